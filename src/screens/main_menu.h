@@ -1,0 +1,14 @@
+// The main menu: the hub of the run that starts one worksheet job per choice.
+#ifndef DRILLSMITH_SCREENS_MAIN_MENU_H_
+#define DRILLSMITH_SCREENS_MAIN_MENU_H_
+
+#include "shell/context.h"
+
+namespace drillsmith {
+
+// Draws the menu, runs the chosen jobs and returns when Quit is chosen.
+void RunMainMenu(Context& ctx);
+
+}  // namespace drillsmith
+
+#endif  // DRILLSMITH_SCREENS_MAIN_MENU_H_

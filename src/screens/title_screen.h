@@ -1,0 +1,18 @@
+// The title screen and the site file it reads.
+#ifndef DRILLSMITH_SCREENS_TITLE_SCREEN_H_
+#define DRILLSMITH_SCREENS_TITLE_SCREEN_H_
+
+#include "shell/context.h"
+
+namespace drillsmith {
+
+// The site file, opened by this bare name in the current directory.
+inline constexpr char kSiteFileName[] = "CDE.DAT";
+
+// Reads the site file, sets the site banner, draws the title screen and
+// waits for RETURN on an empty entry.
+void ShowTitleScreen(Context& ctx);
+
+}  // namespace drillsmith
+
+#endif  // DRILLSMITH_SCREENS_TITLE_SCREEN_H_

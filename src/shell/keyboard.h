@@ -1,0 +1,46 @@
+// The type-ahead key queue and the ways the program reads it.
+//
+// Keys are queued as they are pressed and read one byte at a time, so a key
+// pressed during a pause or while a job is busy is read later by whoever
+// reads the keyboard next.
+#ifndef DRILLSMITH_SHELL_KEYBOARD_H_
+#define DRILLSMITH_SHELL_KEYBOARD_H_
+
+#include <cstdint>
+#include <deque>
+#include <string>
+
+#include "shell/services.h"
+
+namespace drillsmith {
+
+class Keyboard {
+ public:
+  explicit Keyboard(KeySource& source) : source_(source) {}
+
+  // The oldest queued key as a one-character text, or "" when none is
+  // queued. Never waits.
+  std::string PollKey();
+
+  // Waits for a key and returns it (one character), without echo.
+  std::string WaitKey();
+
+  // Waits until at least one key is queued, without taking it. Loops that
+  // poll the keyboard call this first, so that they sleep instead of
+  // spinning while nobody types; a poll that finds nothing changes nothing.
+  void WaitUntilQueued();
+
+  // Waits `seconds`, or less if a key goes down meanwhile. The key stays
+  // queued. Keys queued before the pause do not end it.
+  void PauseOrKey(int seconds);
+
+  bool HasQueued() const { return !queue_.empty(); }
+
+ private:
+  KeySource& source_;
+  std::deque<uint8_t> queue_;
+};
+
+}  // namespace drillsmith
+
+#endif  // DRILLSMITH_SHELL_KEYBOARD_H_

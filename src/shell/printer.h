@@ -1,0 +1,30 @@
+// The printer as the program prints to it: an 80-column line with a print
+// position over a PrinterDevice. Each ended line (CR LF) goes to the device
+// at once, so nothing printed waits in the program.
+#ifndef DRILLSMITH_SHELL_PRINTER_H_
+#define DRILLSMITH_SHELL_PRINTER_H_
+
+#include <string>
+
+#include "shell/print_items.h"
+#include "shell/services.h"
+
+namespace drillsmith {
+
+class Printer : public PrintTarget {
+ public:
+  explicit Printer(PrinterDevice& device) : device_(device) {}
+
+  int Column() const override { return column_; }
+  void Put(uint8_t code) override;
+  void EndLine() override;
+
+ private:
+  PrinterDevice& device_;
+  std::string line_;
+  int column_ = 1;
+};
+
+}  // namespace drillsmith
+
+#endif  // DRILLSMITH_SHELL_PRINTER_H_

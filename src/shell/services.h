@@ -1,0 +1,60 @@
+// The services the program runs on: keyboard, clock, random source, printer.
+//
+// Each is a small interface so that tests can run the program on in-memory
+// stand-ins (a scripted keyboard on a virtual clock, a printer that keeps
+// its bytes). main() builds the real ones once and hands them down in the
+// Context; nothing below main reads the time, draws random numbers, reads
+// keys or opens a printer on its own.
+#ifndef DRILLSMITH_SHELL_SERVICES_H_
+#define DRILLSMITH_SHELL_SERVICES_H_
+
+#include <cstdint>
+#include <deque>
+#include <string_view>
+
+namespace drillsmith {
+
+// Where key presses come from. Keys are bytes: a character key is its CP437
+// code, a key without a character (arrow, function key) is 0 followed by its
+// PC scan code.
+class KeySource {
+ public:
+  virtual ~KeySource() = default;
+  // Waits at most `seconds` (a negative value: without limit) for keys and
+  // appends the bytes of keys pressed to `queue`. Returns as soon as a key
+  // went down (true) or the time is over (false); with 0 it only collects
+  // keys already pressed. Waiting must not use the processor. Throws
+  // BreakRequested when the user breaks the run.
+  virtual bool Wait(double seconds, std::deque<uint8_t>& queue) = 0;
+};
+
+// Time of day.
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  // Seconds since midnight, with fractions (0 <= s < 86400).
+  virtual double SecondsSinceMidnight() = 0;
+};
+
+// A pseudo-random source.
+class RandomSource {
+ public:
+  virtual ~RandomSource() = default;
+  virtual void Seed(uint32_t seed) = 0;
+  // Uniform in [0, 1): a single-precision value that is never 1.0.
+  virtual float Fraction() = 0;
+};
+
+// The printer takes the byte stream of the worksheet.
+class PrinterDevice {
+ public:
+  virtual ~PrinterDevice() = default;
+  // Sends bytes (CP437 text and control codes) and returns once the printer
+  // has taken them. A printer that cannot take them throws a RunFault named
+  // "Device timeout", "Device fault" or "Out of paper".
+  virtual void Write(std::string_view bytes) = 0;
+};
+
+}  // namespace drillsmith
+
+#endif  // DRILLSMITH_SHELL_SERVICES_H_

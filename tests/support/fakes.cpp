@@ -1,0 +1,113 @@
+#include "support/fakes.h"
+
+#include <cmath>
+
+#include "shell/fault.h"
+#include "shell/main_flow.h"
+
+namespace drillsmith::testing {
+
+void VirtualClock::Advance(double seconds) {
+  if (seconds <= 0) return;
+  now_ = std::fmod(now_ + seconds, 86400.0);
+  elapsed_ += seconds;
+}
+
+ScriptedKeyboard& ScriptedKeyboard::Type(std::string keys, double delay) {
+  script_.push_back({std::move(keys), delay, true});
+  return *this;
+}
+
+ScriptedKeyboard& ScriptedKeyboard::PressAfter(double delay, std::string keys) {
+  script_.push_back({std::move(keys), delay, false});
+  return *this;
+}
+
+void ScriptedKeyboard::Deliver(std::deque<uint8_t>& queue) {
+  Event event = std::move(script_.front());
+  script_.pop_front();
+  last_press_ = clock_.Elapsed();
+  for (char c : event.keys) {
+    if (c == '\x03') throw BreakRequested();
+    queue.push_back(static_cast<uint8_t>(c));
+  }
+}
+
+bool ScriptedKeyboard::Wait(double seconds, std::deque<uint8_t>& queue) {
+  // Timed keys that went down while the program was busy are already in
+  // the type-ahead queue; they do not count as pressed during this wait.
+  while (!script_.empty() && !script_.front().on_demand &&
+         last_press_ + script_.front().delay <= clock_.Elapsed()) {
+    Deliver(queue);
+  }
+  if (seconds == 0) return false;
+  if (script_.empty()) {
+    if (seconds < 0) throw ScriptExhausted();
+    clock_.Advance(seconds);
+    return false;
+  }
+  const Event& next = script_.front();
+  double due;
+  if (next.on_demand) {
+    if (seconds > 0) {  // a pause: typed keys wait for a reader
+      clock_.Advance(seconds);
+      return false;
+    }
+    due = clock_.Elapsed() + next.delay;
+  } else {
+    due = last_press_ + next.delay;
+  }
+  if (seconds > 0 && due > clock_.Elapsed() + seconds) {
+    clock_.Advance(seconds);
+    return false;
+  }
+  clock_.Advance(due - clock_.Elapsed());
+  Deliver(queue);
+  return true;
+}
+
+void MemoryPrinter::Write(std::string_view bytes) {
+  if (fail_after_ && writes_ >= *fail_after_) throw RunFault(fault_name_, "the test printer");
+  bytes_.append(bytes);
+  ++writes_;
+}
+
+void MemoryPrinter::FailAfterWrites(int writes, std::string fault_name) {
+  fail_after_ = writes;
+  fault_name_ = std::move(fault_name);
+}
+
+void ScriptedRandom::Seed(uint32_t seed) {
+  seeds_.push_back(seed);
+  fallback_.Seed(seed);
+}
+
+float ScriptedRandom::Fraction() {
+  if (!fed_.empty()) {
+    const float value = fed_.front();
+    fed_.pop_front();
+    return value;
+  }
+  return fallback_.Fraction();
+}
+
+void ScriptedRandom::Feed(std::vector<float> values) {
+  for (float v : values) fed_.push_back(v);
+}
+
+TestRig::TestRig() { InitProgramState(ctx.state); }
+
+std::vector<std::string> PrintedLines(const std::string& bytes) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (;;) {
+    const size_t end = bytes.find("\r\n", start);
+    if (end == std::string::npos) break;
+    lines.push_back(bytes.substr(start, end - start));
+    start = end + 2;
+  }
+  if (start < bytes.size()) lines.push_back(bytes.substr(start));
+  return lines;
+}
+
+}  // namespace drillsmith::testing

@@ -1,0 +1,124 @@
+// In-memory services for tests: a virtual clock that jumps while the program
+// waits, a keyboard fed by a script of timed key presses, a printer that
+// keeps its bytes (and can be told to fail), a random source that can be
+// fed exact values, and a rig that wires them into a Context.
+#ifndef DRILLSMITH_TESTS_SUPPORT_FAKES_H_
+#define DRILLSMITH_TESTS_SUPPORT_FAKES_H_
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "shell/context.h"
+#include "shell/random.h"
+#include "shell/services.h"
+
+namespace drillsmith::testing {
+
+// Seconds since midnight that move only when the program waits.
+class VirtualClock : public Clock {
+ public:
+  explicit VirtualClock(double start = 8 * 3600.0) : now_(start) {}
+  double SecondsSinceMidnight() override { return now_; }
+  // Moves time on, wrapping at midnight. `Elapsed` keeps the total.
+  void Advance(double seconds);
+  double Elapsed() const { return elapsed_; }
+
+ private:
+  double now_;
+  double elapsed_ = 0;
+};
+
+// Thrown when the program waits for a key that the script never sends.
+class ScriptExhausted : public std::runtime_error {
+ public:
+  ScriptExhausted() : std::runtime_error("the key script is used up while the program waits") {}
+};
+
+// A keyboard that plays a script on the virtual clock.
+//  - Type(keys): the keys go down together when the program next waits for
+//    a key without a time limit (WaitKey, line entry, a polling loop),
+//    `delay` seconds after it starts waiting. Pauses do not receive them.
+//  - PressAfter(delay, keys): the keys go down `delay` seconds after the
+//    previous scripted key went down, whatever the program is doing (during
+//    a pause they cut it short).
+// Byte 3 (Ctrl+C) breaks the run, as it does in the terminal.
+class ScriptedKeyboard : public KeySource {
+ public:
+  explicit ScriptedKeyboard(VirtualClock& clock) : clock_(clock) {}
+
+  ScriptedKeyboard& Type(std::string keys, double delay = 0);
+  ScriptedKeyboard& PressAfter(double delay, std::string keys);
+
+  bool Wait(double seconds, std::deque<uint8_t>& queue) override;
+
+  size_t PendingEvents() const { return script_.size(); }
+
+ private:
+  struct Event {
+    std::string keys;
+    double delay;
+    bool on_demand;
+  };
+  void Deliver(std::deque<uint8_t>& queue);
+
+  VirtualClock& clock_;
+  std::deque<Event> script_;
+  double last_press_ = 0;  // clock Elapsed() when the previous key went down
+};
+
+// A printer that keeps every byte; it can fail after a number of writes.
+class MemoryPrinter : public PrinterDevice {
+ public:
+  void Write(std::string_view bytes) override;
+  void FailAfterWrites(int writes, std::string fault_name);
+
+  const std::string& bytes() const { return bytes_; }
+  int writes() const { return writes_; }
+
+ private:
+  std::string bytes_;
+  int writes_ = 0;
+  std::optional<int> fail_after_;
+  std::string fault_name_;
+};
+
+// Gives the fed values first, then the values of a seeded generator.
+class ScriptedRandom : public RandomSource {
+ public:
+  void Seed(uint32_t seed) override;
+  float Fraction() override;
+  void Feed(std::vector<float> values);
+
+  const std::vector<uint32_t>& seeds() const { return seeds_; }
+
+ private:
+  std::deque<float> fed_;
+  SeededRandom fallback_;
+  std::vector<uint32_t> seeds_;
+};
+
+// All the fakes wired into a Context, with the program-wide values set.
+struct TestRig {
+  TestRig();
+
+  VirtualClock clock;
+  ScriptedKeyboard keys{clock};
+  MemoryPrinter printer_device;
+  ScriptedRandom random;
+  Settings settings;
+  ScreenModel screen;
+  Keyboard keyboard{keys};
+  Printer printer{printer_device};
+  Context ctx{screen, keyboard, printer, clock, random, settings, {}};
+};
+
+// The printed bytes as lines: each CR LF ends a line; control bytes are kept.
+std::vector<std::string> PrintedLines(const std::string& bytes);
+
+}  // namespace drillsmith::testing
+
+#endif  // DRILLSMITH_TESTS_SUPPORT_FAKES_H_
