@@ -1,0 +1,98 @@
+#include "kinds/whole/whole_layout.h"
+
+#include "shell/routines.h"
+#include "worksheet/page_frame.h"
+
+namespace drillsmith {
+namespace {
+
+// First columns of the three problems of a worksheet row.
+constexpr int kWorksheetColumns[] = {1, 29, 57};
+constexpr int kAnswerColumns[] = {1, 28, 56};
+
+}  // namespace
+
+void PrintWholeRow(Printer& printer, const WholeProblemTable& table, const WholeFormats& formats,
+                   std::string_view symbol, int i) {
+  for (int c = 0; c < 3; ++c) {
+    const int at = kWorksheetColumns[c];
+    PrintItems(printer,
+               {Tab{at}, ProblemLabel(i + c), Tab{at + 6},
+                FormatField(formats.operand_format, table[i + c].first)},
+               kKeepLine);
+  }
+  printer.EndLine();
+  for (int c = 0; c < 3; ++c) {
+    const int at = kWorksheetColumns[c];
+    PrintItems(printer,
+               {Tab{at + 5}, symbol, Tab{at + 6},
+                FormatField(formats.operand_format, table[i + c].second)},
+               kKeepLine);
+  }
+  printer.EndLine();
+  for (int c = 0; c < 3; ++c) {
+    PrintItems(printer, {Tab{kWorksheetColumns[c]}, formats.answer_rule}, kKeepLine);
+  }
+  printer.EndLine();
+}
+
+void ShowWholeAnswerRow(ScreenModel& screen, const WholeProblemTable& table,
+                        const WholeFormats& formats, int i) {
+  for (int c = 0; c < 3; ++c) {
+    const int at = kAnswerColumns[c];
+    PrintItems(screen,
+               {Tab{at}, ProblemLabel(i + c), Tab{at + 8},
+                FormatField(formats.answer_format, Number(table[i + c].answer))},
+               kKeepLine);
+  }
+  screen.EndLine();
+}
+
+void PrintWholeDivisionRow(Printer& printer, const WholeProblemTable& table,
+                           const WholeFormats& formats, std::string_view symbol, int i) {
+  for (int c = 0; c < 3; ++c) {
+    const int at = kWorksheetColumns[c];
+    PrintItems(printer, {Tab{at + 1}, ProblemLabel(i + c), Tab{at + 14}, formats.division_bar},
+               kKeepLine);
+  }
+  printer.EndLine();
+  for (int c = 0; c < 3; ++c) {
+    const int divisor_end = kWorksheetColumns[c] + 12;  // 13, 41, 69
+    PrintItems(printer,
+               {Tab{divisor_end + 1 - formats.operand_width},
+                FormatField(formats.operand_format, table[i + c].second), " ", symbol,
+                FormatField(formats.operand_format, table[i + c].first)},
+               kKeepLine);
+  }
+  printer.EndLine();
+}
+
+void ShowWholeDivisionAnswerRow(ScreenModel& screen, const WholeProblemTable& table, int i) {
+  for (int k = i; k < i + 3; ++k) {
+    const WholeProblem& p = table[k];
+    PrintItems(screen,
+               {Number(k), ".", p.number_pad, Number(p.answer), "; R =", Number(p.remainder), kZone},
+               kKeepLine);
+  }
+  ScreenPrint(screen, {""}, kEndLine);
+}
+
+void PrintWholeDivisionSheet(Context& ctx, Job& job, const WholeProblemTable& table,
+                             const WholeFormats& formats) {
+  PrinterDC2Line(ctx.printer);
+  const PageLayout layout{.problems_per_page = 12, .blank_lines_after_row = 10,
+                          .continuation_margin = 2};
+  PrintPagedRows(ctx, job, layout, [&](int i) {
+    PrintWholeDivisionRow(ctx.printer, table, formats, job.worksheet_symbol, i);
+  });
+  WorksheetPause(ctx, job);
+
+  BeginAnswerKey(ctx, job);
+  for (int i = 1; i <= job.Count(); i += 3) ShowWholeDivisionAnswerRow(ctx.screen, table, i);
+  EndAnswerKey(ctx, job, false);
+
+  PrinterEscColonLine(ctx.printer);
+  PageEject(ctx.printer);
+}
+
+}  // namespace drillsmith

@@ -1,0 +1,55 @@
+// Whole-number problems: how each problem's two numbers are drawn from the
+// operand pools, the exact answers, and the print formats by digit count.
+#ifndef DRILLSMITH_KINDS_WHOLE_WHOLE_PROBLEMS_H_
+#define DRILLSMITH_KINDS_WHOLE_WHOLE_PROBLEMS_H_
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "shell/context.h"
+
+namespace drillsmith {
+
+struct WholeProblem {
+  float first = 0;   // the dividend in division
+  float second = 0;  // the divisor in division
+  int32_t answer = 0;
+  std::string number_pad;  // division answer key: spaces after "k ."
+  float remainder = 0;     // division only
+};
+
+// Rows 0 to the count; row 0 holds the comparison value for problem 1.
+using WholeProblemTable = std::vector<WholeProblem>;
+
+// Makes problem i. The numbers keep these rules: 2 <= first < 10^digits,
+// 1 <= second < first, first differs from the previous problem's first
+// (2 for problem 1), both drawn from the pools. Draws are bounded: when the
+// second pool holds no fitting value for a first number, a new first number
+// is drawn, and when the pools cannot serve at all they are filled anew, so
+// a job always finishes.
+void MakeWholeProblem(Context& ctx, int16_t operation, int first_digits, int second_digits,
+                      WholeProblemTable& table, int i);
+
+// The answer of first op second, exactly on whole numbers; the division
+// quotient drops its remainder, which goes to `remainder`.
+int32_t WholeAnswer(int16_t operation, int32_t first, int32_t second, int32_t* remainder);
+
+struct WholeFormats {
+  std::string operand_format;  // worksheet
+  int operand_width = 0;       // L
+  std::string answer_format;   // answer key
+  std::string answer_rule;     // five spaces and L + 2 underscores
+  std::string division_bar;    // L + 1 underscores
+};
+
+// The formats for a first-number digit count of 2 to 4.
+WholeFormats BuildWholeFormats(int first_digits);
+
+// Division answer key: two spaces after problem numbers 1 to 9, three after
+// 10 to 99.
+std::string WholeNumberPad(int problem);
+
+}  // namespace drillsmith
+
+#endif  // DRILLSMITH_KINDS_WHOLE_WHOLE_PROBLEMS_H_

@@ -1,0 +1,161 @@
+#include "kinds/whole/whole_problems.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "shell/number_text.h"
+#include "support/fakes.h"
+#include "worksheet/job.h"
+
+namespace drillsmith {
+namespace {
+
+using testing::TestRig;
+
+// Makes `count` problems the way a job does: pools filled, then one by one.
+WholeProblemTable MakeProblems(TestRig& rig, int16_t operation, int d1, int d2, int count) {
+  rig.ctx.state.operation = operation;
+  FillOperandPools(rig.ctx, d1, d2);
+  WholeProblemTable table(count + 1);
+  for (int i = 1; i <= count; ++i) MakeWholeProblem(rig.ctx, operation, d1, d2, table, i);
+  return table;
+}
+
+TEST(WholeProblems, KeepTheirRulesForEveryDigitPairAndOperation) {
+  for (int16_t operation = kAdd; operation <= kDivide; ++operation) {
+    for (int d1 = 2; d1 <= 4; ++d1) {
+      for (int d2 = 1; d2 <= d1; ++d2) {
+        for (uint32_t seed = 1; seed <= 25; ++seed) {
+          TestRig rig;
+          rig.random.Seed(seed * 7919 + d1 * 31 + d2);
+          const WholeProblemTable table = MakeProblems(rig, operation, d1, d2, 99);
+          SCOPED_TRACE(testing::Message() << "op " << operation << " digits " << d1 << "/" << d2
+                                          << " seed " << seed);
+          EXPECT_EQ(table[0].first, 2);
+          const int64_t first_limit = static_cast<int64_t>(std::pow(10, d1));
+          const int64_t second_limit = static_cast<int64_t>(std::pow(10, d2));
+          for (int i = 1; i <= 99; ++i) {
+            const auto first = static_cast<int64_t>(table[i].first);
+            const auto second = static_cast<int64_t>(table[i].second);
+            ASSERT_EQ(first, table[i].first) << "problem " << i << " is not whole";
+            ASSERT_GE(first, 2);
+            ASSERT_LT(first, first_limit);
+            ASSERT_GE(second, 1);
+            ASSERT_LT(second, first);
+            ASSERT_LT(second, second_limit);
+            ASSERT_NE(table[i].first, table[i - 1].first) << "problem " << i;
+            // The answer recomputed independently from the operands.
+            switch (operation) {
+              case kAdd:
+                ASSERT_EQ(table[i].answer, first + second);
+                break;
+              case kSubtract:
+                ASSERT_EQ(table[i].answer, first - second);
+                ASSERT_GE(table[i].answer, 1);
+                break;
+              case kMultiply:
+                ASSERT_EQ(table[i].answer, first * second);
+                break;
+              default:
+                ASSERT_GE(table[i].answer, 1);
+                ASSERT_EQ(table[i].answer * second + static_cast<int64_t>(table[i].remainder),
+                          first);
+                ASSERT_GE(table[i].remainder, 0);
+                ASSERT_LT(table[i].remainder, second);
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
+TEST(WholeProblems, NumbersComeFromThePools) {
+  TestRig rig;
+  rig.random.Seed(42);
+  const WholeProblemTable table = MakeProblems(rig, kAdd, 3, 2, 30);
+  const auto in_pool = [](const OperandPool& pool, float value) {
+    for (int k = 1; k < kPoolSize; ++k) {
+      if (pool[k] == value) return true;
+    }
+    return false;
+  };
+  for (int i = 1; i <= 30; ++i) {
+    EXPECT_TRUE(in_pool(rig.ctx.state.first_pool, table[i].first)) << i;
+    EXPECT_TRUE(in_pool(rig.ctx.state.second_pool, table[i].second)) << i;
+  }
+}
+
+// Pools that cannot serve: every first number is 2 or 3 and the second pool
+// holds nothing below 5, so no first number has a fitting second one. A
+// plain redraw would wait forever; the job must still finish.
+TEST(WholeProblems, PoolsWithoutAFittingSecondNumberStillFinish) {
+  TestRig rig;
+  for (int k = 1; k < kPoolSize; ++k) {
+    rig.ctx.state.first_pool[k] = (k % 2) ? 2 : 3;
+    rig.ctx.state.second_pool[k] = 5 + k % 90;
+  }
+  rig.random.Seed(7);
+  WholeProblemTable table(13);
+  for (int i = 1; i <= 12; ++i) MakeWholeProblem(rig.ctx, kSubtract, 2, 2, table, i);
+  for (int i = 1; i <= 12; ++i) {
+    EXPECT_GE(table[i].second, 1);
+    EXPECT_LT(table[i].second, table[i].first);
+    EXPECT_NE(table[i].first, table[i - 1].first);
+    EXPECT_EQ(table[i].answer, table[i].first - table[i].second);
+  }
+}
+
+// Both digit counts 2: the case where about one 99-problem job in five
+// would stall on a first number of 2 without a 1 in the second pool.
+TEST(WholeProblems, NinetyNineProblemsWithTwoDigitPoolsAlwaysFinish) {
+  for (uint32_t seed = 0; seed < 300; ++seed) {
+    TestRig rig;
+    rig.random.Seed(seed);
+    const WholeProblemTable table = MakeProblems(rig, kDivide, 2, 2, 99);
+    for (int i = 1; i <= 99; ++i) ASSERT_LT(table[i].second, table[i].first);
+  }
+}
+
+TEST(WholeFormats, FollowTheFirstDigitCount) {
+  const struct {
+    int digits;
+    const char* operand;
+    const char* answer;
+    const char* rule;
+    const char* bar;
+  } kCases[] = {
+      {2, "###", "##,###", "     _____", "____"},
+      {3, "####,", "#,###,###", "     _______", "______"},
+      {4, "#,###", "###,###,###", "     _______", "______"},
+  };
+  for (const auto& c : kCases) {
+    const WholeFormats f = BuildWholeFormats(c.digits);
+    EXPECT_EQ(f.operand_format, c.operand) << c.digits;
+    EXPECT_EQ(f.answer_format, c.answer) << c.digits;
+    EXPECT_EQ(f.answer_rule, c.rule) << c.digits;
+    EXPECT_EQ(f.division_bar, c.bar) << c.digits;
+  }
+}
+
+TEST(WholeFormats, LargestValuesFitTheirFields) {
+  EXPECT_EQ(FormatField(BuildWholeFormats(4).operand_format, 9999.0f), "9,999");
+  EXPECT_EQ(FormatField(BuildWholeFormats(3).operand_format, 999.0f), "  999");
+  EXPECT_EQ(FormatField(BuildWholeFormats(2).operand_format, 99.0f), " 99");
+  int32_t remainder = 0;
+  const int32_t product = WholeAnswer(kMultiply, 9999, 9998, &remainder);
+  EXPECT_EQ(product, 99970002);
+  EXPECT_EQ(FormatField(BuildWholeFormats(4).answer_format, Number(product)), " 99,970,002");
+  EXPECT_EQ(FormatField(BuildWholeFormats(2).answer_format, Number(99 * 98)), " 9,702");
+}
+
+TEST(WholeNumberPad, GrowsWithTheProblemNumber) {
+  EXPECT_EQ(WholeNumberPad(1), "  ");
+  EXPECT_EQ(WholeNumberPad(9), "  ");
+  EXPECT_EQ(WholeNumberPad(10), "   ");
+  EXPECT_EQ(WholeNumberPad(99), "   ");
+}
+
+}  // namespace
+}  // namespace drillsmith
