@@ -5,6 +5,8 @@
 #define DRILLSMITH_TESTS_SUPPORT_COLUMNS_H_
 
 #include <initializer_list>
+
+#include "shell/screen_model.h"
 #include <string>
 #include <utility>
 
@@ -23,6 +25,14 @@ inline std::string At(std::initializer_list<std::pair<int, std::string>> pieces)
 inline std::string Padded(std::string text) {
   text.resize(80, ' ');
   return text;
+}
+
+// A screen row as its CP437 codes, to compare with expected rows that
+// hold the screen's own characters (half blocks as '\xdc' and '\xdf').
+inline std::string Codes(const ScreenModel& screen, int row) {
+  std::string codes;
+  for (int c = 1; c <= ScreenModel::kColumns; ++c) codes += static_cast<char>(screen.At(row, c).code);
+  return codes;
 }
 
 }  // namespace drillsmith::testing

@@ -8,7 +8,9 @@ namespace {
 
 // First columns of the three problems of a worksheet row.
 constexpr int kWorksheetColumns[] = {1, 29, 57};
-constexpr int kAnswerColumns[] = {1, 28, 56};
+// Columns of the answer key: problem numbers and answers.
+constexpr int kAnswerNumberColumns[] = {1, 28, 56};
+constexpr int kAnswerColumns[] = {9, 37, 65};
 
 }  // namespace
 
@@ -39,9 +41,8 @@ void PrintWholeRow(Printer& printer, const WholeProblemTable& table, const Whole
 void ShowWholeAnswerRow(ScreenModel& screen, const WholeProblemTable& table,
                         const WholeFormats& formats, int i) {
   for (int c = 0; c < 3; ++c) {
-    const int at = kAnswerColumns[c];
     PrintItems(screen,
-               {Tab{at}, ProblemLabel(i + c), Tab{at + 8},
+               {Tab{kAnswerNumberColumns[c]}, ProblemLabel(i + c), Tab{kAnswerColumns[c]},
                 FormatField(formats.answer_format, Number(table[i + c].answer))},
                kKeepLine);
   }

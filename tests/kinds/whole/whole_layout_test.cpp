@@ -85,15 +85,13 @@ TEST(WholeDivisionRow, PutsDivisorBracketAndDividendUnderTheBar) {
   const struct {
     int digits;
     float dividend, divisor;
-    std::string line1, line2;
+    std::string line2;
   } kCases[] = {
       // The divisor ends in column 13, ")" stands in 15 under the bar's
       // first underscore, and the dividend fills the field after it.
-      {2, 47, 5, At({{2, "1."}, {15, "____"}}), At({{11, "  5"}, {14, " )"}, {16, " 47"}})},
-      {3, 345, 12, At({{2, "1."}, {15, "______"}}),
-       At({{9, "   12"}, {14, " )"}, {16, "  345"}})},
-      {4, 9999, 1234, At({{2, "1."}, {15, "______"}}),
-       At({{9, "1,234"}, {14, " )"}, {16, "9,999"}})},
+      {2, 47, 5, At({{11, "  5"}, {14, " )"}, {16, " 47"}})},
+      {3, 345, 12, At({{9, "   12"}, {14, " )"}, {16, "  345"}})},
+      {4, 9999, 1234, At({{9, "1,234"}, {14, " )"}, {16, "9,999"}})},
   };
   for (const auto& c : kCases) {
     TestRig rig;
@@ -114,7 +112,9 @@ TEST(WholeDivisionRow, PutsDivisorBracketAndDividendUnderTheBar) {
       }
       return out;
     };
-    EXPECT_EQ(lines[0], shifted(c.line1)) << c.digits;
+    const std::string bar(c.digits == 2 ? 4 : 6, '_');
+    EXPECT_EQ(lines[0], At({{2, "1."}, {15, bar}, {30, "2."}, {43, bar}, {58, "3."}, {71, bar}}))
+        << c.digits;
     EXPECT_EQ(lines[1], shifted(c.line2)) << c.digits;
   }
 }

@@ -30,7 +30,7 @@ TEST(WholeProblems, KeepTheirRulesForEveryDigitPairAndOperation) {
           TestRig rig;
           rig.random.Seed(seed * 7919 + d1 * 31 + d2);
           const WholeProblemTable table = MakeProblems(rig, operation, d1, d2, 99);
-          SCOPED_TRACE(testing::Message() << "op " << operation << " digits " << d1 << "/" << d2
+          SCOPED_TRACE(::testing::Message() << "op " << operation << " digits " << d1 << "/" << d2
                                           << " seed " << seed);
           EXPECT_EQ(table[0].first, 2);
           const int64_t first_limit = static_cast<int64_t>(std::pow(10, d1));
