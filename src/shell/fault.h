@@ -44,6 +44,7 @@ inline constexpr char kDeviceFault[] = "Device fault";
 inline constexpr char kOutOfPaper[] = "Out of paper";
 inline constexpr char kIllegalFunctionCall[] = "Illegal function call";
 inline constexpr char kBadFileData[] = "Bad file data";
+inline constexpr char kFileAccessError[] = "Path/File access error";
 
 }  // namespace drillsmith
 

@@ -26,7 +26,9 @@ ScriptedKeyboard& ScriptedKeyboard::PressAfter(double delay, std::string keys) {
 void ScriptedKeyboard::Deliver(std::deque<uint8_t>& queue) {
   Event event = std::move(script_.front());
   script_.pop_front();
-  last_press_ = clock_.Elapsed();
+  // A timed key went down when it was due, even if the program was busy
+  // then and collects it only now; the next timed key counts from there.
+  last_press_ = event.on_demand ? clock_.Elapsed() : last_press_ + event.delay;
   for (char c : event.keys) {
     if (c == '\x03') throw BreakRequested();
     queue.push_back(static_cast<uint8_t>(c));

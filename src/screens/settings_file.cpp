@@ -1,0 +1,202 @@
+#include "screens/settings_file.h"
+
+#include <toml++/toml.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+#include <system_error>
+
+#include "shell/cp437.h"
+
+namespace drillsmith {
+namespace {
+
+enum class Layout {
+  kAsWritten,  // kept as it is, up to the width
+  kCentred,    // centred in the width
+  kFramed,     // centred with at least one space on each side
+  kLabel,      // a space, the text, then at least two spaces
+};
+
+struct TextRule {
+  std::string_view key;
+  int width;
+  Layout layout;
+  std::string& (*field)(Settings&);
+};
+
+// Every text a site may set, its width on the screen and how a shorter
+// text is laid out to that width.
+const TextRule kTextRules[] = {
+    {"credit_line", 67, Layout::kAsWritten,
+     [](Settings& s) -> std::string& { return s.credit_line; }},
+    {"title_vendor_name", 31, Layout::kCentred,
+     [](Settings& s) -> std::string& { return s.vendor_lines[0]; }},
+    {"title_vendor_street", 34, Layout::kCentred,
+     [](Settings& s) -> std::string& { return s.vendor_lines[1]; }},
+    {"title_vendor_town", 35, Layout::kCentred,
+     [](Settings& s) -> std::string& { return s.vendor_lines[2]; }},
+    {"order_vendor_name", 41, Layout::kCentred,
+     [](Settings& s) -> std::string& { return s.order_vendor_lines[0]; }},
+    {"order_vendor_street", 35, Layout::kCentred,
+     [](Settings& s) -> std::string& { return s.order_vendor_lines[1]; }},
+    {"order_vendor_town", 39, Layout::kCentred,
+     [](Settings& s) -> std::string& { return s.order_vendor_lines[2]; }},
+    {"price", 8, Layout::kFramed, [](Settings& s) -> std::string& { return s.price_text; }},
+    {"payee", 33, Layout::kFramed, [](Settings& s) -> std::string& { return s.payee_text; }},
+    {"tax_notice", 30, Layout::kLabel,
+     [](Settings& s) -> std::string& { return s.tax_notice_text; }},
+    {"tax_rate", 14, Layout::kFramed, [](Settings& s) -> std::string& { return s.tax_rate_text; }},
+    {"advert", 58, Layout::kFramed, [](Settings& s) -> std::string& { return s.advert_text; }},
+};
+
+constexpr std::string_view kPrinterFileKey = "printer_file";
+
+// The longest text a layout leaves room for.
+int MaxLength(const TextRule& rule) {
+  switch (rule.layout) {
+    case Layout::kFramed:
+      return rule.width - 2;
+    case Layout::kLabel:
+      return rule.width - 3;
+    default:
+      return rule.width;
+  }
+}
+
+std::string LayOut(const std::string& text, const TextRule& rule) {
+  const int length = static_cast<int>(text.size());
+  switch (rule.layout) {
+    case Layout::kAsWritten:
+      return text;
+    case Layout::kLabel: {
+      std::string line = " " + text;
+      line.resize(rule.width, ' ');
+      return line;
+    }
+    default: {
+      const int left = (rule.width - length) / 2;
+      return std::string(left, ' ') + text + std::string(rule.width - length - left, ' ');
+    }
+  }
+}
+
+std::string Trimmed(std::string_view text) {
+  const size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return "";
+  return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
+}
+
+std::string CodePointName(char32_t ch) {
+  std::ostringstream name;
+  name << "U+" << std::uppercase << std::hex;
+  name.width(4);
+  name.fill('0');
+  name << static_cast<uint32_t>(ch);
+  return name.str();
+}
+
+int LineOf(const toml::node& node) { return static_cast<int>(node.source().begin.line); }
+
+// The UTF-8 text of `key` in the screen's character set. toml++ has already
+// checked that the text is well-formed UTF-8.
+std::string ToScreenText(std::string_view utf8, std::string_view key, std::string_view file,
+                         int line) {
+  std::string out;
+  size_t i = 0;
+  while (i < utf8.size()) {
+    const auto lead = static_cast<uint8_t>(utf8[i]);
+    const int extra = lead < 0x80 ? 0 : lead < 0xE0 ? 1 : lead < 0xF0 ? 2 : 3;
+    char32_t ch = extra == 0 ? lead : lead & (0x3F >> extra);
+    for (int k = 1; k <= extra; ++k) ch = (ch << 6) | (static_cast<uint8_t>(utf8[i + k]) & 0x3F);
+    const std::string shown(utf8.substr(i, extra + 1));
+    i += extra + 1;
+    if (ch < 0x20 || ch == 0x7F) {
+      throw SettingsError(
+          file, line, std::string(key) + " holds a control character (" + CodePointName(ch) + ")");
+    }
+    const std::optional<uint8_t> code = UnicodeToCp437(ch);
+    if (!code) {
+      throw SettingsError(file, line,
+                          std::string(key) + " holds '" + shown + "' (" + CodePointName(ch) +
+                              "), which the screen's character set lacks");
+    }
+    out += static_cast<char>(*code);
+  }
+  return out;
+}
+
+// The text value of `node`, or an error saying what it is instead.
+std::string_view TextOf(const toml::node& node, std::string_view key, std::string_view file) {
+  if (const auto* text = node.as_string()) return text->get();
+  std::ostringstream type;
+  type << node.type();
+  throw SettingsError(file, LineOf(node),
+                      std::string(key) + " must be a text in double quotes, not " +
+                          (type.str().find_first_of("aeiou") == 0 ? "an " : "a ") + type.str());
+}
+
+}  // namespace
+
+SettingsError::SettingsError(std::string_view file, int line, std::string_view problem, int column)
+    : RunFault(kBadFileData, std::string(file) +
+                                 (line > 0 ? ", line " + std::to_string(line) : "") +
+                                 (column > 0 ? ", column " + std::to_string(column) : "") + ": " +
+                                 std::string(problem)),
+      line_(line) {}
+
+Settings ParseSettings(std::string_view document, std::string_view file) {
+  toml::table table;
+  try {
+    table = toml::parse(document, file);
+  } catch (const toml::parse_error& error) {
+    const toml::source_position where = error.source().begin;
+    throw SettingsError(file, static_cast<int>(where.line), error.description(),
+                        static_cast<int>(where.column));
+  }
+
+  Settings settings;
+  for (const auto& [key, node] : table) {
+    const std::string_view name = key.str();
+    const int line = static_cast<int>(key.source().begin.line);
+    if (name == kPrinterFileKey) {
+      const std::string path = Trimmed(TextOf(node, name, file));
+      if (path.empty()) throw SettingsError(file, line, "printer_file must not be empty");
+      settings.printer_file = path;
+      continue;
+    }
+    const TextRule* rule = nullptr;
+    for (const TextRule& candidate : kTextRules) {
+      if (candidate.key == name) rule = &candidate;
+    }
+    if (rule == nullptr) throw SettingsError(file, line, "unknown key '" + std::string(name) + "'");
+    const std::string text = Trimmed(ToScreenText(TextOf(node, name, file), name, file, line));
+    if (static_cast<int>(text.size()) > MaxLength(*rule)) {
+      throw SettingsError(file, line,
+                          std::string(name) + ": text of " + std::to_string(text.size()) +
+                              " characters is too long; at most " +
+                              std::to_string(MaxLength(*rule)));
+    }
+    rule->field(settings) = LayOut(text, *rule);
+  }
+  return settings;
+}
+
+Settings LoadSettings(const std::string& path) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::file_status status = fs::status(path, error);
+  if (!fs::exists(status)) return Settings{};
+  if (fs::is_directory(status)) throw SettingsError(path, 0, "is a directory, not a settings file");
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw SettingsError(path, 0, "cannot be opened for reading");
+  const std::string document{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (in.bad()) throw SettingsError(path, 0, "cannot be read");
+  return ParseSettings(document, path);
+}
+
+}  // namespace drillsmith

@@ -1,0 +1,66 @@
+// The optional settings file: a site's own credit, vendor, ordering and
+// printer texts, read at start from drillsmith.toml in the current
+// directory (beside the site file).
+//
+// Every key is optional; a missing file gives the shipped defaults. Each
+// text has a width that the screens rely on, and the file's (shorter) text
+// is laid out to that width here, once, so the screens can print it as it
+// stands. The rules, by key:
+//
+//   key                  width  layout of the text
+//   credit_line          <= 67  as written (the title screen centres it)
+//   title_vendor_name     31    centred
+//   title_vendor_street   34    centred
+//   title_vendor_town     35    centred
+//   order_vendor_name     41    centred
+//   order_vendor_street   35    centred
+//   order_vendor_town     39    centred
+//   price                  8    centred, at least one space each side
+//   payee                 33    centred, at least one space each side
+//   tax_notice            30    a space, the text, spaces: ends in two or more
+//   tax_rate              14    centred, at least one space each side
+//   advert                58    centred, at least one space each side
+//   printer_file           -    a path, taken as written
+//
+// Centring puts the odd space on the right. Spaces around a text in the file
+// are dropped before it is laid out. Texts are UTF-8 in the file and are
+// kept in the screen's character set; a character the set lacks, a control
+// character, a text too long for its width, an unknown key, a value that is
+// not a text and a file that is not valid TOML each end the run with a
+// SettingsError naming the file, the line and the problem.
+#ifndef DRILLSMITH_SCREENS_SETTINGS_FILE_H_
+#define DRILLSMITH_SCREENS_SETTINGS_FILE_H_
+
+#include <string>
+#include <string_view>
+
+#include "shell/fault.h"
+#include "shell/settings.h"
+
+namespace drillsmith {
+
+inline constexpr char kSettingsFileName[] = "drillsmith.toml";
+
+// A settings file that cannot be used. A RunFault named "Bad file data",
+// so it ends the run like any other fault. Its text reads «drillsmith.toml,
+// line 3: price: text of 8 characters is too long; at most 6»; `line` is 0
+// when the problem concerns the whole file, and a TOML syntax error also
+// names its column.
+class SettingsError : public RunFault {
+ public:
+  SettingsError(std::string_view file, int line, std::string_view problem, int column = 0);
+  int line() const { return line_; }
+
+ private:
+  int line_;
+};
+
+// Settings from the TOML text `document`; `file` names it in errors.
+Settings ParseSettings(std::string_view document, std::string_view file);
+
+// Settings from the file at `path`; the defaults when there is no such file.
+Settings LoadSettings(const std::string& path = kSettingsFileName);
+
+}  // namespace drillsmith
+
+#endif  // DRILLSMITH_SCREENS_SETTINGS_FILE_H_

@@ -1,0 +1,58 @@
+// Scenario tests of the whole run through the front screens: title screen,
+// main menu and ordering screen on a scripted keyboard.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "screens/screen_checks.h"
+#include "screens/title_screen.h"
+#include "shell/main_flow.h"
+#include "support/fakes.h"
+
+namespace drillsmith {
+namespace {
+
+using screens_test::ColourRow;
+using screens_test::Paint;
+using screens_test::ScratchDirectory;
+using screens_test::ScreenRow;
+using screens_test::WatchedRig;
+
+const char kSiteFile[] = "SCHOOL01Maplewood Elementary School\r\nRoom 12\r\n";
+
+TEST(FrontFlow, QuitOnTheFirstMenuShowsTheOrderingScreenForTenSeconds) {
+  ScratchDirectory dir;
+  dir.Write(kSiteFileName, kSiteFile);
+  WatchedRig rig;
+  rig.keys.Type("\r").Type("5");
+  RunProgram(rig.watched);
+
+  ASSERT_EQ(rig.watcher.pauses.size(), 2u);
+  // The menu, headed by the banner from the site file, with Quit highlighted.
+  const ScreenModel& menu = rig.watcher.pauses[0].screen;
+  EXPECT_EQ(rig.watcher.pauses[0].seconds, 3);
+  EXPECT_EQ(menu.RowText(1), ScreenRow({{26, " Maplewood Elementary School "}}));
+  EXPECT_EQ(ColourRow(menu, 16), Paint('y', {{28, 52, 'k'}}));
+  // Then the ordering screen for its ten seconds, and the run ends.
+  EXPECT_EQ(rig.watcher.pauses[1].seconds, 10);
+  EXPECT_EQ(rig.screen.RowText(5),
+            ScreenRow({{8, "Additional copies of DRILLSMITH may be ordered from:"}}));
+  EXPECT_EQ(rig.clock.Elapsed(), 13);
+  EXPECT_EQ(rig.printer_device.bytes(), "");
+}
+
+TEST(FrontFlow, KeyOnTheOrderingScreenEndsTheRunAtOnce) {
+  ScratchDirectory dir;
+  dir.Write(kSiteFileName, kSiteFile);
+  WatchedRig rig;
+  // Space goes down 5 seconds after "5": 2 seconds into the ordering screen.
+  rig.keys.Type("\r").Type("5").PressAfter(5, " ");
+  RunProgram(rig.watched);
+  EXPECT_EQ(rig.clock.Elapsed(), 5);
+  EXPECT_EQ(rig.screen.RowText(5),
+            ScreenRow({{8, "Additional copies of DRILLSMITH may be ordered from:"}}));
+  EXPECT_EQ(rig.keys.PendingEvents(), 0u);
+}
+
+}  // namespace
+}  // namespace drillsmith

@@ -1,0 +1,189 @@
+// Helpers for the front-screen and job-screen tests: a scratch directory to
+// run in (the site and settings files are opened by bare name), colour rows
+// as letters so a row's colours read as one golden string, whole-screen
+// snapshots, and a keyboard wrapper that records the screen at every pause.
+#ifndef DRILLSMITH_TESTS_SCREENS_SCREEN_CHECKS_H_
+#define DRILLSMITH_TESTS_SCREENS_SCREEN_CHECKS_H_
+
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "shell/cp437.h"
+#include "shell/screen_model.h"
+#include "shell/services.h"
+#include "support/fakes.h"
+
+namespace drillsmith::screens_test {
+
+// Makes a fresh directory, works in it while alive, then goes back to the
+// previous working directory and removes it.
+class ScratchDirectory {
+ public:
+  ScratchDirectory() : previous_(std::filesystem::current_path()) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "drillsmith-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+    std::filesystem::current_path(path_);
+  }
+  ~ScratchDirectory() {
+    std::error_code ignored;
+    std::filesystem::current_path(previous_, ignored);
+    std::filesystem::remove_all(path_, ignored);
+  }
+  ScratchDirectory(const ScratchDirectory&) = delete;
+  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+
+  void Write(const std::string& name, std::string_view bytes) const {
+    std::ofstream out(path_ / name, std::ios::binary);
+    out << bytes;
+  }
+
+ private:
+  std::filesystem::path previous_;
+  std::filesystem::path path_;
+};
+
+// One letter per colour pair the screens use:
+//   y yellow on blue     w bright white on blue   r yellow on red
+//   b blue on white      k black on white         g dark grey on white
+//   s red on black (a shadow cell, shows black)   z black on black
+//   R blinking yellow on red   M blinking yellow on magenta
+//   E blinking bright white on green              . never drawn
+// Anything else shows as '?'.
+inline char ColourLetter(const Cell& cell) {
+  struct Entry {
+    int foreground, background;
+    bool blink;
+    char letter;
+  };
+  static constexpr Entry kLegend[] = {
+      {14, 1, false, 'y'}, {15, 1, false, 'w'}, {14, 4, false, 'r'}, {1, 7, false, 'b'},
+      {0, 7, false, 'k'},  {8, 7, false, 'g'},  {4, 0, false, 's'},  {0, 0, false, 'z'},
+      {14, 4, true, 'R'},  {14, 5, true, 'M'},  {15, 2, true, 'E'},  {7, 0, false, '.'},
+  };
+  for (const Entry& e : kLegend) {
+    if (cell.foreground == e.foreground && cell.background == e.background &&
+        cell.blink == e.blink) {
+      return e.letter;
+    }
+  }
+  return '?';
+}
+
+inline std::string ColourRow(const ScreenModel& screen, int row) {
+  std::string letters;
+  for (int c = 1; c <= ScreenModel::kColumns; ++c) letters += ColourLetter(screen.At(row, c));
+  return letters;
+}
+
+// An 80-letter colour row: `base` everywhere, then each span (first column,
+// last column, letter) painted over it.
+inline std::string Paint(char base, std::initializer_list<std::tuple<int, int, char>> spans = {}) {
+  std::string letters(ScreenModel::kColumns, base);
+  for (const auto& [first, last, letter] : spans) {
+    for (int c = first; c <= last; ++c) letters[c - 1] = letter;
+  }
+  return letters;
+}
+
+// Everything a user can see: the cells and the cursor.
+struct ScreenSnapshot {
+  std::vector<Cell> cells;
+  int cursor_row = 0;
+  int cursor_column = 0;
+  bool cursor_visible = false;
+
+  bool operator==(const ScreenSnapshot&) const = default;
+};
+
+// Shows a snapshot as text rows with their colour rows under them.
+inline void PrintTo(const ScreenSnapshot& shot, std::ostream* out) {
+  *out << "cursor " << shot.cursor_row << "," << shot.cursor_column
+       << (shot.cursor_visible ? " shown" : " hidden") << "\n";
+  for (int r = 0; r < ScreenModel::kRows; ++r) {
+    std::string text;
+    std::string colours;
+    for (int c = 0; c < ScreenModel::kColumns; ++c) {
+      const Cell& cell = shot.cells[r * ScreenModel::kColumns + c];
+      AppendUtf8(text, Cp437ToUnicode(cell.code));
+      colours += ColourLetter(cell);
+    }
+    *out << text << "\n" << colours << "\n";
+  }
+}
+
+inline ScreenSnapshot Snapshot(const ScreenModel& screen) {
+  ScreenSnapshot shot;
+  for (int r = 1; r <= ScreenModel::kRows; ++r) {
+    for (int c = 1; c <= ScreenModel::kColumns; ++c) shot.cells.push_back(screen.At(r, c));
+  }
+  shot.cursor_row = screen.CursorRow();
+  shot.cursor_column = screen.CursorColumn();
+  shot.cursor_visible = screen.CursorVisible();
+  return shot;
+}
+
+// Passes every wait through to the script and keeps a copy of the screen
+// as it was when each timed wait (a pause) began, with its length.
+class PauseWatcher : public KeySource {
+ public:
+  PauseWatcher(KeySource& inner, const ScreenModel& screen) : inner_(inner), screen_(screen) {}
+
+  bool Wait(double seconds, std::deque<uint8_t>& queue) override {
+    if (seconds > 0) pauses.push_back({seconds, screen_});
+    return inner_.Wait(seconds, queue);
+  }
+
+  struct Pause {
+    double seconds;
+    ScreenModel screen;
+  };
+  std::vector<Pause> pauses;
+
+ private:
+  KeySource& inner_;
+  const ScreenModel& screen_;
+};
+
+// A test rig whose keyboard goes through a PauseWatcher: run the program
+// on `watched` and read `watcher.pauses`.
+struct WatchedRig : testing::TestRig {
+  PauseWatcher watcher{keys, screen};
+  Keyboard watched_keyboard{watcher};
+  Context watched{screen, watched_keyboard, printer, clock, random, settings, ctx.state};
+};
+
+// A screen row as RowText shows it: UTF-8 texts placed at their columns
+// (counted in characters), spaces elsewhere, 80 columns in all.
+inline std::string ScreenRow(std::initializer_list<std::pair<int, std::string_view>> pieces = {}) {
+  std::string cells(ScreenModel::kColumns, ' ');
+  for (const auto& [column, text] : pieces) {
+    const std::string cp437 = Utf8ToCp437(text);
+    cells.replace(column - 1, cp437.size(), cp437);
+  }
+  cells.resize(ScreenModel::kColumns, ' ');
+  return Cp437ToUtf8(cells);
+}
+
+// A row of n copies of a UTF-8 text (for rows of half blocks: "▀", "▄").
+inline std::string Repeat(std::string_view text, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += text;
+  return out;
+}
+
+}  // namespace drillsmith::screens_test
+
+#endif  // DRILLSMITH_TESTS_SCREENS_SCREEN_CHECKS_H_

@@ -1,0 +1,247 @@
+// The settings file: keys, widths and layouts, the character set, and the
+// errors that name the file, the line and the problem.
+#include "screens/settings_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "screens/screen_checks.h"
+
+namespace drillsmith {
+namespace {
+
+using screens_test::ScratchDirectory;
+
+// Every setting in order, for comparing whole Settings.
+std::vector<std::string> AllTexts(const Settings& s) {
+  return {s.credit_line,
+          s.vendor_lines[0],
+          s.vendor_lines[1],
+          s.vendor_lines[2],
+          s.order_vendor_lines[0],
+          s.order_vendor_lines[1],
+          s.order_vendor_lines[2],
+          s.price_text,
+          s.payee_text,
+          s.tax_notice_text,
+          s.tax_rate_text,
+          s.advert_text,
+          s.printer_file};
+}
+
+std::string ReadWholeFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(SettingsFile, NoFileGivesTheDefaults) {
+  ScratchDirectory dir;
+  EXPECT_EQ(AllTexts(LoadSettings()), AllTexts(Settings{}));
+  EXPECT_EQ(AllTexts(ParseSettings("# nothing set\n", "drillsmith.toml")), AllTexts(Settings{}));
+}
+
+TEST(SettingsFile, ShippedExampleSetsEveryKeyToItsDefault) {
+  const auto example =
+      std::filesystem::path(__FILE__).parent_path() / "../../drillsmith.toml.example";
+  const std::string document = ReadWholeFile(example);
+  ASSERT_FALSE(document.empty()) << example;
+  const Settings loaded = ParseSettings(document, "drillsmith.toml.example");
+  EXPECT_EQ(AllTexts(loaded), AllTexts(Settings{}));
+  // Every key is really set in the example: each one changed there shows.
+  for (const char* key :
+       {"credit_line", "title_vendor_name", "title_vendor_street", "title_vendor_town",
+        "order_vendor_name", "order_vendor_street", "order_vendor_town", "price", "payee",
+        "tax_notice", "tax_rate", "advert", "printer_file"}) {
+    const std::string line_start = std::string("\n") + key + " = \"";
+    const size_t at = document.find(line_start);
+    ASSERT_NE(at, std::string::npos) << key;
+    std::string changed = document;
+    changed[at + line_start.size()] = 'Q';  // the value's first character
+    EXPECT_NE(AllTexts(ParseSettings(changed, "example")), AllTexts(Settings{})) << key;
+  }
+}
+
+TEST(SettingsFile, TextsAreLaidOutToTheirWidths) {
+  const struct {
+    const char* document;
+    std::string (*pick)(const Settings&);
+    std::string expected;  // CP437
+  } kCases[] = {
+      {"credit_line = \"Made in Room 4\"", [](const Settings& s) { return s.credit_line; },
+       "Made in Room 4"},
+      {"credit_line = \"\"", [](const Settings& s) { return s.credit_line; }, ""},
+      {"title_vendor_name = \"Oak Press\"", [](const Settings& s) { return s.vendor_lines[0]; },
+       std::string(11, ' ') + "Oak Press" + std::string(11, ' ')},
+      {"title_vendor_street = \"1 Elm Row\"", [](const Settings& s) { return s.vendor_lines[1]; },
+       std::string(12, ' ') + "1 Elm Row" + std::string(13, ' ')},
+      {"title_vendor_town = \"Oakville 555-0199\"",
+       [](const Settings& s) { return s.vendor_lines[2]; },
+       std::string(9, ' ') + "Oakville 555-0199" + std::string(9, ' ')},
+      {"order_vendor_name = \"Oak Press\"",
+       [](const Settings& s) { return s.order_vendor_lines[0]; },
+       std::string(16, ' ') + "Oak Press" + std::string(16, ' ')},
+      {"order_vendor_name = \"12345678901234567890123456789012345678901\"",
+       [](const Settings& s) { return s.order_vendor_lines[0]; },
+       "12345678901234567890123456789012345678901"},
+      {"order_vendor_street = \"1 Elm Row\"",
+       [](const Settings& s) { return s.order_vendor_lines[1]; },
+       std::string(13, ' ') + "1 Elm Row" + std::string(13, ' ')},
+      {"order_vendor_town = \"Oakville\"",
+       [](const Settings& s) { return s.order_vendor_lines[2]; },
+       std::string(15, ' ') + "Oakville" + std::string(16, ' ')},
+      {"price = \"$5\"", [](const Settings& s) { return s.price_text; }, "   $5   "},
+      {"price = \"$99.95\"", [](const Settings& s) { return s.price_text; }, " $99.95 "},
+      {"price = \"   $5  \"", [](const Settings& s) { return s.price_text; }, "   $5   "},
+      {"price = \"\"", [](const Settings& s) { return s.price_text; }, "        "},
+      {"payee = \"Oak Press\"", [](const Settings& s) { return s.payee_text; },
+       std::string(12, ' ') + "Oak Press" + std::string(12, ' ')},
+      {"tax_notice = \"Residents add\"", [](const Settings& s) { return s.tax_notice_text; },
+       " Residents add" + std::string(16, ' ')},
+      {"tax_notice = \"123456789012345678901234567\"",
+       [](const Settings& s) { return s.tax_notice_text; }, " 123456789012345678901234567  "},
+      {"tax_rate = \"5% tax\"", [](const Settings& s) { return s.tax_rate_text; },
+       "    5% tax    "},
+      {"advert = \"Try our maps\"", [](const Settings& s) { return s.advert_text; },
+       std::string(23, ' ') + "Try our maps" + std::string(23, ' ')},
+      {"payee = \"Caf\xC3\xA9 Cr\xC3\xA8me\"", [](const Settings& s) { return s.payee_text; },
+       std::string(11, ' ') + "Caf\x82 Cr\x8Ame" + std::string(12, ' ')},
+      {"payee = \"\\u00C9cole\"", [](const Settings& s) { return s.payee_text; },
+       std::string(14, ' ') +
+           "\x90"
+           "cole" +
+           std::string(14, ' ')},
+      {"printer_file = \"out/sheets.prn\"", [](const Settings& s) { return s.printer_file; },
+       "out/sheets.prn"},
+  };
+  for (const auto& c : kCases) {
+    const Settings settings = ParseSettings(c.document, "drillsmith.toml");
+    EXPECT_EQ(c.pick(settings), c.expected) << c.document;
+  }
+}
+
+TEST(SettingsFile, KeysLeftOutKeepTheirDefaults) {
+  const Settings settings =
+      ParseSettings("price = \"$5\"\npayee = \"Oak Press\"\n", "drillsmith.toml");
+  std::vector<std::string> expected = AllTexts(Settings{});
+  expected[7] = "   $5   ";
+  expected[8] = std::string(12, ' ') + "Oak Press" + std::string(12, ' ');
+  EXPECT_EQ(AllTexts(settings), expected);
+}
+
+TEST(SettingsFileErrors, NameTheFileTheLineAndTheProblem) {
+  const struct {
+    const char* document;
+    int line;
+    const char* message;
+  } kCases[] = {
+      {"price = \"$5\"\n\nprise = \"$6\"\n", 3,
+       "Bad file data: drillsmith.toml, line 3: unknown key 'prise'"},
+      {"[title]\ncredit_line = \"x\"\n", 1,
+       "Bad file data: drillsmith.toml, line 1: unknown key 'title'"},
+      {"price = \"$1234.56\"", 1,
+       "Bad file data: drillsmith.toml, line 1: price: text of 8 characters is too long; at most "
+       "6"},
+      {"\ncredit_line = \""
+       "1234567890123456789012345678901234567890123456789012345678901234567x\"",
+       2,
+       "Bad file data: drillsmith.toml, line 2: credit_line: text of 68 characters is too long; "
+       "at most 67"},
+      {"tax_notice = \"1234567890123456789012345678\"", 1,
+       "Bad file data: drillsmith.toml, line 1: tax_notice: text of 28 characters is too long; "
+       "at most 27"},
+      {"title_vendor_name = \"12345678901234567890123456789012\"", 1,
+       "Bad file data: drillsmith.toml, line 1: title_vendor_name: text of 32 characters is too "
+       "long; at most 31"},
+      {"price = 24.95", 1,
+       "Bad file data: drillsmith.toml, line 1: price must be a text in double quotes, not a "
+       "floating-point"},
+      {"\n\nadvert = 3", 3,
+       "Bad file data: drillsmith.toml, line 3: advert must be a text in double quotes, not an "
+       "integer"},
+      {"payee = [\"a\"]", 1,
+       "Bad file data: drillsmith.toml, line 1: payee must be a text in double quotes, not an "
+       "array"},
+      {"payee = \"\xC5\x81ukasz\"", 1,
+       "Bad file data: drillsmith.toml, line 1: payee holds '\xC5\x81' (U+0141), which the "
+       "screen's character set lacks"},
+      {"advert = \"a\\tb\"", 1,
+       "Bad file data: drillsmith.toml, line 1: advert holds a control character (U+0009)"},
+      {"printer_file = \"  \"", 1,
+       "Bad file data: drillsmith.toml, line 1: printer_file must not be empty"},
+      {"printer_file = true", 1,
+       "Bad file data: drillsmith.toml, line 1: printer_file must be a text in double quotes, not "
+       "a "
+       "boolean"},
+  };
+  for (const auto& c : kCases) {
+    try {
+      ParseSettings(c.document, "drillsmith.toml");
+      ADD_FAILURE() << c.document << ": no error";
+    } catch (const SettingsError& error) {
+      EXPECT_EQ(error.line(), c.line) << c.document;
+      EXPECT_EQ(std::string(error.what()), c.message) << c.document;
+      EXPECT_EQ(error.name(), kBadFileData) << c.document;
+    }
+  }
+}
+
+TEST(SettingsFileErrors, MalformedTomlNamesItsLine) {
+  const struct {
+    const char* document;
+    int line;
+  } kCases[] = {
+      {"price = \"$5\"\npayee = \"Oak Press\n", 2},  // unclosed text
+      {"price = \"$5\"\nprice = \"$6\"\n", 2},       // the same key twice
+      {"\n\ncredit_line \"x\"\n", 3},                // no "="
+  };
+  for (const auto& c : kCases) {
+    try {
+      ParseSettings(c.document, "drillsmith.toml");
+      ADD_FAILURE() << c.document << ": no error";
+    } catch (const SettingsError& error) {
+      EXPECT_EQ(error.line(), c.line) << c.document << ": " << error.what();
+      const std::string prefix =
+          "Bad file data: drillsmith.toml, line " + std::to_string(c.line) + ", column ";
+      EXPECT_EQ(std::string(error.what()).substr(0, prefix.size()), prefix) << error.what();
+    }
+  }
+}
+
+TEST(SettingsFileLoad, ReadsTheFileAndReportsItsPath) {
+  ScratchDirectory dir;
+  dir.Write("drillsmith.toml", "price = \"$5\"\r\nprinter_file = \"sheets.prn\"\r\n");
+  const Settings settings = LoadSettings();
+  EXPECT_EQ(settings.price_text, "   $5   ");
+  EXPECT_EQ(settings.printer_file, "sheets.prn");
+
+  dir.Write("other.toml", "\nprice = 5\n");
+  try {
+    LoadSettings("other.toml");
+    ADD_FAILURE() << "no error";
+  } catch (const SettingsError& error) {
+    EXPECT_EQ(std::string(error.what()),
+              "Bad file data: other.toml, line 2: price must be a text in double quotes, not an "
+              "integer");
+  }
+}
+
+TEST(SettingsFileLoad, DirectoryInPlaceOfTheFileIsAnError) {
+  ScratchDirectory dir;
+  std::filesystem::create_directory(dir.path() / "drillsmith.toml");
+  try {
+    LoadSettings();
+    ADD_FAILURE() << "no error";
+  } catch (const SettingsError& error) {
+    EXPECT_EQ(error.line(), 0);
+    EXPECT_EQ(std::string(error.what()),
+              "Bad file data: drillsmith.toml: is a directory, not a settings file");
+  }
+}
+
+}  // namespace
+}  // namespace drillsmith
