@@ -26,6 +26,18 @@ void PrintSample(Context& ctx, int row, int digits) {
   ScreenPrint(ctx.screen, {sample}, kEndLine);
 }
 
+// The digit count taken for `row` in yellow on red at column 45, and a
+// sample number of that many digits in the box.
+void ShowDigitChoice(Context& ctx, int row, int digits) {
+  ScreenModel& screen = ctx.screen;
+  screen.MoveCursor(row, 45);
+  ColorYellowOnRed(screen);
+  ScreenPrint(screen, {Number(digits)}, kKeepLine);
+  screen.MoveCursor(row, 55);
+  BoxBlank(screen);
+  PrintSample(ctx, row, digits);
+}
+
 }  // namespace
 
 void BoxBlank(ScreenModel& screen) {
@@ -69,12 +81,7 @@ bool ReadDigitParameters(Context& ctx, Job& job, int min_first_digits) {
   ScreenPrint(screen, {std::string(20, ' ')}, kEndLine);
   ColorWhiteOnBlue(screen);
 
-  screen.MoveCursor(5, 45);
-  ColorYellowOnRed(screen);
-  ScreenPrint(screen, {Number(job.first_digits)}, kKeepLine);
-  screen.MoveCursor(5, 55);
-  BoxBlank(screen);
-  PrintSample(ctx, 5, job.first_digits);
+  ShowDigitChoice(ctx, 5, job.first_digits);
 
   ColorWhiteOnBlue(screen);
   screen.MoveCursor(6, 55);
@@ -89,12 +96,7 @@ bool ReadDigitParameters(Context& ctx, Job& job, int min_first_digits) {
               kEndLine);
   job.second_digits = ReadDigitKey(ctx, 1, job.first_digits);
 
-  screen.MoveCursor(7, 45);
-  ColorYellowOnRed(screen);
-  ScreenPrint(screen, {Number(job.second_digits)}, kKeepLine);
-  screen.MoveCursor(7, 55);
-  BoxBlank(screen);
-  PrintSample(ctx, 7, job.second_digits);
+  ShowDigitChoice(ctx, 7, job.second_digits);
 
   screen.MoveCursor(8, 55);
   ColorBlackOnWhite(screen);
