@@ -31,8 +31,6 @@ constexpr int kQuit = 5;
 constexpr char kProgramTitle[] = " Drillsmith 2.3 ";
 constexpr char kOperationsLine[] = " ADDITION   SUBTRACTION    MULTIPLICATION    DIVISION ";
 
-int CentringColumn(size_t length) { return 40 - static_cast<int>(length / 2); }
-
 // The row of menu line `choice`: 8, 10, 12, 14 or 16.
 int MenuRow(int choice) { return 2 * choice + 6; }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "screens/shadow_box.h"
 #include "shell/routines.h"
 
 namespace drillsmith {
@@ -12,32 +13,11 @@ namespace {
 constexpr int kBoxWidth = 41;
 constexpr int kBoxTop = 9;
 
-int CentringColumn(size_t length) { return 40 - static_cast<int>(length / 2); }
-
-void ShadowCell(ScreenModel& screen) {
-  screen.SetColors(4, 0, 1);
-  ScreenPrint(screen, {" "}, kEndLine);
-}
-
 void AddressBox(ScreenModel& screen, const Settings& settings) {
-  const std::string blank(kBoxWidth, ' ');
   const auto& v = settings.order_vendor_lines;
   // The street and town lines are narrower; spaces bring them to the box width.
-  const std::string rows[] = {v[0], "   " + v[1] + "   ", " " + v[2] + " ", blank};
-
-  ColorBlueOnWhite(screen);
-  screen.MoveCursor(kBoxTop, CentringColumn(blank.size()));
-  ScreenPrint(screen, {blank}, kEndLine);
-  int row = kBoxTop + 1;
-  for (const std::string& text : rows) {
-    screen.MoveCursor(row++, CentringColumn(text.size()));
-    ScreenPrint(screen, {text}, kKeepLine);
-    ShadowCell(screen);
-    ColorBlueOnWhite(screen);
-  }
-  screen.SetColors(4, 0, 1);
-  screen.MoveCursor(row, CentringColumn(blank.size()) + 1);
-  ScreenPrint(screen, {blank}, kEndLine);
+  DrawShadowBox(screen, kBoxTop, CentringColumn(kBoxWidth), kBoxWidth,
+                {v[0], "   " + v[1] + "   ", " " + v[2] + " "});
 }
 
 // A label in white on blue ending in column 40, then its value in dark grey

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "screens/shadow_box.h"
 #include "screens/site_file.h"
 #include "shell/routines.h"
 
@@ -17,9 +18,6 @@ constexpr size_t kSiteCodeLength = 8;
 constexpr int kBoxWidth = 52;
 constexpr int kBoxTop = 16;
 
-// The column from which a text of `length` characters is centred.
-int CentringColumn(size_t length) { return 40 - static_cast<int>(length / 2); }
-
 void PrintCentred(ScreenModel& screen, int row, const std::string& text) {
   screen.MoveCursor(row, CentringColumn(text.size()));
   ScreenPrint(screen, {text}, kEndLine);
@@ -32,37 +30,12 @@ void CreditBar(ScreenModel& screen, int row, const std::string& credit_line) {
   UpperHalfBar(screen, static_cast<int>(credit_line.size()) + 12);
 }
 
-// One space that shows black: the box's shadow cell. It ends the line.
-void ShadowCell(ScreenModel& screen) {
-  screen.SetColors(4, 0, 1);
-  ScreenPrint(screen, {" "}, kEndLine);
-}
-
 void VendorBox(ScreenModel& screen, const Settings& settings) {
-  const std::string blank(kBoxWidth, ' ');
   const auto& v = settings.vendor_lines;
-  const std::string rows[] = {
-      std::string(10, ' ') + v[0] + std::string(11, ' '),
-      std::string(9, ' ') + v[1] + std::string(9, ' '),
-      std::string(8, ' ') + v[2] + std::string(9, ' '),
-      blank,
-  };
-  const int column = CentringColumn(kBoxWidth);
-
-  ColorBlueOnWhite(screen);
-  screen.MoveCursor(kBoxTop, column);
-  ScreenPrint(screen, {blank}, kEndLine);
-  int row = kBoxTop + 1;
-  for (const std::string& text : rows) {
-    screen.MoveCursor(row++, column);
-    ScreenPrint(screen, {text}, kKeepLine);
-    ShadowCell(screen);
-    ColorBlueOnWhite(screen);
-  }
-  // The bottom shadow, one column right of the box.
-  screen.SetColors(4, 0, 1);
-  screen.MoveCursor(row, column + 1);
-  ScreenPrint(screen, {blank}, kEndLine);
+  DrawShadowBox(screen, kBoxTop, CentringColumn(kBoxWidth), kBoxWidth,
+                {std::string(10, ' ') + v[0] + std::string(11, ' '),
+                 std::string(9, ' ') + v[1] + std::string(9, ' '),
+                 std::string(8, ' ') + v[2] + std::string(9, ' ')});
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 
 namespace drillsmith {
 
+int CentringColumn(size_t length) { return 40 - static_cast<int>(length / 2); }
+
 void ScreenPrint(ScreenModel& screen, std::initializer_list<PrintItem> items, LineEnd end) {
   PrintItems(screen, items, end);
 }

@@ -19,6 +19,10 @@ inline constexpr uint8_t kLowerHalfBlock = 220;
 inline constexpr uint8_t kUpperHalfBlock = 223;
 inline constexpr uint8_t kDivisionSign = 246;
 
+// The column from which a text of `length` characters stands centred on
+// the 80-column screen or printer line: 40 - floor(length / 2).
+int CentringColumn(size_t length);
+
 // Printing on the screen and on the printer (see PrintItems).
 void ScreenPrint(ScreenModel& screen, std::initializer_list<PrintItem> items, LineEnd end);
 void PrinterPrint(Printer& printer, std::initializer_list<PrintItem> items, LineEnd end);

@@ -10,8 +10,6 @@ namespace {
 constexpr float kPrintSecondsPerProblem = 0.8f;
 constexpr float kProblemsPerKeySecond = 2.4f;
 
-int CentredColumn(std::string_view text) { return 40 - static_cast<int>(text.size()) / 2; }
-
 }  // namespace
 
 std::string ProblemLabel(int number) { return NumberText(number).substr(1) + "."; }
@@ -27,8 +25,8 @@ void BeginWorksheet(Context& ctx, Job& job, std::string_view date_line) {
   Printer& printer = ctx.printer;
   const std::string& banner = ctx.state.site_banner;
   PrinterPrint(printer, {""}, kEndLine);
-  PrinterPrint(printer, {Tab{CentredColumn(banner)}, banner}, kEndLine);
-  PrinterPrint(printer, {Tab{CentredColumn(job.sheet_title)}, job.sheet_title}, kEndLine);
+  PrinterPrint(printer, {Tab{CentringColumn(banner.size())}, banner}, kEndLine);
+  PrinterPrint(printer, {Tab{CentringColumn(job.sheet_title.size())}, job.sheet_title}, kEndLine);
   PrinterPrint(printer, {""}, kEndLine);
   PrinterPrint(printer, {job.date_line}, kEndLine);
   PrinterPrint(printer, {""}, kEndLine);
@@ -65,7 +63,7 @@ void BeginAnswerKey(Context& ctx, Job& job) {
   ColorBlackOnWhite(screen);
   job.page_number = 1;
   ScreenPrint(screen, {""}, kEndLine);
-  ScreenPrint(screen, {Tab{CentredColumn(job.answer_key_title)}, job.answer_key_title}, kEndLine);
+  ScreenPrint(screen, {Tab{CentringColumn(job.answer_key_title.size())}, job.answer_key_title}, kEndLine);
   ScreenPrint(screen, {""}, kEndLine);
   ScreenPrint(screen, {"SHEET # ", job.sheet_text, " -", Number(job.page_number)}, kEndLine);
   ScreenPrint(screen, {""}, kEndLine);
