@@ -15,13 +15,14 @@ int16_t ReadDigitKey(Context& ctx, int low, int high) {
   }
 }
 
-// A sample with exactly `digits` digits, its last digit in column 67.
+// A sample with exactly `digits` digits, its last digit in column 67. Like
+// the longer samples, a one-digit sample is never 0.
 void PrintSample(Context& ctx, int row, int digits) {
   const double limit = std::pow(10.0, digits);
   std::string sample;
   do {
     sample = NumberText(static_cast<float>(RandomBelow(ctx, limit)));
-  } while (static_cast<int>(sample.size()) != digits + 1);
+  } while (static_cast<int>(sample.size()) != digits + 1 || sample == " 0");
   ctx.screen.MoveCursor(row, 67 - digits);
   ScreenPrint(ctx.screen, {sample}, kEndLine);
 }

@@ -117,6 +117,31 @@ TEST(WholeJobScreen, ParameterScreenAfterThreeTwoAndTwelve) {
   EXPECT_EQ(Colours(s, 13, 14, 42), kWhiteOnBlue);
 }
 
+TEST(WholeJobScreen, SamplesHaveExactlyTheChosenDigits) {
+  const struct {
+    int first, second;
+    const char* first_pattern;
+    const char* second_pattern;
+  } kCases[] = {
+      {2, 1, "   [1-9][0-9]", "    [1-9]"},
+      {3, 2, "  [1-9][0-9]{2}", "   [1-9][0-9]"},
+      {4, 4, " [1-9][0-9]{3}", " [1-9][0-9]{3}"},
+  };
+  for (const auto& c : kCases) {
+    for (int run = 0; run < 60; ++run) {
+      TestRig rig;
+      rig.clock.Advance(run * 1.37);  // another clock, another seed
+      rig.keys.Type("2").Type(std::to_string(c.first)).Type(std::to_string(c.second));
+      RunUntilScriptEnds(rig.ctx);  // at the count entry
+      // The samples end in column 67.
+      EXPECT_TRUE(std::regex_match(rig.screen.RowText(5, 63, 67), std::regex(c.first_pattern)))
+          << rig.screen.RowText(5, 55, 74);
+      EXPECT_TRUE(std::regex_match(rig.screen.RowText(7, 63, 67), std::regex(c.second_pattern)))
+          << rig.screen.RowText(7, 55, 74);
+    }
+  }
+}
+
 TEST(WholeJobScreen, RefusedCountsBlankTheFieldAndReadAgain) {
   for (const char* entry : {"13", "100", "-3", "4.5", "5.5", "-1", "0.4"}) {
     TestRig rig;
