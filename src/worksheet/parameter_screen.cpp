@@ -145,7 +145,6 @@ bool ReadDigitParameters(Context& ctx, Job& job, int min_first_digits) {
   screen.SetColors(0, 1);
   UpperHalfBar(screen, 20);
   ColorWhiteOnBlue(screen);
-  job.progress_row = 10;
   return true;
 }
 

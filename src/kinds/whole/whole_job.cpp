@@ -57,8 +57,6 @@ class WholeNumberKind : public WorksheetKind {
         [&](int i) { ShowWholeAnswerRow(ctx.screen, table_, formats_, i); });
   }
 
-  const WholeProblemTable& table() const { return table_; }
-
  private:
   WholeProblemTable table_;
   WholeFormats formats_;
