@@ -109,12 +109,12 @@ std::string ToScreenText(std::string_view utf8, std::string_view key, std::strin
   std::string out;
   size_t i = 0;
   while (i < utf8.size()) {
-    const auto lead = static_cast<uint8_t>(utf8[i]);
-    const int extra = lead < 0x80 ? 0 : lead < 0xE0 ? 1 : lead < 0xF0 ? 2 : 3;
-    char32_t ch = extra == 0 ? lead : lead & (0x3F >> extra);
-    for (int k = 1; k <= extra; ++k) ch = (ch << 6) | (static_cast<uint8_t>(utf8[i + k]) & 0x3F);
-    const std::string shown(utf8.substr(i, extra + 1));
-    i += extra + 1;
+    const size_t start = i;
+    char32_t ch = 0;
+    if (!NextUtf8(utf8, &i, &ch)) {
+      throw SettingsError(file, line, std::string(key) + " is not valid UTF-8 text");
+    }
+    const std::string shown(utf8.substr(start, i - start));
     if (ch < 0x20 || ch == 0x7F) {
       throw SettingsError(
           file, line, std::string(key) + " holds a control character (" + CodePointName(ch) + ")");

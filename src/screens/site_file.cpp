@@ -15,40 +15,17 @@ namespace {
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 constexpr char kEndOfFileMark = '\x1A';
 
-// Whether `bytes` is well-formed UTF-8 (no overlong forms, no surrogates,
-// nothing beyond U+10FFFF) holding at least one character beyond ASCII.
-// Text saved in the PC character set almost never passes: its accented
-// letters are single bytes of 0x80 and up without continuation bytes.
+// Whether `bytes` is well-formed UTF-8 holding at least one character
+// beyond ASCII. Text saved in the PC character set almost never passes: its
+// accented letters are single bytes of 0x80 and up without continuation
+// bytes.
 bool IsUtf8BeyondAscii(std::string_view bytes) {
   bool beyond_ascii = false;
   size_t i = 0;
+  char32_t ch = 0;
   while (i < bytes.size()) {
-    const auto lead = static_cast<uint8_t>(bytes[i]);
-    if (lead < 0x80) {
-      ++i;
-      continue;
-    }
-    beyond_ascii = true;
-    int extra;
-    char32_t min;
-    char32_t ch;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-      extra = 1, min = 0x80, ch = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      extra = 2, min = 0x800, ch = lead & 0x0F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      extra = 3, min = 0x10000, ch = lead & 0x07;
-    } else {
-      return false;
-    }
-    if (i + extra >= bytes.size()) return false;  // cut short by the end
-    for (int k = 1; k <= extra; ++k) {
-      const auto next = static_cast<uint8_t>(bytes[i + k]);
-      if ((next & 0xC0) != 0x80) return false;
-      ch = (ch << 6) | (next & 0x3F);
-    }
-    if (ch < min || ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF)) return false;
-    i += extra + 1;
+    if (!NextUtf8(bytes, &i, &ch)) return false;
+    beyond_ascii = beyond_ascii || ch >= 0x80;
   }
   return beyond_ascii;
 }

@@ -82,47 +82,47 @@ void AppendUtf8(std::string& out, char32_t ch) {
   }
 }
 
+bool NextUtf8(std::string_view text, size_t* pos, char32_t* ch) {
+  const size_t i = *pos;
+  if (i >= text.size()) return false;
+  const auto lead = static_cast<uint8_t>(text[i]);
+  int extra;
+  char32_t min;
+  char32_t value;
+  if (lead < 0x80) {
+    extra = 0, min = 0, value = lead;
+  } else if (lead >= 0xC2 && lead <= 0xDF) {
+    extra = 1, min = 0x80, value = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    extra = 2, min = 0x800, value = lead & 0x0F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    extra = 3, min = 0x10000, value = lead & 0x07;
+  } else {
+    return false;
+  }
+  if (i + extra >= text.size()) return false;  // cut short by the end
+  for (int k = 1; k <= extra; ++k) {
+    const auto next = static_cast<uint8_t>(text[i + k]);
+    if ((next & 0xC0) != 0x80) return false;
+    value = (value << 6) | (next & 0x3F);
+  }
+  if (value < min || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return false;
+  *ch = value;
+  *pos = i + extra + 1;
+  return true;
+}
+
 std::string Utf8ToCp437(std::string_view utf8) {
   std::string out;
   size_t i = 0;
   while (i < utf8.size()) {
-    const auto lead = static_cast<uint8_t>(utf8[i]);
-    int extra = 0;
     char32_t ch = 0;
-    if (lead < 0x80) {
-      out += static_cast<char>(lead);
-      ++i;
-      continue;
-    } else if ((lead & 0xE0) == 0xC0) {
-      extra = 1;
-      ch = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-      extra = 2;
-      ch = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-      extra = 3;
-      ch = lead & 0x07;
-    } else {
-      extra = -1;
-    }
-    bool valid = extra > 0;
-    if (valid) {
-      for (int k = 1; k <= extra; ++k) {
-        if (i + k >= utf8.size() || (static_cast<uint8_t>(utf8[i + k]) & 0xC0) != 0x80) {
-          valid = false;
-          break;
-        }
-        ch = (ch << 6) | (static_cast<uint8_t>(utf8[i + k]) & 0x3F);
-      }
-    }
-    if (!valid) {
-      out += static_cast<char>(lead);  // a byte of the PC character set
-      ++i;
+    if (!NextUtf8(utf8, &i, &ch)) {
+      out += utf8[i++];  // a byte of the PC character set
       continue;
     }
-    auto code = UnicodeToCp437(ch);
+    const auto code = UnicodeToCp437(ch);
     out += static_cast<char>(code ? *code : '?');
-    i += extra + 1;
   }
   return out;
 }

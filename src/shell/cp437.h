@@ -19,6 +19,11 @@ char32_t Cp437ToUnicode(uint8_t code);
 // CP437 code of a Unicode character, if the character set has it.
 std::optional<uint8_t> UnicodeToCp437(char32_t ch);
 
+// Decodes the UTF-8 character at `*pos` into `*ch` and moves `*pos` past it.
+// Returns false, leaving `*pos` as it was, when the bytes there are not one
+// well-formed character (cut short, overlong, a surrogate, beyond U+10FFFF).
+bool NextUtf8(std::string_view text, size_t* pos, char32_t* ch);
+
 // Converts UTF-8 text to CP437. Characters the set lacks become '?', and
 // malformed UTF-8 bytes are each taken as a CP437 code of their own (so a
 // file saved in the PC character set still reads as it was written).

@@ -179,33 +179,30 @@ capture() {
 # screen_row N: the text of row N (from 1) of the last capture.
 screen_row() { sed -n "${1}p" <<<"$TEXT"; }
 
-# wait_for_text TEXT [SECONDS]: polls until the screen shows TEXT.
-wait_for_text() {
-  local text=$1 limit=${2:-$TIMEOUT} waited=0
+# wait_until shows|gone TEXT SECONDS: polls the screen until it shows TEXT
+# (or no longer shows it).
+wait_until() {
+  local want=$1 text=$2 limit=$3 waited=0 shown
   while :; do
     capture
-    [[ $TEXT == *"$text"* ]] && return 0
+    if [[ $TEXT == *"$text"* ]]; then shown=shows; else shown=gone; fi
+    [ "$shown" = "$want" ] && return 0
     if (($(awk -v w="$waited" -v l="$limit" 'BEGIN { print (w >= l) }'))); then
-      fail "the screen did not show \"$text\" within ${limit}s"
-    fi
-    sleep "$POLL"
-    waited=$(awk -v w="$waited" -v p="$POLL" 'BEGIN { print w + p }')
-  done
-}
-
-# wait_for_gone TEXT [SECONDS]: polls until the screen no longer shows TEXT.
-wait_for_gone() {
-  local text=$1 limit=${2:-$TIMEOUT} waited=0
-  while :; do
-    capture
-    [[ $TEXT != *"$text"* ]] && return 0
-    if (($(awk -v w="$waited" -v l="$limit" 'BEGIN { print (w >= l) }'))); then
+      if [ "$want" = shows ]; then
+        fail "the screen did not show \"$text\" within ${limit}s"
+      fi
       fail "the screen still shows \"$text\" after ${limit}s"
     fi
     sleep "$POLL"
     waited=$(awk -v w="$waited" -v p="$POLL" 'BEGIN { print w + p }')
   done
 }
+
+# wait_for_text TEXT [SECONDS]: polls until the screen shows TEXT.
+wait_for_text() { wait_until shows "$1" "${2:-$TIMEOUT}"; }
+
+# wait_for_gone TEXT [SECONDS]: polls until the screen no longer shows TEXT.
+wait_for_gone() { wait_until gone "$1" "${2:-$TIMEOUT}"; }
 
 # find_text TEXT: "ROW COLUMN" (from 1) of the first place TEXT shows.
 find_text() {

@@ -75,3 +75,38 @@ TEST(Cp437Test, Cp437ToUtf8ShowsTheGlyphs) {
 
 }  // namespace
 }  // namespace drillsmith
+
+namespace drillsmith {
+namespace {
+
+TEST(NextUtf8Test, DecodesOnlyWellFormedCharacters) {
+  const struct {
+    std::string bytes;
+    bool ok;
+    char32_t ch;
+    size_t length;
+  } kCases[] = {
+      {"A", true, U'A', 1},
+      {"\xC3\xA9", true, U'é', 2},
+      {"\xE2\x96\x84", true, U'▄', 3},
+      {"\xF0\x9F\x98\x80", true, U'\U0001F600', 4},
+      {"\xC3", false, 0, 0},              // cut short
+      {"\xC0\x8A", false, 0, 0},          // overlong line feed
+      {"\xE0\x80\x80", false, 0, 0},      // overlong
+      {"\xED\xA0\x80", false, 0, 0},      // a surrogate
+      {"\xF4\x90\x80\x80", false, 0, 0},  // beyond U+10FFFF
+      {"\x82 ", false, 0, 0},             // a lone continuation byte (CP437 é)
+  };
+  for (const auto& c : kCases) {
+    size_t pos = 0;
+    char32_t ch = 0;
+    EXPECT_EQ(NextUtf8(c.bytes, &pos, &ch), c.ok) << c.bytes;
+    EXPECT_EQ(pos, c.length) << c.bytes;
+    if (c.ok) {
+      EXPECT_EQ(ch, c.ch) << c.bytes;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace drillsmith
