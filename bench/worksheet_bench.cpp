@@ -5,7 +5,7 @@
 
 #include "kinds/whole/whole_problems.h"
 #include "shell/keyboard.h"
-#include "shell/main_flow.h"
+#include "app/main_flow.h"
 #include "shell/number_text.h"
 #include "shell/printer.h"
 #include "shell/random.h"

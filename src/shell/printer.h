@@ -15,6 +15,10 @@ class Printer : public PrintTarget {
  public:
   explicit Printer(PrinterDevice& device) : device_(device) {}
 
+  // The job boundary, passed on to the device (see PrinterDevice).
+  void BeginJob(const PrintJob& job) { device_.BeginJob(job); }
+  void EndJob() { device_.EndJob(); }
+
   int Column() const override { return column_; }
   void Put(uint8_t code) override;
   void EndLine() override;

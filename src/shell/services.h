@@ -10,6 +10,8 @@
 
 #include <cstdint>
 #include <deque>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace drillsmith {
@@ -45,14 +47,39 @@ class RandomSource {
   virtual float Fraction() = 0;
 };
 
+// What one worksheet job prints, told to the printer before its first byte.
+struct PrintJob {
+  int sheet_number = 0;           // 0 to 999
+  std::string kind;               // "whole", "integer", "decimal", "fraction"
+  std::string operation;          // "addition", "subtraction", "multiplication", "division"
+  std::string sheet_title;        // e.g. "ARITHMETIC - WHOLE NUMBER ADDITION"
+  std::string description;        // e.g. "whole-number addition"
+  int problem_count = 0;
+};
+
 // The printer takes the byte stream of the worksheet.
 class PrinterDevice {
  public:
   virtual ~PrinterDevice() = default;
+  // A worksheet job starts: every Write until EndJob belongs to it.
+  virtual void BeginJob(const PrintJob& job) { (void)job; }
   // Sends bytes (CP437 text and control codes) and returns once the printer
   // has taken them. A printer that cannot take them throws a RunFault named
   // "Device timeout", "Device fault" or "Out of paper".
   virtual void Write(std::string_view bytes) = 0;
+  // The job's last byte has been sent. Not called when the run ends in the
+  // middle of a job; a destination then finishes what it has on its own.
+  virtual void EndJob() {}
+};
+
+// Reads the small text files the program starts from (the site file, the
+// settings file), by name relative to the directory the program runs in.
+class FileReader {
+ public:
+  virtual ~FileReader() = default;
+  // The file's bytes, or nullopt when there is no such file. A file that
+  // cannot be read throws a RunFault naming it.
+  virtual std::optional<std::string> Read(const std::string& name) = 0;
 };
 
 }  // namespace drillsmith

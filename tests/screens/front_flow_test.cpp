@@ -6,7 +6,7 @@
 
 #include "screens/screen_checks.h"
 #include "screens/title_screen.h"
-#include "shell/main_flow.h"
+#include "app/main_flow.h"
 #include "support/fakes.h"
 
 namespace drillsmith {

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "shell/fault.h"
-#include "shell/main_flow.h"
+#include "app/main_flow.h"
 
 namespace drillsmith::testing {
 

@@ -9,7 +9,7 @@
 #include <set>
 
 #include "shell/cp437.h"
-#include "shell/main_flow.h"
+#include "app/main_flow.h"
 #include "shell/number_text.h"
 #include "support/columns.h"
 #include "support/fakes.h"

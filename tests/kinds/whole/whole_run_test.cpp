@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "screens/screen_checks.h"
-#include "shell/main_flow.h"
+#include "app/main_flow.h"
 #include "support/fakes.h"
 
 namespace drillsmith {

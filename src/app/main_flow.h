@@ -1,0 +1,19 @@
+// The run from start to end: the program-wide values, the title screen, the
+// main menu (where every worksheet job runs) and the ordering screen.
+#ifndef DRILLSMITH_APP_MAIN_FLOW_H_
+#define DRILLSMITH_APP_MAIN_FLOW_H_
+
+#include "shell/context.h"
+
+namespace drillsmith {
+
+// Sets the program-wide values to their start values.
+void InitProgramState(ProgramState& state);
+
+// Runs the program once. Returns after the ordering screen; a fault ends the
+// run by throwing RunFault, the break key by throwing BreakRequested.
+void RunProgram(Context& ctx);
+
+}  // namespace drillsmith
+
+#endif  // DRILLSMITH_APP_MAIN_FLOW_H_

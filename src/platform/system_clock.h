@@ -1,0 +1,19 @@
+// The real clock: the local time of day.
+#ifndef DRILLSMITH_PLATFORM_SYSTEM_CLOCK_H_
+#define DRILLSMITH_PLATFORM_SYSTEM_CLOCK_H_
+
+#include "shell/services.h"
+
+namespace drillsmith {
+
+class SystemClock : public Clock {
+ public:
+  // Seconds since local midnight with the fractions of the current second;
+  // always 0 <= s < 86400 (a leap second reads as the last instant of the
+  // day).
+  double SecondsSinceMidnight() override;
+};
+
+}  // namespace drillsmith
+
+#endif  // DRILLSMITH_PLATFORM_SYSTEM_CLOCK_H_

@@ -1,0 +1,578 @@
+#include "platform/terminal/terminal.h"
+
+// The pseudo-function macros of curses (clear, erase, move, timeout, ...)
+// would rewrite ordinary member calls; the functions are used instead.
+#define NCURSES_NOMACROS 1
+#define NCURSES_WIDECHAR 1
+#include <curses.h>
+#include <langinfo.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <clocale>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "shell/cp437.h"
+#include "shell/fault.h"
+#include "platform/terminal/terminal_colors.h"
+#include "platform/terminal/terminal_glyphs.h"
+#include "platform/terminal/terminal_keys.h"
+#include "platform/terminal/terminal_layout.h"
+#include "platform/terminal/terminal_signals.h"
+
+namespace drillsmith {
+namespace {
+
+using terminal::AcsSymbol;
+using terminal::CellLook;
+using terminal::ColorMode;
+using terminal::ColorPlan;
+using terminal::Glyph;
+using terminal::KeyAction;
+using terminal::Layout;
+using terminal::NamedKey;
+
+// The longest a single read waits, so that a stop signal is noticed soon
+// even while the program waits for a key without limit.
+constexpr int kSignalCheckMilliseconds = 100;
+
+// Reads that report nothing long before their time-out mean the terminal is
+// gone (its input is at end); this many in a row end the run.
+constexpr int kLostTerminalReads = 50;
+
+// Key codes given to the keypad sequences that curses is taught (above
+// every code curses itself uses).
+constexpr int kKeypadKeyBase = KEY_MAX + 1;
+
+// curses is process-wide: one Terminal at a time, and the exit guard needs
+// to know whether the screen is still taken over.
+bool g_terminal_exists = false;
+bool g_curses_running = false;
+bool g_exit_guard_installed = false;
+
+void RestoreAtExit() {
+  if (!g_curses_running) return;
+  g_curses_running = false;
+  curs_set(1);
+  endwin();
+  terminal::ClearEmergencyRestore();
+}
+
+NamedKey NamedKeyOf(int code) {
+  switch (code) {
+    case KEY_ENTER:
+      return NamedKey::kEnter;
+    case KEY_BACKSPACE:
+      return NamedKey::kBackspace;
+    case KEY_BTAB:
+      return NamedKey::kBackTab;
+    case KEY_UP:
+      return NamedKey::kUp;
+    case KEY_DOWN:
+      return NamedKey::kDown;
+    case KEY_LEFT:
+      return NamedKey::kLeft;
+    case KEY_RIGHT:
+      return NamedKey::kRight;
+    case KEY_HOME:
+    case KEY_A1:
+      return NamedKey::kHome;
+    case KEY_END:
+    case KEY_C1:
+      return NamedKey::kEnd;
+    case KEY_PPAGE:
+    case KEY_A3:
+      return NamedKey::kPageUp;
+    case KEY_NPAGE:
+    case KEY_C3:
+      return NamedKey::kPageDown;
+    case KEY_IC:
+      return NamedKey::kInsert;
+    case KEY_DC:
+      return NamedKey::kDelete;
+    case KEY_B2:
+      return NamedKey::kKeypadCentre;
+    case KEY_RESIZE:
+      return NamedKey::kResize;
+    default:
+      break;
+  }
+  if (code >= KEY_F(1) && code <= KEY_F(12)) return terminal::FunctionKey(code - KEY_F0);
+  return NamedKey::kUnknown;
+}
+
+const cchar_t* WideAcs(AcsSymbol symbol) {
+  switch (symbol) {
+    case AcsSymbol::kHorizontalLine:
+      return WACS_HLINE;
+    case AcsSymbol::kVerticalLine:
+      return WACS_VLINE;
+    case AcsSymbol::kUpperLeftCorner:
+      return WACS_ULCORNER;
+    case AcsSymbol::kUpperRightCorner:
+      return WACS_URCORNER;
+    case AcsSymbol::kLowerLeftCorner:
+      return WACS_LLCORNER;
+    case AcsSymbol::kLowerRightCorner:
+      return WACS_LRCORNER;
+    case AcsSymbol::kLeftTee:
+      return WACS_LTEE;
+    case AcsSymbol::kRightTee:
+      return WACS_RTEE;
+    case AcsSymbol::kTopTee:
+      return WACS_TTEE;
+    case AcsSymbol::kBottomTee:
+      return WACS_BTEE;
+    case AcsSymbol::kPlus:
+      return WACS_PLUS;
+    case AcsSymbol::kBlock:
+      return WACS_BLOCK;
+    case AcsSymbol::kCheckerBoard:
+      return WACS_CKBOARD;
+    case AcsSymbol::kBoard:
+      return WACS_BOARD;
+    case AcsSymbol::kScanLine1:
+      return WACS_S1;
+    case AcsSymbol::kScanLine9:
+      return WACS_S9;
+    case AcsSymbol::kBullet:
+      return WACS_BULLET;
+    case AcsSymbol::kDiamond:
+      return WACS_DIAMOND;
+    case AcsSymbol::kDegree:
+      return WACS_DEGREE;
+    case AcsSymbol::kPlusMinus:
+      return WACS_PLMINUS;
+    case AcsSymbol::kLessEqual:
+      return WACS_LEQUAL;
+    case AcsSymbol::kGreaterEqual:
+      return WACS_GEQUAL;
+    case AcsSymbol::kPi:
+      return WACS_PI;
+    case AcsSymbol::kSterling:
+      return WACS_STERLING;
+    case AcsSymbol::kLeftArrow:
+      return WACS_LARROW;
+    case AcsSymbol::kRightArrow:
+      return WACS_RARROW;
+    case AcsSymbol::kUpArrow:
+      return WACS_UARROW;
+    case AcsSymbol::kDownArrow:
+      return WACS_DARROW;
+    case AcsSymbol::kNone:
+      break;
+  }
+  return nullptr;
+}
+
+// Whether the locale can show `ch` as one narrow character.
+bool UnicodeUsable(char32_t ch, bool utf8_locale) {
+  const wchar_t wide = static_cast<wchar_t>(ch);
+  if (!utf8_locale) {
+    char bytes[MB_LEN_MAX];
+    std::mbstate_t state{};
+    if (std::wcrtomb(bytes, wide, &state) == static_cast<size_t>(-1)) return false;
+  }
+  return wcwidth(wide) == 1;
+}
+
+// A terminfo string capability, or "" when the terminal has none.
+std::string Capability(const char* name) {
+  const char* value = tigetstr(name);
+  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return "";
+  return value;
+}
+
+}  // namespace
+
+struct Terminal::Impl {
+  explicit Impl(const ScreenModel& model) : screen(model) {}
+
+  void Start();
+  void StartColors();
+  void BuildGlyphs(bool utf8_locale);
+  void Present(bool force);
+  void DrawScreen(const Layout& layout, bool paint_surround);
+  void DrawTooSmall(int rows, int columns);
+  void SetCursorShown(bool shown);
+  cchar_t CellChar(uint8_t code, const CellLook& look) const;
+  void Drain(std::deque<uint8_t>& queue);  // queues every key already typed
+  enum class Event { kNone, kKey, kResize };
+  Event ReadEvent(int timeout_ms, std::deque<uint8_t>& queue);
+  void CheckStop();
+  void Restore();
+
+  struct GlyphChar {
+    wchar_t ch = L' ';
+    attr_t attrs = A_NORMAL;
+  };
+
+  const ScreenModel& screen;
+  SCREEN* curses_screen = nullptr;
+  bool active = false;
+  bool has_alternate_screen = false;
+  ColorPlan plan;
+  std::array<GlyphChar, 256> glyphs{};
+
+  // What the terminal shows now, to skip frames that would change nothing.
+  uint64_t shown_version = 0;
+  bool frame_shown = false;
+  bool repaint = true;  // size changed: redraw everything
+  int shown_border = -1;
+  Layout shown_layout;
+  int shown_rows = -1;
+  int shown_columns = -1;
+  int cursor_shown = -1;
+  int early_reads = 0;
+};
+
+void Terminal::Impl::Start() {
+  terminal::InstallSignalHandlers();
+  struct termios saved_modes;
+  const bool have_modes = tcgetattr(STDIN_FILENO, &saved_modes) == 0;
+
+  std::setlocale(LC_ALL, "");
+  const bool utf8_locale = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+
+  curses_screen = newterm(nullptr, stdout, stdin);
+  if (curses_screen == nullptr) {
+    terminal::RemoveSignalHandlers();
+    const char* type = std::getenv("TERM");
+    throw std::runtime_error(std::string("cannot use this terminal (TERM=") +
+                             (type != nullptr ? type : "") + ")");
+  }
+  set_term(curses_screen);
+  active = true;
+  g_curses_running = true;
+  if (!g_exit_guard_installed) {
+    std::atexit(RestoreAtExit);
+    g_exit_guard_installed = true;
+  }
+
+  raw();
+  noecho();
+  nonl();
+  intrflush(stdscr, FALSE);
+  keypad(stdscr, TRUE);
+  leaveok(stdscr, FALSE);
+  scrollok(stdscr, FALSE);
+  set_escdelay(25);
+  const auto keypad_keys = terminal::KeypadSequences();
+  for (size_t i = 0; i < keypad_keys.size(); ++i) {
+    if (key_defined(keypad_keys[i].sequence) == 0) {
+      define_key(keypad_keys[i].sequence, kKeypadKeyBase + static_cast<int>(i));
+    }
+  }
+
+  if (Capability("cup").empty()) {
+    // Without cursor addressing (TERM=dumb, say) the screen cannot be shown.
+    const char* type = std::getenv("TERM");
+    throw std::runtime_error(std::string("this terminal cannot place the cursor (TERM=") +
+                             (type != nullptr ? type : "") + ")");
+  }
+  has_alternate_screen = !Capability("smcup").empty();
+  // What a crash handler writes to leave the screen modes entered here:
+  // attributes and colours off, cursor shown, keypad mode and the
+  // alternate screen left.
+  std::string leave;
+  for (const char* name : {"sgr0", "op", "cnorm", "rmkx", "rmcup"}) {
+    leave += terminal::TerminfoBytes(Capability(name));
+  }
+  terminal::SetEmergencyRestore(STDOUT_FILENO, leave, STDIN_FILENO,
+                                have_modes ? &saved_modes : nullptr);
+
+  StartColors();
+  BuildGlyphs(utf8_locale);
+}
+
+void Terminal::Impl::BuildGlyphs(bool utf8_locale) {
+  for (int code = 0; code < 256; ++code) {
+    const char32_t unicode = Cp437ToUnicode(static_cast<uint8_t>(code));
+    const Glyph glyph =
+        terminal::ChooseGlyph(static_cast<uint8_t>(code), UnicodeUsable(unicode, utf8_locale));
+    GlyphChar& out = glyphs[code];
+    switch (glyph.kind) {
+      case Glyph::kUnicode:
+        out.ch = static_cast<wchar_t>(glyph.unicode);
+        break;
+      case Glyph::kAcs: {
+        wchar_t text[CCHARW_MAX + 1] = {};
+        attr_t attrs = A_NORMAL;
+        short pair = 0;
+        if (getcchar(WideAcs(glyph.acs), text, &attrs, &pair, nullptr) == OK && text[0] != 0) {
+          out.ch = text[0];
+          out.attrs = attrs & A_ALTCHARSET;
+        } else {
+          out.ch = static_cast<wchar_t>(glyph.ascii);
+        }
+        break;
+      }
+      case Glyph::kAscii:
+        out.ch = static_cast<wchar_t>(glyph.ascii);
+        break;
+    }
+  }
+}
+
+void Terminal::Impl::StartColors() {
+  const bool colors = has_colors() && start_color() == OK;
+  // The best plan whose pairs all allocate; a terminal that refuses some
+  // gets the next plan down.
+  const ColorPlan plans[] = {
+      terminal::PlanColors(colors, COLORS, COLOR_PAIRS),
+      terminal::PlanColors(colors, std::min(COLORS, 8), COLOR_PAIRS),
+      terminal::PlanColors(false, 0, 0),
+  };
+  for (const ColorPlan& candidate : plans) {
+    bool allocated = true;
+    for (const terminal::PairColors& p : terminal::PairsToAllocate(candidate)) {
+      if (init_extended_pair(p.pair, p.foreground, p.background) == ERR) {
+        allocated = false;
+        break;
+      }
+    }
+    if (allocated) {
+      plan = candidate;
+      return;
+    }
+  }
+}
+
+cchar_t Terminal::Impl::CellChar(uint8_t code, const CellLook& look) const {
+  const GlyphChar& glyph = glyphs[code];
+  attr_t attrs = A_NORMAL;
+  if (look.bold) attrs |= A_BOLD;
+  if (look.dim) attrs |= A_DIM;
+  if (look.reverse) attrs |= A_REVERSE;
+  if (look.blink) attrs |= A_BLINK;
+  wchar_t text[2] = {L' ', 0};
+  if (!look.blank_glyph) {
+    text[0] = glyph.ch;
+    attrs |= glyph.attrs;
+  }
+  // The pair goes through the extended argument: COLOR_PAIR() holds only
+  // 8 bits.
+  int pair = look.pair;
+  cchar_t out;
+  setcchar(&out, text, attrs, 0, &pair);
+  return out;
+}
+
+void Terminal::Impl::SetCursorShown(bool shown) {
+  if (cursor_shown == static_cast<int>(shown)) return;
+  curs_set(shown ? 1 : 0);  // ERR on terminals that cannot hide it: no matter
+  cursor_shown = shown;
+}
+
+void Terminal::Impl::DrawScreen(const Layout& layout, bool paint_surround) {
+  const int rows = getmaxy(stdscr);
+  const int columns = getmaxx(stdscr);
+  if (paint_surround) {
+    const cchar_t border = CellChar(' ', terminal::BorderLook(plan, screen.Border()));
+    const std::vector<cchar_t> line(columns, border);
+    const int right = layout.left + ScreenModel::kColumns;
+    for (int y = 0; y < rows; ++y) {
+      if (y < layout.top || y >= layout.top + ScreenModel::kRows) {
+        mvwadd_wchnstr(stdscr, y, 0, line.data(), columns);
+      } else {
+        if (layout.left > 0) mvwadd_wchnstr(stdscr, y, 0, line.data(), layout.left);
+        if (right < columns) mvwadd_wchnstr(stdscr, y, right, line.data(), columns - right);
+      }
+    }
+  }
+  std::array<cchar_t, ScreenModel::kColumns> row_chars;
+  for (int row = 1; row <= ScreenModel::kRows; ++row) {
+    for (int column = 1; column <= ScreenModel::kColumns; ++column) {
+      const Cell& cell = screen.At(row, column);
+      row_chars[column - 1] =
+          CellChar(cell.code, terminal::LookOf(plan, cell.foreground, cell.background, cell.blink));
+    }
+    // Writing a whole row at once leaves the cursor alone, so even the
+    // bottom-right cell of the window is written without scrolling.
+    mvwadd_wchnstr(stdscr, layout.top + row - 1, layout.left, row_chars.data(),
+                   ScreenModel::kColumns);
+  }
+  SetCursorShown(screen.CursorVisible());
+  wmove(stdscr, layout.top + screen.CursorRow() - 1, layout.left + screen.CursorColumn() - 1);
+}
+
+void Terminal::Impl::DrawTooSmall(int rows, int columns) {
+  const cchar_t blank = CellChar(' ', terminal::LookOf(plan, 7, 0, false));
+  const std::vector<cchar_t> line(columns, blank);
+  for (int y = 0; y < rows; ++y) mvwadd_wchnstr(stdscr, y, 0, line.data(), columns);
+  const std::vector<std::string> message = terminal::TooSmallMessage(rows, columns);
+  const CellLook look = terminal::LookOf(plan, 15, 0, false);
+  for (size_t y = 0; y < message.size(); ++y) {
+    std::vector<cchar_t> text;
+    for (char c : message[y]) text.push_back(CellChar(static_cast<uint8_t>(c), look));
+    mvwadd_wchnstr(stdscr, static_cast<int>(y), 0, text.data(), static_cast<int>(text.size()));
+  }
+  SetCursorShown(false);
+  wmove(stdscr, 0, 0);
+}
+
+void Terminal::Impl::Present(bool force) {
+  if (!active) return;
+  const int rows = getmaxy(stdscr);
+  const int columns = getmaxx(stdscr);
+  const bool resized = rows != shown_rows || columns != shown_columns;
+  if (!force && !repaint && !resized && frame_shown && screen.Version() == shown_version) return;
+  if (repaint || resized) {
+    // The terminal may have moved or lost what it showed: draw it all anew.
+    clearok(curscr, TRUE);
+  }
+  const Layout layout = terminal::LayoutFor(rows, columns);
+  if (layout.fits) {
+    const bool paint_surround =
+        repaint || resized || !(layout == shown_layout) || screen.Border() != shown_border;
+    DrawScreen(layout, paint_surround);
+    shown_border = screen.Border();
+  } else {
+    DrawTooSmall(rows, columns);
+    shown_border = -1;
+  }
+  wnoutrefresh(stdscr);
+  doupdate();
+  shown_layout = layout;
+  shown_rows = rows;
+  shown_columns = columns;
+  shown_version = screen.Version();
+  frame_shown = true;
+  repaint = false;
+}
+
+void Terminal::Impl::CheckStop() {
+  if (terminal::TakeStopSignal() != 0) throw BreakRequested();
+}
+
+Terminal::Impl::Event Terminal::Impl::ReadEvent(int timeout_ms, std::deque<uint8_t>& queue) {
+  wtimeout(stdscr, timeout_ms);
+  const auto started = std::chrono::steady_clock::now();
+  wint_t ch = 0;
+  const int status = wget_wch(stdscr, &ch);
+  if (status == ERR) {
+    const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(
+                            std::chrono::steady_clock::now() - started)
+                            .count();
+    if (timeout_ms >= kSignalCheckMilliseconds / 2 && waited < timeout_ms / 4) {
+      if (++early_reads >= kLostTerminalReads) throw BreakRequested();
+    } else {
+      early_reads = 0;
+    }
+    return Event::kNone;
+  }
+  early_reads = 0;
+  KeyAction action;
+  const auto keypad_keys = terminal::KeypadSequences();
+  const int code = static_cast<int>(ch);
+  if (status != KEY_CODE_YES) {
+    action = terminal::TranslateCharacter(static_cast<char32_t>(ch));
+  } else if (code >= kKeypadKeyBase &&
+             code < kKeypadKeyBase + static_cast<int>(keypad_keys.size())) {
+    action = terminal::TranslateCharacter(keypad_keys[code - kKeypadKeyBase].character);
+  } else {
+    action = terminal::TranslateNamedKey(NamedKeyOf(code));
+  }
+  switch (action.kind) {
+    case KeyAction::kBreak:
+      throw BreakRequested();
+    case KeyAction::kResize:
+      repaint = true;
+      Present(true);
+      return Event::kResize;
+    case KeyAction::kQueue:
+      for (char byte : action.bytes) queue.push_back(static_cast<uint8_t>(byte));
+      return Event::kKey;
+    case KeyAction::kNothing:
+      return Event::kKey;
+  }
+  return Event::kNone;
+}
+
+void Terminal::Impl::Drain(std::deque<uint8_t>& queue) {
+  while (ReadEvent(0, queue) != Event::kNone) {
+  }
+}
+
+void Terminal::Impl::Restore() {
+  if (!active) return;
+  active = false;
+  if (!has_alternate_screen) {
+    // Without an alternate screen the program's last frame would stay
+    // behind the shell prompt: leave a blank screen in the default colours.
+    wbkgdset(stdscr, ' ');
+    wattrset(stdscr, A_NORMAL);
+    werase(stdscr);
+    wrefresh(stdscr);
+  }
+  curs_set(1);
+  endwin();
+  g_curses_running = false;
+  terminal::ClearEmergencyRestore();
+  terminal::RemoveSignalHandlers();
+  std::fflush(stdout);
+  delscreen(curses_screen);
+  curses_screen = nullptr;
+}
+
+Terminal::Terminal(const ScreenModel& screen) : impl_(std::make_unique<Impl>(screen)) {
+  if (g_terminal_exists) throw std::runtime_error("the terminal is already in use");
+  try {
+    impl_->Start();
+  } catch (...) {
+    impl_->Restore();
+    throw;
+  }
+  g_terminal_exists = true;
+}
+
+Terminal::~Terminal() {
+  Restore();
+  g_terminal_exists = false;
+}
+
+void Terminal::Restore() { impl_->Restore(); }
+
+void Terminal::Present() { impl_->Present(false); }
+
+bool Terminal::Wait(double seconds, std::deque<uint8_t>& queue) {
+  Impl& t = *impl_;
+  if (!t.active) throw std::logic_error("the terminal is read after it was restored");
+  t.CheckStop();
+  t.Present(false);
+  // Keys typed while the program was busy are queued now; they went down
+  // before this wait, so they do not end it (a pause runs its full time
+  // even if the user typed ahead).
+  t.Drain(queue);
+  t.CheckStop();
+  if (seconds == 0) return false;
+
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point started = Clock::now();
+  for (;;) {
+    int timeout_ms = kSignalCheckMilliseconds;
+    if (seconds > 0) {
+      const double left = seconds - std::chrono::duration<double>(Clock::now() - started).count();
+      if (left <= 0) return false;
+      timeout_ms = std::min(timeout_ms, static_cast<int>(std::ceil(left * 1000)));
+    }
+    const Impl::Event event = t.ReadEvent(timeout_ms, queue);
+    t.CheckStop();
+    if (event == Impl::Event::kKey) {
+      t.Drain(queue);
+      t.CheckStop();
+      return true;
+    }
+  }
+}
+
+}  // namespace drillsmith

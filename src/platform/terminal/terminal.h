@@ -1,0 +1,56 @@
+// The real terminal: shows the screen model and reads the keyboard.
+//
+// The terminal holds no program logic. Before every wait it presents the
+// model (the cells, the cursor, the border colour around the 80x25 screen)
+// if the model changed since the last frame, and while waiting it turns the
+// keys the terminal reports into PC keyboard bytes for the key queue. The
+// break key (Ctrl+C) and the signals that ask the program to stop end the
+// run with BreakRequested.
+//
+// Only one Terminal exists at a time: it takes over standard input and
+// output from construction until Restore() or destruction, and the terminal
+// is put back on every way out (normal return, exception, exit(), a crash).
+#ifndef DRILLSMITH_PLATFORM_TERMINAL_TERMINAL_H_
+#define DRILLSMITH_PLATFORM_TERMINAL_TERMINAL_H_
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+
+#include "shell/screen_model.h"
+#include "shell/services.h"
+
+namespace drillsmith {
+
+class Terminal : public KeySource {
+ public:
+  // Takes over the terminal on standard input and output and mirrors
+  // `screen` there. Throws std::runtime_error when the terminal cannot be
+  // used (unknown terminal type, or another Terminal is active).
+  explicit Terminal(const ScreenModel& screen);
+  ~Terminal() override;
+
+  Terminal(const Terminal&) = delete;
+  Terminal& operator=(const Terminal&) = delete;
+
+  // KeySource. Presents the model first when it changed, then queues the
+  // keys typed since the last wait (they do not count as pressed during
+  // this one) and waits for a new key without using the processor. Wait(0)
+  // only queues the keys already typed and returns false.
+  bool Wait(double seconds, std::deque<uint8_t>& queue) override;
+
+  // Shows the model now if it changed since the last frame.
+  void Present();
+
+  // Puts the terminal back as it was before: screen modes left, colours
+  // reset, cursor shown. Later calls do nothing.
+  void Restore();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace drillsmith
+
+#endif  // DRILLSMITH_PLATFORM_TERMINAL_TERMINAL_H_
