@@ -47,9 +47,10 @@ std::string ScreenDump(const ScreenModel& s) {
   std::string out = s.ToString();
   for (int r = 1; r <= ScreenModel::kRows; ++r) {
     for (int c = 1; c <= ScreenModel::kColumns; ++c) {
+      // Foreground, background, and "*" after a blinking cell.
       out += kHex[s.At(r, c).foreground & 15];
-      out += s.At(r, c).foreground >= 16 ? '*' : kHex[s.At(r, c).background & 15];
-      if (s.At(r, c).foreground >= 16) out += kHex[s.At(r, c).background & 15];
+      out += kHex[s.At(r, c).background & 15];
+      if (s.At(r, c).blink) out += '*';
     }
     out += '\n';
   }
