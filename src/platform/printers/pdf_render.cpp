@@ -205,7 +205,8 @@ std::string RenderPdf(const std::vector<PrintedPage>& pages, const PdfDocument& 
   cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE,
                                  TitleUtf8(doc.title).c_str());
   cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR, "Drillsmith");
-  // No creation date: the same pages give the same file.
+  // cairo stamps the file with the time it was made unless given a date;
+  // an empty one leaves the date out, so the same pages give the same file.
   cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATE_DATE, "");
 
   Owned<cairo_t> cr(cairo_create(surface.get()));
