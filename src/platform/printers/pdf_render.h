@@ -1,0 +1,45 @@
+// Printed pages as a PDF file: what the line printer would have put on paper,
+// for a teacher to print on an office printer or keep.
+//
+// Each printed page becomes one PDF page holding the line printer's grid of
+// kPageLines lines by kPageColumns columns at 10 characters and 6 lines per
+// inch (7.2 pt per column, 12 pt per line), centred on the paper and scaled
+// down evenly only as far as the printable area (the paper less 0.25 in on
+// every side) needs: letter paper is too short for 66 lines, A4 too narrow
+// for 80 columns. The text is set in DejaVu Sans Mono, embedded in the file,
+// every character placed on its own column of the grid so columns align as
+// they did on the line printer; CP437 characters show as the same letters.
+//
+// The output depends only on the pages and the document: no date or other
+// changing value goes into the file, so the same input gives the same bytes.
+#ifndef DRILLSMITH_PLATFORM_PRINTERS_PDF_RENDER_H_
+#define DRILLSMITH_PLATFORM_PRINTERS_PDF_RENDER_H_
+
+#include <string>
+#include <vector>
+
+#include "platform/printers/printer_stream.h"
+
+namespace drillsmith {
+
+enum class Paper { kLetter, kA4 };
+
+struct PdfDocument {
+  std::string title;  // the document's title, UTF-8 (bytes that are not UTF-8 read as CP437)
+  Paper paper = Paper::kLetter;
+};
+
+// The PDF file's bytes: one PDF page per printed page, each in the order
+// given; a page with nothing on it is a blank PDF page. Lines past
+// kPageLines and characters past column kPageColumns stand outside the grid
+// and may fall off the paper (decoded pages have no more lines, and the
+// program prints no more columns). A PDF needs at least
+// one page, so no pages at all give one blank page (a destination that has
+// nothing to print should make no file rather than call this).
+// Throws std::runtime_error when the font is not installed or cairo fails,
+// with the reason (cairo's status text).
+std::string RenderPdf(const std::vector<PrintedPage>& pages, const PdfDocument& doc);
+
+}  // namespace drillsmith
+
+#endif  // DRILLSMITH_PLATFORM_PRINTERS_PDF_RENDER_H_
