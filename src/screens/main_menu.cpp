@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "kinds/decimal/decimal_job.h"
 #include "kinds/whole/whole_job.h"
 #include "shell/number_text.h"
 #include "shell/routines.h"
@@ -22,7 +23,7 @@ struct MenuEntry {
 constexpr std::array<MenuEntry, 5> kMenuEntries = {{
     {" 1.        Whole Numbers ", RunWholeNumberJob},
     {" 2.        Integers      ", nullptr},
-    {" 3.        Decimals      ", nullptr},
+    {" 3.        Decimals      ", RunDecimalJob},
     {" 4.        Fractions     ", nullptr},
     {" 5.        Quit          ", nullptr},
 }};

@@ -1,0 +1,42 @@
+// The sizes and print formats of decimal problems.
+//
+// Every operand of a decimal sheet has the same number of decimal places
+// (1 to 3). A pool entry is a whole number of FirstWidth or SecondWidth
+// digits; divided by PlaceScale it becomes an operand with those places.
+// Sums and differences are shown with the operands' places, products and
+// quotients with twice as many.
+#ifndef DRILLSMITH_KINDS_DECIMAL_DECIMAL_FORMATS_H_
+#define DRILLSMITH_KINDS_DECIMAL_DECIMAL_FORMATS_H_
+
+#include <cstdint>
+#include <string>
+
+#include "worksheet/job.h"
+
+namespace drillsmith {
+
+// Digits of a raw first and second operand: digits before the point and
+// the decimal places.
+int FirstWidth(const Job& job);
+int SecondWidth(const Job& job);
+
+// 10 to the power `places`, as a whole number.
+int64_t PlaceScale(int places);
+
+struct DecimalFormats {
+  std::string operand_format;  // "####,." and one "#" per place
+  int operand_width = 0;       // L, the positions of the operand field
+  std::string answer_format;   // answer key
+  std::string answer_rule;     // L + 1 underscores: the answer line, and the division bar
+};
+
+// Sums and differences: the answer field is "##" and the operand field.
+DecimalFormats BuildSumFormats(int places);
+
+// Products and quotients: the answer field has twice the places, with 9
+// positions before the point (10 with 3 places).
+DecimalFormats BuildProductFormats(int places);
+
+}  // namespace drillsmith
+
+#endif  // DRILLSMITH_KINDS_DECIMAL_DECIMAL_FORMATS_H_
