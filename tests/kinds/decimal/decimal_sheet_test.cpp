@@ -207,6 +207,27 @@ TEST(DecimalSheet, MultiplyPageAsPrinted) {
   EXPECT_EQ(sheet.rig.recorder.pauses, (std::vector<double>{9, 12, 4}));
 }
 
+TEST(DecimalSheet, DivisionRowsWithOnePlace) {
+  KnownSheet sheet(kDivide, 1, 3, 3);
+  sheet.Make({{3456, 125},    // 345.6 / 12.5 = 27.648
+              {200, 30},      // 20.0 / 3.0 = 6.666...
+              {125, 1000}});  // 12.5 / 100.0 = 0.125, the half up
+  std::vector<std::string> expected =
+      Header("ARITHMETIC - DIVISION OF DECIMALS", kDecimalProductDateLine, 5);
+  const std::string bar(8, '_');
+  expected.push_back(At({{2, "1."}, {15, bar}, {30, "2."}, {43, bar}, {58, "3."}, {71, bar}}));
+  expected.push_back(At({{7, "   12.5"}, {14, " )"}, {16, "  345.6"},
+                         {35, "    3.0"}, {42, " )"}, {44, "   20.0"},
+                         {63, "  100.0"}, {70, " )"}, {72, "   12.5"}}));
+  EXPECT_EQ(sheet.Print(), expected);
+  const ScreenModel& s = sheet.rig.screen;
+  EXPECT_EQ(s.RowText(22), testing::Padded(At({{1, "1."}, {7, "       27.65"}, {29, "2."},
+                                                {35, "        6.67"}, {57, "3."},
+                                                {63, "        0.13"}})));
+  EXPECT_EQ(s.RowText(20), testing::Padded("SHEET # 417 - 1 "));
+  EXPECT_EQ(sheet.rig.recorder.pauses, (std::vector<double>{12, 2, 12, 1}));
+}
+
 // 99 divisions with 3 places: dividends k + 100.5 and divisors cycling
 // through 0.5, 0.25, 2, 4, 0.125 and 8, whose quotients are exact.
 TEST(DecimalSheet, NinetyNineDivisionsAsPrinted) {
