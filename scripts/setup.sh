@@ -4,7 +4,8 @@
 set -euo pipefail
 
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-packages=(g++ cmake make pkg-config libncurses-dev libtomlplusplus-dev libgtest-dev tmux)
+packages=(g++ cmake make pkg-config libncurses-dev libtomlplusplus-dev libgtest-dev tmux
+          libcairo2-dev fonts-dejavu-core poppler-utils)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -30,7 +30,10 @@ struct PdfDocument {
 };
 
 // The PDF file's bytes: one PDF page per printed page, each in the order
-// given; a page with nothing on it is a blank PDF page. A PDF needs at least
+// given; a page with nothing on it is a blank PDF page. Lines past
+// kPageLines and characters past column kPageColumns stand outside the grid
+// and may fall off the paper (decoded pages have no more lines, and the
+// program prints no more columns). A PDF needs at least
 // one page, so no pages at all give one blank page (a destination that has
 // nothing to print should make no file rather than call this).
 // Throws std::runtime_error when the font is not installed or cairo fails,

@@ -11,9 +11,9 @@
 //   - FF (12) ejects: the paper moves to the first line of the next page and
 //     the head to column 1, so the CR LF that ends the form-feed line puts
 //     the next text on the page's second line. When the paper already stands
-//     at the top of a page that nothing has been printed on (the stream has
-//     just begun, or the paper ran over onto this page), FF leaves it there:
-//     a printer at its top of form feeds no empty sheet.
+//     on the first line of a page that nothing has been sent to yet (the
+//     stream has just begun, or the paper ran over onto this page), FF leaves
+//     it there: a printer at its top of form feeds no empty sheet.
 //   - DC2 (18), and ESC (27) with the one byte after it (ESC ":"), are printer
 //     commands: they print nothing, and the line end after them still moves
 //     the paper.

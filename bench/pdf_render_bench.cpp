@@ -1,0 +1,60 @@
+// Benchmarks of turning printed worksheets into a PDF: decoding the printer
+// stream and rendering its pages. The goal: 30 copies of a 99-problem sheet
+// with keys (about 270 pages) into one PDF in under a second.
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "kinds/whole/whole_job.h"
+#include "platform/printers/pdf_render.h"
+#include "platform/printers/printer_stream.h"
+#include "support/fakes.h"
+
+namespace drillsmith {
+namespace {
+
+// The printer stream of one real 99-problem whole-number sheet (9 pages).
+const std::string& SheetStream() {
+  static const std::string bytes = [] {
+    testing::TestRig rig;
+    rig.ctx.state.site_banner =
+        "\x90"
+        "cole Saint-R\x82mi";
+    for (const char* keys : {"1", "3", "3", "99\r", " "}) rig.keys.Type(keys);
+    RunWholeNumberJob(rig.ctx);
+    return rig.printer_device.bytes();
+  }();
+  return bytes;
+}
+
+std::string Copies(int sheets) {
+  std::string bytes;
+  for (int k = 0; k < sheets; ++k) bytes += SheetStream();
+  return bytes;
+}
+
+void BM_DecodePrinterStream(benchmark::State& state) {
+  const std::string bytes = Copies(static_cast<int>(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(DecodePrinterStream(bytes));
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
+}
+BENCHMARK(BM_DecodePrinterStream)->Arg(1)->Arg(30);
+
+void BM_RenderPdf(benchmark::State& state) {
+  const std::vector<PrintedPage> pages =
+      DecodePrinterStream(Copies(static_cast<int>(state.range(0))));
+  const Paper paper = state.range(1) == 0 ? Paper::kLetter : Paper::kA4;
+  size_t size = 0;
+  for (auto _ : state) {
+    const std::string pdf = RenderPdf(pages, {"ARITHMETIC - WHOLE NUMBER ADDITION", paper});
+    size = pdf.size();
+    benchmark::DoNotOptimize(pdf.data());
+  }
+  state.counters["pages"] = static_cast<double>(pages.size());
+  state.counters["pdf_bytes"] = static_cast<double>(size);
+}
+BENCHMARK(BM_RenderPdf)->Args({1, 0})->Args({30, 0})->Args({30, 1})->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace drillsmith
