@@ -62,9 +62,9 @@ void PrintHelp() {
       "sheet-417-whole-addition.pdf); an existing file is never overwritten.\n"
       "The settings file drillsmith.toml can send the worksheets elsewhere:\n"
       "  printer = \"text\"    the line printer's byte stream, appended to\n"
-      "                       printer_file (default %s)\n"
+      "                      printer_file (default %s)\n"
       "  printer = \"queue\"   each PDF to the print queue, with print_command\n"
-      "                       (default lp)\n"
+      "                      (default lp)\n"
       "  printer = \"device\"  the byte stream to printer_device (a device file)\n"
       "When the run ends, one line per printed worksheet says where it went.\n"
       "The answer key is never printed.\n"
@@ -72,6 +72,14 @@ void PrintHelp() {
       "Exit status: 0 after Quit, 1 when a fault ends the run, 2 for a wrong\n"
       "argument, 130 after Ctrl+C.\n",
       Settings{}.printer_file.c_str());
+  // Where a run started here would print.
+  std::string here;
+  try {
+    here = "Started here, it prints " + DestinationText(LoadSettings()) + ".";
+  } catch (const RunFault& fault) {
+    here = "Started here, it would stop at once: " + fault.name() + ": " + fault.concerns();
+  }
+  std::printf("\n%s\n", here.c_str());
 }
 
 // While the keyboard exists, a printer that waits lets it collect keys, so

@@ -10,6 +10,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -96,6 +98,34 @@ class StalledPipe {
   std::string path_;
   int holder_ = -1;
 };
+
+inline bool HaveTool(const std::string& name) {
+  return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// What pdfinfo says of a PDF file (pages, title, page size), or "" when it
+// is not a PDF it can read.
+inline std::string PdfInfo(const std::string& path) {
+  std::string out;
+  FILE* pipe = popen(("pdfinfo '" + path + "' 2>/dev/null").c_str(), "r");
+  if (pipe == nullptr) return out;
+  char buffer[4096];
+  for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+  return pclose(pipe) == 0 ? out : "";
+}
+
+// The value of one pdfinfo field ("Pages", "Title", "Page size").
+inline std::string PdfField(const std::string& info, const std::string& field) {
+  const size_t at = info.find(field + ":");
+  if (at == std::string::npos) return "";
+  const size_t start = info.find_first_not_of(' ', at + field.size() + 1);
+  return info.substr(start, info.find('\n', start) - start);
+}
+
+// A page of a worksheet as the printer receives it, ended by a page eject.
+inline std::string SamplePage(const std::string& heading) {
+  return "\r\n" + heading + "\r\n\r\n 1.   12\r\n    + 34\r\n     ____\r\n\x0c\r\n";
+}
 
 inline PrintJob SampleJob(int sheet_number = 417) {
   PrintJob job;
