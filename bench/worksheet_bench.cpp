@@ -4,8 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "kinds/whole/whole_problems.h"
-#include "shell/keyboard.h"
-#include "app/main_flow.h"
+#include "support/fakes.h"
 #include "shell/number_text.h"
 #include "shell/printer.h"
 #include "shell/random.h"
@@ -14,31 +13,9 @@
 namespace drillsmith {
 namespace {
 
-class NoKeys : public KeySource {
- public:
-  bool Wait(double, std::deque<uint8_t>&) override { return false; }
-};
-class NoPrinter : public PrinterDevice {
- public:
-  void Write(std::string_view) override {}
-};
-class FixedClock : public Clock {
- public:
-  double SecondsSinceMidnight() override { return 30000; }
-};
-
-struct BenchContext {
-  BenchContext() { InitProgramState(ctx.state); }
-  ScreenModel screen;
-  NoKeys keys;
-  Keyboard keyboard{keys};
-  NoPrinter device;
-  Printer printer{device};
-  FixedClock clock;
-  SeededRandom random;
-  Settings settings;
-  Context ctx{screen, keyboard, printer, clock, random, settings, {}};
-};
+// The test rig's in-memory services: no terminal, no printer file, and a
+// clock that stands still unless something waits.
+using BenchContext = testing::TestRig;
 
 void BM_FormatField(benchmark::State& state) {
   float value = 1234.5f;
@@ -68,8 +45,12 @@ void BM_WholeGeneration(benchmark::State& state) {
   WholeProblemTable table(100);
   for (auto _ : state) {
     b.random.Seed(++seed);
-    FillOperandPools(b.ctx, d1, d2);
-    for (int i = 1; i <= 99; ++i) MakeWholeProblem(b.ctx, kSubtract, d1, d2, table, i);
+    Job job;
+    job.operation = kSubtract;
+    job.first_digits = static_cast<int16_t>(d1);
+    job.second_digits = static_cast<int16_t>(d2);
+    FillOperandPools(b.ctx, job, d1, d2);
+    for (int i = 1; i <= 99; ++i) MakeWholeProblem(b.ctx, job, table, i);
     benchmark::DoNotOptimize(table.data());
   }
 }

@@ -5,14 +5,19 @@ namespace drillsmith {
 std::string Keyboard::PollKey() {
   source_.Wait(0, queue_);
   if (queue_.empty()) return "";
-  std::string key(1, static_cast<char>(queue_.front()));
-  queue_.pop_front();
+  // A key without a character is its two bytes together, so that its scan
+  // code is never taken for a character of its own (Alt+D's 32 for Space).
+  const size_t length = queue_.front() == 0 && queue_.size() >= 2 ? 2 : 1;
+  std::string key(queue_.begin(), queue_.begin() + length);
+  queue_.erase(queue_.begin(), queue_.begin() + length);
   return key;
 }
 
 std::string Keyboard::WaitKey() {
   WaitUntilQueued();
-  return PollKey();
+  std::string key(1, static_cast<char>(queue_.front()));
+  queue_.pop_front();
+  return key;
 }
 
 void Keyboard::WaitUntilQueued() {

@@ -18,11 +18,14 @@ class Keyboard {
  public:
   explicit Keyboard(KeySource& source) : source_(source) {}
 
-  // The oldest queued key as a one-character text, or "" when none is
-  // queued. Never waits.
+  // The oldest queued key, or "" when none is queued: a one-character text,
+  // or for a key without a character its two bytes (0 and the scan code).
+  // Never waits.
   std::string PollKey();
 
-  // Waits for a key and returns it (one character), without echo.
+  // Waits for a key and returns its first byte as a one-character text,
+  // without echo; the scan code of a key without a character is read by
+  // the next call.
   std::string WaitKey();
 
   // Waits until at least one key is queued, without taking it. Loops that

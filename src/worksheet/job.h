@@ -1,22 +1,47 @@
 // The worksheet job skeleton that every kind of numbers follows.
 //
-// A job runs: operation bar and operation choice, the kind's parameter
-// screen, problem generation with the running count, the printer prompt,
-// then the kind's worksheet and answer key. RunWorksheetJob holds that
-// order once; a kind (whole numbers, integers, ...) supplies only its
-// labels, parameter screen, problem table, generator, formats and rows
-// through the WorksheetKind interface. A kind object is made fresh for
-// every job, so nothing of one worksheet carries over to the next.
+// A job runs: operation bar and operation choice, the parameter screen, the
+// drawing of the problems with the running count, the printer prompt, then
+// the worksheet on the printer and the answer key on the screen.
+// RunWorksheetJob holds that order once. A kind (whole numbers, integers,
+// decimals, fractions) is a WorksheetKind: a few tables of values (its
+// texts, the form of its parameter screen, the plan of its sheet) and three
+// functions (make the problems, print a row, show a row of answers). A kind
+// object is made fresh for every job, so nothing of one worksheet carries
+// over to the next.
 #ifndef DRILLSMITH_WORKSHEET_JOB_H_
 #define DRILLSMITH_WORKSHEET_JOB_H_
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "shell/context.h"
+#include "worksheet/parameter_screen.h"
+#include "worksheet/sheet_plan.h"
 
 namespace drillsmith {
+
+// Operation codes of a worksheet job.
+inline constexpr int16_t kAdd = 1;
+inline constexpr int16_t kSubtract = 2;
+inline constexpr int16_t kMultiply = 3;
+inline constexpr int16_t kDivide = 4;
+inline constexpr int16_t kMenu = 5;
+
+inline constexpr int kPoolSize = 101;  // indices 0 to 100; index 0 is never read
+// Raw operands drawn for one worksheet. Singles, because the kinds' rules
+// compare and divide them in single precision.
+using OperandPool = std::array<float, kPoolSize>;
+
+// What names a kind.
+struct KindTexts {
+  std::string_view bar_name;     // on the operation bar, e.g. "WHOLE NUMBERS"
+  std::string_view slug;         // names printed files, e.g. "whole"
+  std::string_view noun;         // in messages about printed sheets, e.g. "whole-number"
+  std::string_view sample_rule;  // the answer line of the sample box (20 characters)
+};
 
 // The texts an operation of a kind shows and prints.
 struct OperationLabels {
@@ -24,14 +49,25 @@ struct OperationLabels {
   std::string_view operation_title;  // part of the page titles, e.g. " - WHOLE NUMBER ADDITION"
   std::string_view worksheet_symbol;
   std::string_view sample_symbol;
+  // The operation clears the screen after the choice and draws its title
+  // line there, instead of over the operation bar while the keys are polled.
+  bool clears_screen = false;
 };
 
 // Values of one job, discarded when it ends.
 struct Job {
+  int16_t operation = 0;
+  // Parameters; each kind uses the ones its form asks for.
+  int16_t decimal_places = 0;
   int16_t first_digits = 0;
   int16_t second_digits = 0;
+  float max_denominator = 0;
+  float max_numerator = 0;
   float problem_count = 0;  // a whole multiple of 3 from 3 to 99 once accepted
   int progress_row = 10;    // where the running problem number shows
+  // The raw operands, created zero with the job.
+  OperandPool first_pool{};
+  OperandPool second_pool{};
   int32_t start_seconds = 0;
   float sheet_number = 0;
   std::string sheet_text;
@@ -51,26 +87,24 @@ class WorksheetKind {
  public:
   virtual ~WorksheetKind() = default;
 
-  // Shown on the operation bar, e.g. "WHOLE NUMBERS".
-  virtual std::string_view KindName() const = 0;
+  virtual KindTexts Texts() const = 0;
   // Labels of operations 1 to 4.
   virtual OperationLabels Labels(int16_t operation) const = 0;
-  // The answer line of the parameter screen's sample box (20 characters).
-  virtual std::string_view SampleRule() const = 0;
+  // The questions of the parameter screen for an operation.
+  virtual ParameterForm Form(int16_t operation) const = 0;
+  // How the sheet of an operation is laid out and paced.
+  virtual SheetPlan Plan(int16_t operation) const = 0;
 
-  // Draws the parameter screen and takes the entries into `job`. Returns
-  // false when the user leaves the job (a count of 0).
-  virtual bool ReadParameters(Context& ctx, Job& job) = 0;
-
-  // Makes the problem table empty with rows 0 to `count`.
-  virtual void ResetProblems(int count) = 0;
-  // Makes problem i (1 to count) from the operand pools.
-  virtual void MakeProblem(Context& ctx, const Job& job, int i) = 0;
-  // Fixes the print formats once all problems are made.
-  virtual void BuildFormats(const Job& job) = 0;
-
-  // Prints the worksheet and shows the answer key; the job ends after it.
-  virtual void PrintAndShow(Context& ctx, Job& job) = 0;
+  // Makes everything the sheet needs, in the kind's own order of draws
+  // (which decides the sheet a seed gives): the seed, the sheet number, the
+  // pools, problems 1 to the count with ShowProgress after each, and the
+  // print formats.
+  virtual void MakeProblems(Context& ctx, Job& job) = 0;
+  // Prints the lines of the row of problems i, i + 1, i + 2; the frame
+  // prints the blank lines after it.
+  virtual void PrintRow(Printer& printer, const Job& job, int i) = 0;
+  // Shows the answers of that row on the screen.
+  virtual void ShowAnswerRow(ScreenModel& screen, const Job& job, int i) = 0;
 };
 
 // Runs one job of `kind` and returns to the caller (the main menu) in every
@@ -78,20 +112,22 @@ class WorksheetKind {
 // printer prompt, in which cases nothing is printed.
 void RunWorksheetJob(Context& ctx, WorksheetKind& kind);
 
-// The steps of the skeleton, for kinds that arrange them differently.
+// Steps the kinds call while they make their problems.
 
-// Creates the pools anew, all zero.
-void ResetOperandPools(Context& ctx);
 // For k = 1 to 100: first pool k = floor(RandomFraction x 10^d1), then
 // second pool k = floor(RandomFraction x 10^d2).
-void FillOperandPools(Context& ctx, int first_digits, int second_digits);
+void FillOperandPools(Context& ctx, Job& job, int first_digits, int second_digits);
+// floor(RandomFraction x 1000) and its text.
+void DrawSheetNumber(Context& ctx, Job& job);
+// The running problem number i in the count field.
+void ShowProgress(Context& ctx, const Job& job, int i);
+// A pool draw: the entry at RandomWhole(100).
+float DrawFromPool(Context& ctx, const OperandPool& pool);
+
 // The title line of row 1: six spaces, the words, spaces up to 80.
 std::string OperationTitleLine(std::string_view words);
-// Polls for the operation; prints its title line over the bar. Returns the
-// operation, 1 to 5.
-int16_t ChooseOperation(Context& ctx, const WorksheetKind& kind, Job& job);
-// The printer prompt and the wait for Space (true) or Esc (false).
-bool AwaitPrinterGo(Context& ctx, const Job& job);
+// The word for an operation in file names and messages: "addition", ...
+std::string_view OperationName(int16_t operation);
 
 }  // namespace drillsmith
 

@@ -7,21 +7,12 @@
 namespace drillsmith {
 namespace {
 
+// Singles, as the pause lengths depend on them: floor(12 / 2.4f) is 4, not
+// 5, because the single nearest 2.4 is slightly above it.
 constexpr float kPrintSecondsPerProblem = 0.8f;
 constexpr float kProblemsPerKeySecond = 2.4f;
 
-}  // namespace
-
-std::string ProblemLabel(int number) { return NumberText(number).substr(1) + "."; }
-
-void BeginWorksheet(Context& ctx, Job& job, std::string_view date_line) {
-  StatusLine(ctx.screen, StatusMessage::kWorksheet);
-  ColorWhiteOnBlue(ctx.screen);
-  job.sheet_title = "ARITHMETIC" + job.operation_title;
-  job.page_number = 1;
-  job.date_line = date_line;
-  job.answer_key_title = "ANSWER KEY" + job.operation_title;
-
+void PrintFirstPageHeader(Context& ctx, Job& job, const SheetPlan& plan) {
   Printer& printer = ctx.printer;
   const std::string& banner = ctx.state.site_banner;
   PrinterPrint(printer, {""}, kEndLine);
@@ -31,69 +22,101 @@ void BeginWorksheet(Context& ctx, Job& job, std::string_view date_line) {
   PrinterPrint(printer, {job.date_line}, kEndLine);
   PrinterPrint(printer, {""}, kEndLine);
   PrinterPrint(printer, {"SHEET # ", job.sheet_text, " -", Number(job.page_number)}, kEndLine);
+  PrinterBlankLines(printer, plan.header_blank_lines);
+  if (plan.dc2_before_rows) PrinterDC2Line(printer);
 }
 
-void PrintPagedRows(Context& ctx, Job& job, const PageLayout& layout,
-                    const std::function<void(int)>& print_row) {
+void PrintRows(Context& ctx, WorksheetKind& kind, Job& job, const SheetPlan& plan) {
   const int count = job.Count();
   bool page_ended = false;
   for (int i = 1; i <= count; i += 3) {
-    print_row(i);
-    PrinterBlankLines(ctx.printer, layout.blank_lines_after_row);
-    page_ended = (i + 2) % layout.problems_per_page == 0;
+    kind.PrintRow(ctx.printer, job, i);
+    PrinterBlankLines(ctx.printer, plan.blank_lines_after_row);
+    if (!plan.paged) continue;
+    page_ended = (i + 2) % plan.problems_per_page == 0;
     if (page_ended) {
       PageEject(ctx.printer);
       ++job.page_number;
-      if (i < count - layout.continuation_margin) {
+      if (i < count - plan.continuation_margin) {
         PrintContinuationHeading(ctx.printer, job.sheet_title, job.date_line, job.sheet_text,
                                  job.page_number);
       }
     }
   }
-  if (!page_ended) PageEject(ctx.printer);
+  if (plan.paged && !page_ended) PageEject(ctx.printer);
 }
 
-void WorksheetPause(Context& ctx, const Job& job) {
-  ctx.keyboard.PauseOrKey(FloorOf(job.problem_count * static_cast<double>(kPrintSecondsPerProblem)));
-}
-
-void BeginAnswerKey(Context& ctx, Job& job) {
+void ShowAnswerKey(Context& ctx, WorksheetKind& kind, Job& job, const SheetPlan& plan) {
   ScreenModel& screen = ctx.screen;
   StatusLine(screen, StatusMessage::kAnswerKey);
-  ColorBlackOnWhite(screen);
+  if (plan.key_in_black_on_white) ColorBlackOnWhite(screen);
   job.page_number = 1;
   ScreenPrint(screen, {""}, kEndLine);
-  ScreenPrint(screen, {Tab{CentringColumn(job.answer_key_title.size())}, job.answer_key_title}, kEndLine);
+  ScreenPrint(screen, {Tab{CentringColumn(job.answer_key_title.size())}, job.answer_key_title},
+              kEndLine);
   ScreenPrint(screen, {""}, kEndLine);
-  ScreenPrint(screen, {"SHEET # ", job.sheet_text, " -", Number(job.page_number)}, kEndLine);
+  ScreenPrint(screen, {plan.key_sheet_label, job.sheet_text, " -", Number(job.page_number)},
+              kEndLine);
   ScreenPrint(screen, {""}, kEndLine);
+  for (int i = 1; i <= job.Count(); i += 3) {
+    kind.ShowAnswerRow(screen, job, i);
+    if (plan.key_blank_line_after_row) ScreenPrint(screen, {""}, kEndLine);
+  }
 }
 
-void EndAnswerKey(Context& ctx, const Job& job, bool count_pause) {
+}  // namespace
+
+std::string ProblemLabel(int number) { return NumberText(number).substr(1) + "."; }
+
+PrintJob DescribePrintJob(const WorksheetKind& kind, const Job& job) {
+  PrintJob print_job;
+  print_job.sheet_number = RoundToWhole(job.sheet_number);
+  print_job.kind = kind.Texts().slug;
+  print_job.operation = OperationName(job.operation);
+  print_job.sheet_title = job.sheet_title;
+  print_job.description = std::string(kind.Texts().noun) + " " + print_job.operation;
+  print_job.problem_count = job.Count();
+  return print_job;
+}
+
+void PrintSheet(Context& ctx, WorksheetKind& kind, Job& job, const SheetPlan& plan) {
+  ScreenModel& screen = ctx.screen;
+  StatusLine(screen, StatusMessage::kWorksheet, plan.worksheet_status_column);
+  ColorWhiteOnBlue(screen);
+  job.sheet_title = "ARITHMETIC" + job.operation_title;
+  job.page_number = 1;
+  job.date_line = plan.date_line;
+  job.answer_key_title = "ANSWER KEY" + job.operation_title;
+
+  ctx.printer.BeginJob(DescribePrintJob(kind, job));
+  PrintFirstPageHeader(ctx, job, plan);
+  PrintRows(ctx, kind, job, plan);
+  if (plan.pause_before_printing_pause > 0) ctx.keyboard.PauseOrKey(plan.pause_before_printing_pause);
+  ctx.keyboard.PauseOrKey(
+      FloorOf(job.problem_count * static_cast<double>(kPrintSecondsPerProblem)));
+
+  ShowAnswerKey(ctx, kind, job, plan);
   ctx.keyboard.PauseOrKey(12);
-  ColorWhiteOnBlue(ctx.screen);
-  if (count_pause) {
+  ColorWhiteOnBlue(screen);
+  if (plan.key_count_pause) {
     ctx.keyboard.PauseOrKey(
         FloorOf(job.problem_count / static_cast<double>(kProblemsPerKeySecond)));
   }
-  StatusLine(ctx.screen, StatusMessage::kReturning);
-  ColorWhiteOnBlue(ctx.screen);
-}
+  StatusLine(screen, StatusMessage::kReturning);
+  ColorWhiteOnBlue(screen);
 
-void PrintWorksheetAndKey(Context& ctx, Job& job, std::string_view date_line,
-                          const PageLayout& layout, const std::function<void(int)>& print_row,
-                          const std::function<void(int)>& show_answer_row) {
-  BeginWorksheet(ctx, job, date_line);
-  PrinterBlankLines(ctx.printer, 5);
-  PrintPagedRows(ctx, job, layout, print_row);
-  WorksheetPause(ctx, job);
-
-  BeginAnswerKey(ctx, job);
-  for (int i = 1; i <= job.Count(); i += 3) {
-    show_answer_row(i);
-    ScreenPrint(ctx.screen, {""}, kEndLine);
+  switch (plan.after_key) {
+    case AfterKey::kNothing:
+      break;
+    case AfterKey::kPageEject:
+      PageEject(ctx.printer);
+      break;
+    case AfterKey::kEscColonAndEject:
+      PrinterEscColonLine(ctx.printer);
+      PageEject(ctx.printer);
+      break;
   }
-  EndAnswerKey(ctx, job, true);
+  ctx.printer.EndJob();
 }
 
 }  // namespace drillsmith

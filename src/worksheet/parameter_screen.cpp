@@ -1,8 +1,10 @@
 #include "worksheet/parameter_screen.h"
 
 #include <cmath>
+#include <string>
 
 #include "shell/routines.h"
+#include "worksheet/job.h"
 
 namespace drillsmith {
 namespace {
@@ -15,28 +17,231 @@ int16_t ReadDigitKey(Context& ctx, int low, int high) {
   }
 }
 
-// A sample with exactly `digits` digits, its last digit in column 67. Like
-// the longer samples, a one-digit sample is never 0.
-void PrintSample(Context& ctx, int row, int digits) {
-  const double limit = std::pow(10.0, digits);
+// The text of a sample number with exactly `digits` digits before the
+// point and `places` after it (none: a whole number), with no leading and
+// no trailing 0, as it stands in the sample box.
+std::string SampleText(Context& ctx, int digits, int places) {
+  const int width = digits + places;
+  const double limit = std::pow(10.0, width);
+  if (places == 0) {
+    // Like the longer samples, a one-digit sample is never 0.
+    std::string sample;
+    do {
+      sample = NumberText(static_cast<float>(RandomBelow(ctx, limit)));
+    } while (static_cast<int>(sample.size()) != digits + 1 || sample == " 0");
+    return sample;
+  }
+  // Trailing zeros drop out of the text and a leading 0 shortens it, so a
+  // text of exactly width + 2 characters (space, digits, point, places)
+  // has every digit it should.
+  const float place_scale = static_cast<float>(std::pow(10.0, places));
   std::string sample;
   do {
-    sample = NumberText(static_cast<float>(RandomBelow(ctx, limit)));
-  } while (static_cast<int>(sample.size()) != digits + 1 || sample == " 0");
-  ctx.screen.MoveCursor(row, 67 - digits);
-  ScreenPrint(ctx.screen, {sample}, kEndLine);
+    sample = NumberText(static_cast<float>(RandomBelow(ctx, limit)) / place_scale);
+  } while (static_cast<int>(sample.size()) != width + 2);
+  return sample;
 }
 
 // The digit count taken for `row` in yellow on red at column 45, and a
-// sample number of that many digits in the box.
-void ShowDigitChoice(Context& ctx, int row, int digits) {
+// sample number of that size in the box, its last digit in column 67 (68
+// with a point).
+void ShowDigitChoice(Context& ctx, int row, int digits, int places) {
   ScreenModel& screen = ctx.screen;
   screen.MoveCursor(row, 45);
   ColorYellowOnRed(screen);
   ScreenPrint(screen, {Number(digits)}, kKeepLine);
   screen.MoveCursor(row, 55);
   BoxBlank(screen);
-  PrintSample(ctx, row, digits);
+  const std::string sample = SampleText(ctx, digits, places);
+  screen.MoveCursor(row, 67 - digits - places);
+  ScreenPrint(screen, {sample}, kEndLine);
+}
+
+// Decimal places, 1 to 3, typed at row 4. An entry of 0 (or an empty one)
+// is read again in place; one out of range blanks the field first.
+int16_t ReadDecimalPlaces(Context& ctx) {
+  ScreenModel& screen = ctx.screen;
+  screen.MoveCursor(4, 5);
+  ScreenPrint(screen, {"Decimal places ? (1 - 3)"}, kEndLine);
+  int32_t places;
+  do {
+    screen.MoveCursor(4, 45);
+    ColorYellowOnRed(screen);
+    ScreenPrint(screen, {"   "}, kEndLine);
+    places = 0;
+    while (places == 0) {
+      screen.MoveCursor(4, 46);
+      places = RoundToWhole(ReadLineNumber(screen, ctx.keyboard));
+    }
+    ColorWhiteOnBlue(screen);
+  } while (places > 3 || places < 1);
+  return static_cast<int16_t>(places);
+}
+
+// The digit questions and the sample box; `shift` is 1 when the places
+// question stands above them.
+void ReadDigits(Context& ctx, Job& job, const DigitsForm& form) {
+  ScreenModel& screen = ctx.screen;
+  const int shift = form.asks_places ? 1 : 0;
+  if (form.asks_places) job.decimal_places = ReadDecimalPlaces(ctx);
+  const int max_first = job.decimal_places == 3 ? 3 : 4;
+
+  screen.MoveCursor(5 + shift, 5);
+  const std::string bounds =
+      "(" + std::to_string(form.min_first_digits) + " - " + std::to_string(max_first) + ")";
+  ScreenPrint(screen, {"Digits of the first number: " + bounds + (form.asks_places ? "" : " ")},
+              kEndLine);
+  job.first_digits = ReadDigitKey(ctx, form.min_first_digits, max_first);
+  SeedFromClock(ctx);
+
+  ColorYellowOnBlue(screen);
+  screen.MoveCursor(4 + shift, 4);
+  UpperHalfBar(screen, 47);
+  screen.MoveCursor(4 + shift, 55);
+  ColorBlackOnWhite(screen);
+  ScreenPrint(screen, {std::string(20, ' ')}, kEndLine);
+  ColorWhiteOnBlue(screen);
+
+  ShowDigitChoice(ctx, 5 + shift, job.first_digits, job.decimal_places);
+
+  ColorWhiteOnBlue(screen);
+  screen.MoveCursor(6 + shift, 55);
+  BoxBlank(screen);
+  screen.MoveCursor(6 + shift, form.symbol_column);
+  ScreenPrint(screen, {job.sample_symbol}, kEndLine);
+  ColorWhiteOnBlue(screen);
+
+  screen.MoveCursor(7 + shift, 5);
+  ScreenPrint(screen,
+              {"Digits of the second number: (1 - " + NumberText(job.first_digits).substr(1) + ")"},
+              kEndLine);
+  job.second_digits = ReadDigitKey(ctx, 1, job.first_digits);
+
+  ShowDigitChoice(ctx, 7 + shift, job.second_digits, job.decimal_places);
+
+  screen.MoveCursor(8 + shift, 55);
+  ColorBlackOnWhite(screen);
+  ScreenPrint(screen, {ctx.state.sample_rule}, kKeepLine);
+  screen.SetColors(0, 0);
+  ScreenPrint(screen, {" "}, kEndLine);
+  ColorBlackOnWhite(screen);
+  screen.MoveCursor(9 + shift, 55);
+  BoxBlank(screen);
+
+  ColorYellowOnBlue(screen);
+  screen.MoveCursor(8 + shift, 4);
+  LowerHalfBar(screen, 47);
+  ColorWhiteOnBlue(screen);
+}
+
+// A maximum typed at `row`: the four-column field is blanked and the entry
+// read again until it is a whole number from `low` to `high`.
+float ReadMaximum(Context& ctx, int row, float low, float high) {
+  ScreenModel& screen = ctx.screen;
+  for (;;) {
+    screen.MoveCursor(row, 44);
+    ColorYellowOnRed(screen);
+    ScreenPrint(screen, {"    "}, kEndLine);
+    screen.MoveCursor(row, 45);
+    ColorYellowOnRed(screen);
+    const float value = ReadLineNumber(screen, ctx.keyboard);
+    if (IsAcceptedMaximum(value, low, high)) return value;
+  }
+}
+
+// A sample from 1 to below `maximum`, through "##" at row, column 63.
+void ShowSampleTerm(Context& ctx, int row, float maximum) {
+  int32_t sample;
+  do {
+    sample = RandomBelow(ctx, maximum);
+  } while (sample < 1);
+  ctx.screen.MoveCursor(row, 63);
+  ScreenPrint(ctx.screen, {FormatField("##", sample)}, kEndLine);
+}
+
+// The maxima questions, the whole sample box (rows 4 to 11 with its
+// shadow) and a sample fraction in it.
+void ReadMaxima(Context& ctx, Job& job) {
+  ScreenModel& screen = ctx.screen;
+  screen.MoveCursor(5, 5);
+  ScreenPrint(screen, {"Enter maximum denominator (10 - 50)"}, kEndLine);
+  SeedFromClock(ctx);
+
+  ColorYellowOnBlue(screen);
+  screen.MoveCursor(4, 4);
+  UpperHalfBar(screen, 47);
+  for (int row = 4; row <= 11; ++row) {
+    screen.MoveCursor(row, 55);
+    BoxBlank(screen);
+  }
+  screen.MoveCursor(4, 75);
+  ColorWhiteOnBlue(screen);
+  ScreenPrint(screen, {" "}, kEndLine);
+  screen.MoveCursor(12, 56);
+  screen.SetColors(0, 1);
+  UpperHalfBar(screen, 20);
+
+  job.max_denominator = ReadMaximum(ctx, 5, 10, 50);
+  ColorBlackOnWhite(screen);
+  ShowSampleTerm(ctx, 7, job.max_denominator);
+  ColorWhiteOnBlue(screen);
+
+  screen.MoveCursor(7, 5);
+  ScreenPrint(screen, {"Enter maximum numerator (10 - ", Number(job.max_denominator), ")"},
+              kEndLine);
+  job.max_numerator = ReadMaximum(ctx, 7, 10, job.max_denominator);
+  ColorBlackOnWhite(screen);
+  ShowSampleTerm(ctx, 5, job.max_numerator);
+  screen.MoveCursor(6, 55);
+  ColorBlackOnWhite(screen);
+  ScreenPrint(screen, {ctx.state.sample_rule}, kEndLine);
+
+  ColorYellowOnBlue(screen);
+  screen.MoveCursor(8, 4);
+  LowerHalfBar(screen, 47);
+  ColorWhiteOnBlue(screen);
+}
+
+// The count block from row `top`: the prompt texts, the count entry one row
+// below, the count shown in the box, the bar under it and the bottom of the
+// box's shadow.
+bool ReadCountBlock(Context& ctx, Job& job, int top) {
+  ScreenModel& screen = ctx.screen;
+  const struct {
+    int row, column;
+    const char* text;
+  } kCountTexts[] = {
+      {0, 5, "Problems you want?"},
+      {1, 8, "(Multiples of 3 up to 99)"},
+      {2, 14, "12 per page"},
+      {3, 14, "0 TO EXIT"},
+      {4, 14, "DEMO PRINTS ANSWERS TO SCREEN"},
+  };
+  for (const auto& t : kCountTexts) {
+    screen.MoveCursor(top + t.row, t.column);
+    ScreenPrint(screen, {t.text}, kEndLine);
+  }
+
+  const int count_row = top + 1;
+  job.progress_row = count_row;
+  job.problem_count = ReadProblemCount(ctx, count_row);
+  if (job.problem_count == 0) return false;
+
+  screen.MoveCursor(count_row, 55);
+  BoxBlank(screen);
+  screen.MoveCursor(count_row, 60);
+  ScreenPrint(screen, {" (1 - ", Number(job.problem_count), ")"}, kEndLine);
+
+  ColorYellowOnBlue(screen);
+  screen.MoveCursor(top + 2, 4);
+  LowerHalfBar(screen, 47);
+  screen.MoveCursor(top + 2, 55);
+  BoxBlank(screen);
+  screen.MoveCursor(top + 3, 56);
+  screen.SetColors(0, 1);
+  UpperHalfBar(screen, 20);
+  ColorWhiteOnBlue(screen);
+  return true;
 }
 
 }  // namespace
@@ -53,6 +258,10 @@ bool IsAcceptedCount(float value) {
   return value >= 0 && value <= 99 && value == std::floor(value) && RoundToWhole(value) % 3 == 0;
 }
 
+bool IsAcceptedMaximum(float value, float low, float high) {
+  return value >= low && value <= high && value == std::floor(value);
+}
+
 float ReadProblemCount(Context& ctx, int row) {
   ScreenModel& screen = ctx.screen;
   for (;;) {
@@ -66,86 +275,13 @@ float ReadProblemCount(Context& ctx, int row) {
   }
 }
 
-bool ReadDigitParameters(Context& ctx, Job& job, int min_first_digits) {
-  ScreenModel& screen = ctx.screen;
-  screen.MoveCursor(5, 5);
-  ScreenPrint(screen, {"Digits of the first number: (" + std::to_string(min_first_digits) + " - 4) "},
-              kEndLine);
-  job.first_digits = ReadDigitKey(ctx, min_first_digits, 4);
-  SeedFromClock(ctx);
-
-  ColorYellowOnBlue(screen);
-  screen.MoveCursor(4, 4);
-  UpperHalfBar(screen, 47);
-  screen.MoveCursor(4, 55);
-  ColorBlackOnWhite(screen);
-  ScreenPrint(screen, {std::string(20, ' ')}, kEndLine);
-  ColorWhiteOnBlue(screen);
-
-  ShowDigitChoice(ctx, 5, job.first_digits);
-
-  ColorWhiteOnBlue(screen);
-  screen.MoveCursor(6, 55);
-  BoxBlank(screen);
-  screen.MoveCursor(6, 60);
-  ScreenPrint(screen, {job.sample_symbol}, kEndLine);
-  ColorWhiteOnBlue(screen);
-
-  screen.MoveCursor(7, 5);
-  ScreenPrint(screen,
-              {"Digits of the second number: (1 - " + NumberText(job.first_digits).substr(1) + ")"},
-              kEndLine);
-  job.second_digits = ReadDigitKey(ctx, 1, job.first_digits);
-
-  ShowDigitChoice(ctx, 7, job.second_digits);
-
-  screen.MoveCursor(8, 55);
-  ColorBlackOnWhite(screen);
-  ScreenPrint(screen, {ctx.state.sample_rule}, kKeepLine);
-  screen.SetColors(0, 0);
-  ScreenPrint(screen, {" "}, kEndLine);
-  ColorBlackOnWhite(screen);
-  screen.MoveCursor(9, 55);
-  BoxBlank(screen);
-
-  ColorYellowOnBlue(screen);
-  screen.MoveCursor(8, 4);
-  LowerHalfBar(screen, 47);
-  ColorWhiteOnBlue(screen);
-
-  const struct {
-    int row, column;
-    const char* text;
-  } kCountTexts[] = {
-      {9, 5, "Problems you want?"},
-      {10, 8, "(Multiples of 3 up to 99)"},
-      {11, 14, "12 per page"},
-      {12, 14, "0 TO EXIT"},
-      {13, 14, "DEMO PRINTS ANSWERS TO SCREEN"},
-  };
-  for (const auto& t : kCountTexts) {
-    screen.MoveCursor(t.row, t.column);
-    ScreenPrint(screen, {t.text}, kEndLine);
+bool ReadParameters(Context& ctx, Job& job, const ParameterForm& form) {
+  if (const auto* digits = std::get_if<DigitsForm>(&form)) {
+    ReadDigits(ctx, job, *digits);
+    return ReadCountBlock(ctx, job, digits->asks_places ? 10 : 9);
   }
-
-  job.problem_count = ReadProblemCount(ctx, 10);
-  if (job.problem_count == 0) return false;
-
-  screen.MoveCursor(10, 55);
-  BoxBlank(screen);
-  screen.MoveCursor(10, 60);
-  ScreenPrint(screen, {" (1 - ", Number(job.problem_count), ")"}, kEndLine);
-
-  ColorYellowOnBlue(screen);
-  screen.MoveCursor(11, 4);
-  LowerHalfBar(screen, 47);
-  screen.MoveCursor(11, 55);
-  BoxBlank(screen);
-  screen.MoveCursor(12, 56);
-  screen.SetColors(0, 1);
-  UpperHalfBar(screen, 20);
-  ColorWhiteOnBlue(screen);
-  return true;
+  ReadMaxima(ctx, job);
+  return ReadCountBlock(ctx, job, 9);
 }
 
 }  // namespace drillsmith

@@ -1,23 +1,43 @@
-// The parameter screen of the digit-count kinds: the digit prompts with a
-// sample number of each size in the sample box, and the problem count.
+// The parameter screen: the questions a kind asks, with a sample in the
+// sample box, then the problem count.
+//
+// Two forms exist. The digits form asks for the digits of the first and the
+// second number (and, for decimals, the decimal places first, on row 4,
+// which moves everything below one row down); the maxima form asks for a
+// maximum denominator and numerator as typed numbers, with a sample
+// fraction. Both end with the same count block, whose rows follow the form.
 #ifndef DRILLSMITH_WORKSHEET_PARAMETER_SCREEN_H_
 #define DRILLSMITH_WORKSHEET_PARAMETER_SCREEN_H_
 
-#include <string_view>
+#include <variant>
 
 #include "shell/context.h"
-#include "worksheet/job.h"
 
 namespace drillsmith {
+
+struct Job;
+
+struct DigitsForm {
+  int min_first_digits = 2;
+  // The decimal-places question on row 4; the rest of the screen lies one
+  // row lower, and with 3 places the first number has at most 3 digits.
+  bool asks_places = false;
+  int symbol_column = 60;  // the operator in the sample box
+};
+
+// Maximum denominator 10 to 50, maximum numerator 10 to the denominator.
+struct MaximaForm {};
+
+using ParameterForm = std::variant<DigitsForm, MaximaForm>;
+
+// Draws the form and the count block and takes the entries into `job`
+// (digits or maxima, the count, the progress row). Returns false when the
+// user leaves the job (a count of 0).
+bool ReadParameters(Context& ctx, Job& job, const ParameterForm& form);
 
 // One blank row of the sample box at the cursor: 20 spaces in black on
 // white and the black shadow cell after them; black on white stays current.
 void BoxBlank(ScreenModel& screen);
-
-// The digits form: first digits from `min_first_digits` to 4, second digits
-// from 1 to the first, the samples, then the count. Returns false when the
-// count entry leaves the job.
-bool ReadDigitParameters(Context& ctx, Job& job, int min_first_digits);
 
 // The count entry at `row` (field in columns 44 to 47): reads until the
 // entry is 0 or a whole multiple of 3 from 3 to 99; a refused entry blanks
@@ -28,6 +48,10 @@ float ReadProblemCount(Context& ctx, int row);
 // a count). Only whole counts are taken: a count such as 5.5 would round
 // to a multiple of 3 that the problem loop never reaches.
 bool IsAcceptedCount(float value);
+
+// Whether a typed maximum is taken: a whole number from `low` to `high`.
+// A maximum such as 12.5 would give bars and pools that disagree.
+bool IsAcceptedMaximum(float value, float low, float high);
 
 }  // namespace drillsmith
 

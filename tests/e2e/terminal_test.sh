@@ -174,6 +174,38 @@ case_title_menu_and_quit() {
   [ ! -e "$CASE_DIR/DRILLSMITH.PRN" ] || fail "Quit without a job left a printer file"
 }
 
+# Alt and a key arrives as Escape and the character; it has no character on
+# the PC keyboard, so neither the menu nor the printer prompt takes it.
+case_alt_keys_are_not_choices() {
+  start_app
+  pass_title_screen
+  send M-1 M-5
+  sleep 0.4
+  capture
+  assert_contains "$TEXT" "Select the type of numbers:" "menu after Alt+1 and Alt+5"
+  assert_cell 8 28 "fg=14 bg=1" "Whole Numbers not highlighted"
+  send 1
+  sleep 0.2
+  send 1
+  wait_for_text "      1. Add Whole Numbers"
+  send 2 1
+  wait_for_text "Problems you want?"
+  send 3 Enter
+  wait_for_text " then press SPACE BAR "
+  send M-d M-Escape
+  sleep 0.4
+  capture
+  assert_contains "$TEXT" " then press SPACE BAR " "printer prompt after Alt+D"
+  sleep 0.1
+  send Escape
+  wait_for_text "Select the type of numbers:"
+  send 5
+  wait_for_text "Additional copies of DRILLSMITH may be ordered from:"
+  send x
+  finish_app 0
+  [ ! -e "$CASE_DIR/DRILLSMITH.PRN" ] || fail "Alt+D at the printer prompt printed"
+}
+
 # run_whole_job OPERATION: from the menu, one whole-number job of three
 # problems with three- and two-digit numbers; the screen is captured while
 # the answer key shows (the whole key is drawn before its pause begins).

@@ -30,12 +30,22 @@ TEST(PollKeyTest, TakesQueuedKeysOldestFirst) {
   EXPECT_EQ(rig.keyboard.PollKey(), "");
 }
 
-TEST(PollKeyTest, KeyWithoutACharacterIsZeroThenItsScanCode) {
+TEST(PollKeyTest, KeyWithoutACharacterIsZeroAndItsScanCodeTogether) {
   TestRig rig;
-  rig.keys.PressAfter(0, std::string("\0H", 2));  // the up arrow
-  EXPECT_EQ(rig.keyboard.PollKey(), std::string(1, '\0'));
-  EXPECT_EQ(rig.keyboard.PollKey(), std::string(1, static_cast<char>(72)));
+  // The up arrow, then Alt+D, whose scan code 32 is the code of a space:
+  // polled, it is one key of two characters, never a space.
+  rig.keys.PressAfter(0, std::string("\0H\0 x", 5));
+  EXPECT_EQ(rig.keyboard.PollKey(), std::string("\0H", 2));
+  EXPECT_EQ(rig.keyboard.PollKey(), std::string("\0 ", 2));
+  EXPECT_EQ(rig.keyboard.PollKey(), "x");
   EXPECT_EQ(rig.keyboard.PollKey(), "");
+}
+
+TEST(WaitKeyTest, KeyWithoutACharacterIsReadAsZeroThenItsScanCode) {
+  TestRig rig;
+  rig.keys.Type(std::string("\0H", 2));
+  EXPECT_EQ(rig.keyboard.WaitKey(), std::string(1, '\0'));
+  EXPECT_EQ(rig.keyboard.WaitKey(), "H");
 }
 
 TEST(WaitKeyTest, WaitsForTheNextKeyAndTakesOneAtATime) {

@@ -74,6 +74,11 @@ void MemoryPrinter::Write(std::string_view bytes) {
   ++writes_;
 }
 
+void MemoryPrinter::EndJob() {
+  if (jobs_.empty() || jobs_.back().end) throw std::logic_error("EndJob without BeginJob");
+  jobs_.back().end = bytes_.size();
+}
+
 void MemoryPrinter::FailAfterWrites(int writes, std::string fault_name) {
   fail_after_ = writes;
   fault_name_ = std::move(fault_name);

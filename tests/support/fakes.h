@@ -71,8 +71,19 @@ class ScriptedKeyboard : public KeySource {
 };
 
 // A printer that keeps every byte; it can fail after a number of writes.
+// It records the jobs it is told of and where each began and ended.
 class MemoryPrinter : public PrinterDevice {
  public:
+  struct JobMark {
+    PrintJob job;
+    size_t begin = 0;               // byte offset of the job's first byte
+    std::optional<size_t> end;      // and one past its last, once ended
+  };
+
+  void BeginJob(const PrintJob& job) override { jobs_.push_back({job, bytes_.size(), {}}); }
+  void EndJob() override;
+  const std::vector<JobMark>& jobs() const { return jobs_; }
+
   void Write(std::string_view bytes) override;
   void FailAfterWrites(int writes, std::string fault_name);
 
@@ -81,6 +92,7 @@ class MemoryPrinter : public PrinterDevice {
 
  private:
   std::string bytes_;
+  std::vector<JobMark> jobs_;
   int writes_ = 0;
   std::optional<int> fail_after_;
   std::string fault_name_;
@@ -92,6 +104,8 @@ class ScriptedRandom : public RandomSource {
   void Seed(uint32_t seed) override;
   float Fraction() override;
   void Feed(std::vector<float> values);
+  // How many fed values have not been taken yet.
+  size_t fed_left() const { return fed_.size(); }
 
   const std::vector<uint32_t>& seeds() const { return seeds_; }
 
@@ -99,6 +113,21 @@ class ScriptedRandom : public RandomSource {
   std::deque<float> fed_;
   SeededRandom fallback_;
   std::vector<uint32_t> seeds_;
+};
+
+// Records the length of every timed wait (the pauses) that reaches the
+// keyboard, passing everything through to the script.
+class PauseRecorder : public KeySource {
+ public:
+  explicit PauseRecorder(KeySource& inner) : inner_(inner) {}
+  bool Wait(double seconds, std::deque<uint8_t>& queue) override {
+    if (seconds > 0) pauses.push_back(seconds);
+    return inner_.Wait(seconds, queue);
+  }
+  std::vector<double> pauses;
+
+ private:
+  KeySource& inner_;
 };
 
 // All the fakes wired into a Context, with the program-wide values set.

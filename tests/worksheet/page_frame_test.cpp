@@ -1,203 +1,297 @@
+// The page frame on a fake kind whose rows are one line each, so the frame
+// itself (header, page ejects, continuation headings, pauses, the answer
+// key's heading and colours, what follows the key) is what the golden
+// lines show, for each value a sheet plan can take.
 #include "worksheet/page_frame.h"
 
 #include <gtest/gtest.h>
 
-#include "kinds/whole/whole_layout.h"
-#include "kinds/whole/whole_problems.h"
+#include <memory>
+
+#include "kinds/whole/whole_job.h"
 #include "shell/routines.h"
 #include "support/columns.h"
+#include "support/fake_kind.h"
 #include "support/fakes.h"
 
 namespace drillsmith {
 namespace {
 
 using testing::At;
+using testing::FakeKind;
+using testing::Padded;
 using testing::PrintedLines;
 using testing::TestRig;
 
-constexpr char kTitle[] = "ARITHMETIC - WHOLE NUMBER ADDITION";
+constexpr char kTitle[] = "ARITHMETIC - FAKE ADDITION";
+const std::string kBannerLine = At({{32, "Maplewood School"}});
 
-// A whole-number addition sheet of `count` known problems, sheet 417.
+// A sheet of `count` problems of the fake kind, sheet 417, ready to print.
 struct Sheet {
-  explicit Sheet(int count, int16_t operation = kAdd) {
+  explicit Sheet(int count) {
     rig.ctx.state.site_banner = "Maplewood School";
-    rig.ctx.state.operation = operation;
+    job.operation = kAdd;
     job.problem_count = static_cast<float>(count);
+    job.sheet_number = 417;
     job.sheet_text = " 417";
-    job.operation_title = operation == kDivide ? " - WHOLE NUMBER DIVISION" : " - WHOLE NUMBER ADDITION";
-    job.worksheet_symbol = operation == kDivide ? ")" : "+";
-    table.resize(count + 1);
-    table[0].first = 2;
-    for (int i = 1; i <= count; ++i) {
-      table[i].first = static_cast<float>(10 + i);
-      table[i].second = static_cast<float>(1 + i % 9);
-      int32_t remainder = 0;
-      table[i].answer = WholeAnswer(operation, 10 + i, 1 + i % 9, &remainder);
-      table[i].remainder = static_cast<float>(remainder);
-      table[i].number_pad = WholeNumberPad(i);
-    }
-    formats = BuildWholeFormats(2);
+    job.operation_title = " - FAKE ADDITION";
   }
 
-  void PrintAdditionSheet() {
-    PrintWorksheetAndKey(
-        rig.ctx, job, kWorksheetDateLine, PageLayout{},
-        [&](int i) { PrintWholeRow(rig.printer, table, formats, "+", i); },
-        [&](int i) { ShowWholeAnswerRow(rig.screen, table, formats, i); });
-  }
-
-  // The lines one row of problems i to i + 2 prints.
-  std::vector<std::string> RowLines(int i) {
-    TestRig other;
-    PrintWholeRow(other.printer, table, formats, "+", i);
-    return PrintedLines(other.printer_device.bytes());
+  std::vector<std::string> Print() {
+    PrintSheet(rig.ctx, kind, job, kind.plan);
+    return PrintedLines(rig.printer_device.bytes());
   }
 
   TestRig rig;
+  FakeKind kind;
   Job job;
-  WholeProblemTable table;
-  WholeFormats formats;
 };
 
-std::vector<std::string> FirstPageHeader(const std::string& banner_line, const std::string& title) {
-  return {"",
-          banner_line,
-          At({{40 - static_cast<int>(title.size()) / 2, title}}),
-          "",
-          std::string(kWorksheetDateLine),
-          "",
-          "SHEET #  417 - 1 ",
-          "", "", "", "", ""};
-}
+std::vector<std::string> Blank(int n) { return std::vector<std::string>(n, ""); }
 
 void Append(std::vector<std::string>& lines, const std::vector<std::string>& more) {
   lines.insert(lines.end(), more.begin(), more.end());
 }
 
-std::vector<std::string> Blank(int n) { return std::vector<std::string>(n, ""); }
+// The first page's header with `blank_lines` under the sheet line.
+std::vector<std::string> FirstPageHeader(int blank_lines = 5,
+                                         std::string_view date_line = kWorksheetDateLine) {
+  std::vector<std::string> lines = {"",
+                                    kBannerLine,
+                                    At({{27, kTitle}}),
+                                    "",
+                                    std::string(date_line),
+                                    "",
+                                    "SHEET #  417 - 1 "};
+  Append(lines, Blank(blank_lines));
+  return lines;
+}
+
+std::vector<std::string> ContinuationHeading(int page) {
+  std::vector<std::string> lines = {At({{1, kTitle}, {29, "SHEET #  417 - " + std::to_string(page) + " "}}),
+                                    "", std::string(kWorksheetDateLine)};
+  Append(lines, Blank(5));
+  return lines;
+}
+
+// Rows first, first + 3, ... up to last, each followed by `blank` lines.
+std::vector<std::string> Rows(int first, int last, int blank = 8) {
+  std::vector<std::string> lines;
+  for (int i = first; i <= last; i += 3) {
+    lines.push_back("row " + std::to_string(i));
+    Append(lines, Blank(blank));
+  }
+  return lines;
+}
 
 TEST(PageFrame, TwelveProblemsFillOnePageWithOneEject) {
   Sheet sheet(12);
-  sheet.PrintAdditionSheet();
-  std::vector<std::string> expected =
-      FirstPageHeader(At({{32, "Maplewood School"}}), kTitle);
-  for (int i = 1; i <= 12; i += 3) {
-    Append(expected, sheet.RowLines(i));
-    Append(expected, Blank(8));
-  }
+  std::vector<std::string> expected = FirstPageHeader();
+  Append(expected, Rows(1, 10));
   expected.push_back("\x0c");
-  EXPECT_EQ(PrintedLines(sheet.rig.printer_device.bytes()), expected);
-  EXPECT_EQ(expected[2], At({{23, kTitle}}));
+  EXPECT_EQ(sheet.Print(), expected);
 }
 
 TEST(PageFrame, FifteenProblemsContinueOnPageTwo) {
   Sheet sheet(15);
-  sheet.PrintAdditionSheet();
-  std::vector<std::string> expected = FirstPageHeader(At({{32, "Maplewood School"}}), kTitle);
-  for (int i = 1; i <= 12; i += 3) {
-    Append(expected, sheet.RowLines(i));
-    Append(expected, Blank(8));
-  }
+  std::vector<std::string> expected = FirstPageHeader();
+  Append(expected, Rows(1, 10));
   expected.push_back("\x0c");
-  // The continuation heading: "SHEET # " at the first zone after the title.
-  expected.push_back(At({{1, kTitle}, {43, "SHEET #  417 - 2 "}}));
-  expected.push_back("");
-  expected.push_back(std::string(kWorksheetDateLine));
-  Append(expected, Blank(5));
-  Append(expected, sheet.RowLines(13));
-  Append(expected, Blank(8));
+  Append(expected, ContinuationHeading(2));
+  Append(expected, Rows(13, 13));
   expected.push_back("\x0c");
-  EXPECT_EQ(PrintedLines(sheet.rig.printer_device.bytes()), expected);
+  EXPECT_EQ(sheet.Print(), expected);
 }
 
 TEST(PageFrame, TwentyFourProblemsEndWithThePageCheckEjectOnly) {
   Sheet sheet(24);
-  sheet.PrintAdditionSheet();
-  const auto lines = PrintedLines(sheet.rig.printer_device.bytes());
-  std::vector<size_t> ejects;
-  for (size_t k = 0; k < lines.size(); ++k) {
-    if (lines[k] == "\x0c") ejects.push_back(k);
-  }
-  ASSERT_EQ(ejects.size(), 2u);
-  EXPECT_EQ(ejects.back(), lines.size() - 1);
-  EXPECT_EQ(lines[ejects[0] + 1], At({{1, kTitle}, {43, "SHEET #  417 - 2 "}}));
+  std::vector<std::string> expected = FirstPageHeader();
+  Append(expected, Rows(1, 10));
+  expected.push_back("\x0c");
+  Append(expected, ContinuationHeading(2));
+  Append(expected, Rows(13, 22));
+  expected.push_back("\x0c");
+  EXPECT_EQ(sheet.Print(), expected);
   EXPECT_EQ(sheet.job.page_number, 1) << "the answer key resets the page number";
+}
+
+TEST(PageFrame, FifteenToAPageWithTheNarrowerMargin) {
+  // 15 problems fill a page; 18 continue on page 2; 30 give two ejects only.
+  for (int count : {15, 18, 30}) {
+    Sheet sheet(count);
+    sheet.kind.plan = SheetPlan{.header_blank_lines = 2, .dc2_before_rows = true,
+                                .problems_per_page = 15, .blank_lines_after_row = 7,
+                                .continuation_margin = 2};
+    std::vector<std::string> expected = FirstPageHeader(2);
+    expected.push_back("\x12");
+    Append(expected, Rows(1, 13, 7));
+    expected.push_back("\x0c");
+    if (count > 15) {
+      Append(expected, ContinuationHeading(2));
+      Append(expected, Rows(16, count - 2, 7));
+      expected.push_back("\x0c");
+    }
+    EXPECT_EQ(sheet.Print(), expected) << count;
+  }
+}
+
+TEST(PageFrame, AnUnpagedSheetHasNoEjectsAndNoBlankLines) {
+  Sheet sheet(99);
+  sheet.kind.plan = SheetPlan{.paged = false, .blank_lines_after_row = 0};
+  std::vector<std::string> expected = FirstPageHeader();
+  Append(expected, Rows(1, 97, 0));
+  EXPECT_EQ(sheet.Print(), expected);
+}
+
+TEST(PageFrame, WhatFollowsTheAnswerKey) {
+  const struct {
+    AfterKey after;
+    std::vector<std::string> tail;
+  } kCases[] = {
+      {AfterKey::kNothing, {"row 1", "", "", "", "", "", "", "", "", "\x0c"}},
+      {AfterKey::kPageEject, {"", "", "", "", "", "", "", "", "\x0c", "\x0c"}},
+      {AfterKey::kEscColonAndEject, {"", "", "", "", "", "", "", "\x0c", "\x1b:", "\x0c"}},
+  };
+  for (const auto& c : kCases) {
+    Sheet sheet(3);
+    sheet.kind.plan.after_key = c.after;
+    const auto lines = sheet.Print();
+    ASSERT_GE(lines.size(), c.tail.size());
+    EXPECT_EQ(std::vector<std::string>(lines.end() - c.tail.size(), lines.end()), c.tail)
+        << static_cast<int>(c.after);
+  }
 }
 
 TEST(PageFrame, EmptyBannerGivesThirtyNineSpaces) {
   Sheet sheet(3);
   sheet.rig.ctx.state.site_banner.clear();
-  sheet.PrintAdditionSheet();
-  EXPECT_EQ(PrintedLines(sheet.rig.printer_device.bytes())[1], std::string(39, ' '));
+  EXPECT_EQ(sheet.Print()[1], std::string(39, ' '));
 }
 
-TEST(PageFrame, PausesAfterTheWorksheetAndTheAnswerKey) {
+TEST(PageFrame, TheJobIsOnePrintJobWithItsNameAndTitle) {
+  Sheet sheet(12);
+  sheet.kind.plan.after_key = AfterKey::kEscColonAndEject;
+  sheet.Print();
+  const auto& jobs = sheet.rig.printer_device.jobs();
+  ASSERT_EQ(jobs.size(), 1u);
+  EXPECT_EQ(jobs[0].begin, 0u);
+  EXPECT_EQ(jobs[0].end, sheet.rig.printer_device.bytes().size()) << "ends after the last eject";
+  EXPECT_EQ(jobs[0].job.sheet_number, 417);
+  EXPECT_EQ(jobs[0].job.kind, "fake");
+  EXPECT_EQ(jobs[0].job.operation, "addition");
+  EXPECT_EQ(jobs[0].job.sheet_title, kTitle);
+  EXPECT_EQ(jobs[0].job.description, "fake-number addition");
+  EXPECT_EQ(jobs[0].job.problem_count, 12);
+}
+
+TEST(PageFrame, Pauses) {
   const struct {
     int count;
-    double seconds;  // floor(count x 0.8) + 12 + floor(count / 2.4)
-  } kCases[] = {{3, 2 + 12 + 1}, {12, 9 + 12 + 4}, {15, 12 + 12 + 6}, {24, 19 + 12 + 9},
-                {99, 79 + 12 + 41}};
+    SheetPlan plan;
+    std::vector<double> pauses;
+  } kCases[] = {
+      {3, {}, {2, 12, 1}},
+      {12, {}, {9, 12, 4}},
+      {15, {}, {12, 12, 6}},
+      {24, {}, {19, 12, 9}},
+      {99, {}, {79, 12, 41}},
+      {12, {.key_count_pause = false}, {9, 12}},
+      {99, {.pause_before_printing_pause = 12}, {12, 79, 12, 41}},
+  };
   for (const auto& c : kCases) {
     Sheet sheet(c.count);
-    sheet.PrintAdditionSheet();
-    EXPECT_DOUBLE_EQ(sheet.rig.clock.Elapsed(), c.seconds) << c.count;
+    testing::PauseRecorder recorder(sheet.rig.keys);
+    Keyboard keyboard(recorder);
+    Context ctx{sheet.rig.screen, keyboard, sheet.rig.printer, sheet.rig.clock,
+                sheet.rig.random, sheet.rig.settings, sheet.rig.ctx.state};
+    PrintSheet(ctx, sheet.kind, sheet.job, c.plan);
+    EXPECT_EQ(recorder.pauses, c.pauses) << c.count;
   }
 }
 
-TEST(PageFrame, AnswerKeyScrollsOntoTheScreenInBlackOnWhite) {
-  Sheet sheet(3);
-  sheet.PrintAdditionSheet();
-  ScreenModel& s = sheet.rig.screen;
-  // From the bottom: the returning status line on row 23 of the final
-  // screen, above it the scrolled key: heading, sheet line, the answer row.
-  EXPECT_EQ(s.RowText(23).substr(0, 51), std::string(26, ' ') + "RETURNING TO MAIN MENU...");
-  const std::string key_title = "ANSWER KEY - WHOLE NUMBER ADDITION";
-  int title_row = 0;
+// The rows of the final screen from the answer key's title on.
+std::vector<std::string> KeyRows(const ScreenModel& s, int* title_row) {
+  *title_row = 0;
   for (int r = 1; r <= 24; ++r) {
-    if (s.RowText(r) == testing::Padded(At({{23, key_title}}))) title_row = r;
+    if (s.RowText(r).find("ANSWER KEY - FAKE ADDITION") != std::string::npos) *title_row = r;
   }
-  ASSERT_GT(title_row, 0) << s.ToString();
-  EXPECT_EQ(s.RowText(title_row + 2), testing::Padded("SHEET #  417 - 1 "));
-  EXPECT_EQ(s.RowText(title_row + 4),
-            testing::Padded(At({{1, "1."}, {9, "    13"}, {28, "2."}, {37, "    15"}, {56, "3."},
-                                {65, "    17"}})));
-  for (int c = 1; c <= 80; ++c) {
-    EXPECT_EQ(s.At(title_row + 4, c).foreground, 0);
-    EXPECT_EQ(s.At(title_row + 4, c).background, 7);
+  std::vector<std::string> rows;
+  for (int r = *title_row; *title_row > 0 && r <= 23; ++r) rows.push_back(s.RowText(r));
+  return rows;
+}
+
+TEST(PageFrame, AnswerKeyInBlackOnWhiteWithABlankLineAfterEachRow) {
+  Sheet sheet(6);
+  sheet.Print();
+  const ScreenModel& s = sheet.rig.screen;
+  int title = 0;
+  EXPECT_EQ(KeyRows(s, &title),
+            (std::vector<std::string>{Padded(At({{27, "ANSWER KEY - FAKE ADDITION"}})), Padded(""),
+                                      Padded("SHEET #  417 - 1 "), Padded(""), Padded("answers 1"),
+                                      Padded(""), Padded("answers 4"),
+                                      Padded(At({{27, "RETURNING TO MAIN MENU..."}}))}))
+      << "the returning line covers the last empty line";
+  EXPECT_EQ(s.At(title + 4, 1).foreground, 0);
+  EXPECT_EQ(s.At(title + 4, 1).background, 7);
+}
+
+TEST(PageFrame, AnswerKeyInTheStatusColoursWithoutBlankLines) {
+  Sheet sheet(9);
+  sheet.kind.plan = SheetPlan{.key_in_black_on_white = false, .key_sheet_label = "SHEET #",
+                              .key_blank_line_after_row = false};
+  sheet.Print();
+  const ScreenModel& s = sheet.rig.screen;
+  int title = 0;
+  EXPECT_EQ(KeyRows(s, &title),
+            (std::vector<std::string>{Padded(At({{27, "ANSWER KEY - FAKE ADDITION"}})), Padded(""),
+                                      Padded("SHEET # 417 - 1 "), Padded(""), Padded("answers 1"),
+                                      Padded("answers 4"),
+                                      Padded(At({{27, "RETURNING TO MAIN MENU..."}}))}))
+      << "the returning line covers the last answer row";
+  EXPECT_EQ(s.At(title + 4, 1).foreground, 15) << "bright white";
+  EXPECT_TRUE(s.At(title + 4, 1).blink) << "blinking";
+  EXPECT_EQ(s.At(title + 4, 1).background, 2) << "on green";
+}
+
+// Keeps the screen's row 23 as it was when the printer got its first byte.
+class StatusAtFirstByte : public PrinterDevice {
+ public:
+  explicit StatusAtFirstByte(const ScreenModel& screen) : screen_(screen) {}
+  void Write(std::string_view) override {
+    if (row.empty()) row = screen_.RowText(23);
+  }
+  std::string row;
+
+ private:
+  const ScreenModel& screen_;
+};
+
+TEST(PageFrame, WorksheetStatusLineColumn) {
+  for (int column : {1, 2}) {
+    Sheet sheet(3);
+    StatusAtFirstByte device(sheet.rig.screen);
+    Printer printer(device);
+    Context ctx{sheet.rig.screen, sheet.rig.keyboard, printer, sheet.rig.clock,
+                sheet.rig.random, sheet.rig.settings, sheet.rig.ctx.state};
+    sheet.kind.plan.worksheet_status_column = column;
+    PrintSheet(ctx, sheet.kind, sheet.job, sheet.kind.plan);
+    EXPECT_EQ(device.row, Padded(At({{column + 5, "Printing out worksheet..."}}))) << column;
   }
 }
 
-TEST(DivisionSheet, PrintsTheLongDivisionBlockAndEndsWithTheEscColonPage) {
-  Sheet sheet(12, kDivide);
-  BeginWorksheet(sheet.rig.ctx, sheet.job, kWorksheetDateLine);
-  PrinterBlankLines(sheet.rig.printer, 5);
-  PrintWholeDivisionSheet(sheet.rig.ctx, sheet.job, sheet.table, sheet.formats);
-  const auto lines = PrintedLines(sheet.rig.printer_device.bytes());
-  std::vector<std::string> expected =
-      FirstPageHeader(At({{32, "Maplewood School"}}), "ARITHMETIC - WHOLE NUMBER DIVISION");
+// The whole-number division plan: the DC2 line after the header, two-line
+// rows with ten blank lines, the closing eject, and the ESC ":" page after
+// the key.
+TEST(PageFrame, WholeNumberDivisionPlan) {
+  Sheet sheet(12);
+  sheet.kind.plan = MakeWholeNumberKind()->Plan(kDivide);
+  std::vector<std::string> expected = FirstPageHeader();
   expected.push_back("\x12");
-  for (int i = 1; i <= 12; i += 3) {
-    std::string top, bottom;
-    for (int c = 0; c < 3; ++c) {
-      const int k = i + c;
-      top = At({{1, top}, {2 + 28 * c, std::to_string(k) + "."}, {15 + 28 * c, "____"}});
-      bottom = At({{1, bottom},
-                   {11 + 28 * c, FormatField("###", sheet.table[k].second) + " )" +
-                                     FormatField("###", sheet.table[k].first)}});
-    }
-    expected.push_back(top);
-    expected.push_back(bottom);
-    Append(expected, Blank(10));
-  }
+  Append(expected, Rows(1, 10, 10));
   expected.push_back("\x0c");
   expected.push_back("\x1b:");
   expected.push_back("\x0c");
-  EXPECT_EQ(lines, expected);
-  // Numbers on both sides of 9/10 keep the bar and bracket columns.
-  EXPECT_EQ(expected[12 + 1 + 24], At({{2, "7."}, {15, "____"}, {30, "8."}, {43, "____"}, {58, "9."}, {71, "____"}}));
-  EXPECT_EQ(expected[12 + 1 + 36], At({{2, "10."}, {15, "____"}, {30, "11."}, {43, "____"}, {58, "12."}, {71, "____"}}));
-  // 12 x 0.8 seconds while printing, 12 on the key, no pause by count.
-  EXPECT_DOUBLE_EQ(sheet.rig.clock.Elapsed(), 9 + 12);
+  EXPECT_EQ(sheet.Print(), expected);
 }
 
 }  // namespace

@@ -4,8 +4,6 @@
 #include "kinds/whole/whole_problems.h"
 #include "shell/routines.h"
 #include "worksheet/job.h"
-#include "worksheet/page_frame.h"
-#include "worksheet/parameter_screen.h"
 
 namespace drillsmith {
 namespace {
@@ -14,7 +12,9 @@ const std::string kDivisionSampleSymbol(1, static_cast<char>(kDivisionSign));
 
 class WholeNumberKind : public WorksheetKind {
  public:
-  std::string_view KindName() const override { return "WHOLE NUMBERS"; }
+  KindTexts Texts() const override {
+    return {"WHOLE NUMBERS", "whole", "whole-number", "      ________      "};
+  }
 
   OperationLabels Labels(int16_t operation) const override {
     switch (operation) {
@@ -29,32 +29,48 @@ class WholeNumberKind : public WorksheetKind {
     }
   }
 
-  std::string_view SampleRule() const override { return "      ________      "; }
+  ParameterForm Form(int16_t) const override { return DigitsForm{.min_first_digits = 2}; }
 
-  bool ReadParameters(Context& ctx, Job& job) override {
-    return ReadDigitParameters(ctx, job, 2);
+  SheetPlan Plan(int16_t operation) const override {
+    if (operation != kDivide) return SheetPlan{};
+    // Long division: the DC2 line first, two-line rows with ten blank lines,
+    // remainders in the key, no pause by count, and the ESC ":" line and one
+    // more eject after the key.
+    return SheetPlan{.dc2_before_rows = true,
+                     .blank_lines_after_row = 10,
+                     .continuation_margin = 2,
+                     .key_blank_line_after_row = false,
+                     .key_count_pause = false,
+                     .after_key = AfterKey::kEscColonAndEject};
   }
 
-  void ResetProblems(int count) override { table_.assign(count + 1, WholeProblem{}); }
-
-  void MakeProblem(Context& ctx, const Job& job, int i) override {
-    MakeWholeProblem(ctx, ctx.state.operation, job.first_digits, job.second_digits, table_, i);
-  }
-
-  void BuildFormats(const Job& job) override { formats_ = BuildWholeFormats(job.first_digits); }
-
-  void PrintAndShow(Context& ctx, Job& job) override {
-    if (ctx.state.operation == kDivide) {
-      for (int k = 1; k <= job.Count(); ++k) table_[k].number_pad = WholeNumberPad(k);
-      BeginWorksheet(ctx, job, kWorksheetDateLine);
-      PrinterBlankLines(ctx.printer, 5);
-      PrintWholeDivisionSheet(ctx, job, table_, formats_);
-      return;
+  void MakeProblems(Context& ctx, Job& job) override {
+    table_.assign(job.Count() + 1, WholeProblem{});
+    SeedFromClock(ctx);
+    DrawSheetNumber(ctx, job);
+    FillOperandPools(ctx, job, job.first_digits, job.second_digits);
+    for (int i = 1; i <= job.Count(); ++i) {
+      MakeWholeProblem(ctx, job, table_, i);
+      ShowProgress(ctx, job, i);
     }
-    PrintWorksheetAndKey(
-        ctx, job, kWorksheetDateLine, PageLayout{},
-        [&](int i) { PrintWholeRow(ctx.printer, table_, formats_, job.worksheet_symbol, i); },
-        [&](int i) { ShowWholeAnswerRow(ctx.screen, table_, formats_, i); });
+    formats_ = BuildWholeFormats(job.first_digits);
+    for (int k = 1; k <= job.Count(); ++k) table_[k].number_pad = WholeNumberPad(k);
+  }
+
+  void PrintRow(Printer& printer, const Job& job, int i) override {
+    if (job.operation == kDivide) {
+      PrintWholeDivisionRow(printer, table_, formats_, job.worksheet_symbol, i);
+    } else {
+      PrintWholeRow(printer, table_, formats_, job.worksheet_symbol, i);
+    }
+  }
+
+  void ShowAnswerRow(ScreenModel& screen, const Job& job, int i) override {
+    if (job.operation == kDivide) {
+      ShowWholeDivisionAnswerRow(screen, table_, i);
+    } else {
+      ShowWholeAnswerRow(screen, table_, formats_, i);
+    }
   }
 
  private:
@@ -63,6 +79,8 @@ class WholeNumberKind : public WorksheetKind {
 };
 
 }  // namespace
+
+std::unique_ptr<WorksheetKind> MakeWholeNumberKind() { return std::make_unique<WholeNumberKind>(); }
 
 void RunWholeNumberJob(Context& ctx) {
   WholeNumberKind kind;

@@ -78,22 +78,4 @@ void ShowWholeDivisionAnswerRow(ScreenModel& screen, const WholeProblemTable& ta
   ScreenPrint(screen, {""}, kEndLine);
 }
 
-void PrintWholeDivisionSheet(Context& ctx, Job& job, const WholeProblemTable& table,
-                             const WholeFormats& formats) {
-  PrinterDC2Line(ctx.printer);
-  const PageLayout layout{.problems_per_page = 12, .blank_lines_after_row = 10,
-                          .continuation_margin = 2};
-  PrintPagedRows(ctx, job, layout, [&](int i) {
-    PrintWholeDivisionRow(ctx.printer, table, formats, job.worksheet_symbol, i);
-  });
-  WorksheetPause(ctx, job);
-
-  BeginAnswerKey(ctx, job);
-  for (int i = 1; i <= job.Count(); i += 3) ShowWholeDivisionAnswerRow(ctx.screen, table, i);
-  EndAnswerKey(ctx, job, false);
-
-  PrinterEscColonLine(ctx.printer);
-  PageEject(ctx.printer);
-}
-
 }  // namespace drillsmith

@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "kinds/whole/whole_problems.h"
-#include "shell/context.h"
-#include "worksheet/job.h"
+#include "shell/printer.h"
+#include "shell/screen_model.h"
 
 namespace drillsmith {
 
@@ -28,13 +28,6 @@ void PrintWholeDivisionRow(Printer& printer, const WholeProblemTable& table,
 // Division answers of problems i to i + 2 with their remainders, laid out
 // in print zones, then an empty line.
 void ShowWholeDivisionAnswerRow(ScreenModel& screen, const WholeProblemTable& table, int i);
-
-// The whole division worksheet after the first-page header and its answer
-// key: the DC2 line, the rows with ten blank lines each, the page ejects,
-// the pause, the answer key with remainders, the closing pause, then the
-// ESC ":" line and one more page eject.
-void PrintWholeDivisionSheet(Context& ctx, Job& job, const WholeProblemTable& table,
-                             const WholeFormats& formats);
 
 }  // namespace drillsmith
 

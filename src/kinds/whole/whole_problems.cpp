@@ -1,38 +1,28 @@
 #include "kinds/whole/whole_problems.h"
 
-#include <optional>
-
 #include "shell/routines.h"
 #include "worksheet/job.h"
 
 namespace drillsmith {
 namespace {
 
-// Draws per number before the pools count as unable to serve it. With 100
-// pool entries, a value that is in the pool is missed this often with a
-// chance of about 0.99^400, below 2%.
-constexpr int kDrawLimit = 400;
-// First numbers tried before the pools are filled anew.
-constexpr int kFirstNumbersPerFill = 8;
-
-float DrawFromPool(Context& ctx, const OperandPool& pool) {
-  return pool[RandomBelow(ctx, 100) + 1];
+// Whether some entry 1 to 100 of `pool` passes `fits`.
+template <typename Fits>
+bool PoolCanServe(const OperandPool& pool, Fits fits) {
+  for (int k = 1; k < kPoolSize; ++k) {
+    if (fits(pool[k])) return true;
+  }
+  return false;
 }
 
-std::optional<float> DrawFirst(Context& ctx, float previous) {
-  for (int draw = 0; draw < kDrawLimit; ++draw) {
-    const float first = DrawFromPool(ctx, ctx.state.first_pool);
-    if (first > 1 && first != previous) return first;
+// Draws from `pool` until a value passes `fits`; the caller has made sure
+// that one can come.
+template <typename Fits>
+float DrawUntil(Context& ctx, const OperandPool& pool, Fits fits) {
+  for (;;) {
+    const float value = DrawFromPool(ctx, pool);
+    if (fits(value)) return value;
   }
-  return std::nullopt;
-}
-
-std::optional<float> DrawSecond(Context& ctx, float first) {
-  for (int draw = 0; draw < kDrawLimit; ++draw) {
-    const float second = DrawFromPool(ctx, ctx.state.second_pool);
-    if (second >= 1 && second < first) return second;
-  }
-  return std::nullopt;
 }
 
 }  // namespace
@@ -52,25 +42,39 @@ int32_t WholeAnswer(int16_t operation, int32_t first, int32_t second, int32_t* r
   }
 }
 
-void MakeWholeProblem(Context& ctx, int16_t operation, int first_digits, int second_digits,
-                      WholeProblemTable& table, int i) {
+void MakeWholeProblem(Context& ctx, Job& job, WholeProblemTable& table, int i) {
   table[0].first = 2;
+  const float previous = table[i - 1].first;
+  const auto fits_first = [previous](float v) { return v > 1 && v != previous; };
   for (;;) {
-    for (int tried = 0; tried < kFirstNumbersPerFill; ++tried) {
-      const std::optional<float> first = DrawFirst(ctx, table[i - 1].first);
-      if (!first) break;
-      const std::optional<float> second = DrawSecond(ctx, *first);
-      if (!second) continue;
-      WholeProblem& problem = table[i];
-      problem.first = *first;
-      problem.second = *second;
-      int32_t remainder = 0;
-      problem.answer = WholeAnswer(operation, static_cast<int32_t>(*first),
-                                   static_cast<int32_t>(*second), &remainder);
-      problem.remainder = static_cast<float>(remainder);
-      return;
+    if (!PoolCanServe(job.first_pool, fits_first)) {
+      FillOperandPools(ctx, job, job.first_digits, job.second_digits);
+      continue;
     }
-    FillOperandPools(ctx, first_digits, second_digits);
+    float first = DrawUntil(ctx, job.first_pool, fits_first);
+    const auto has_partner = [&job](float f) {
+      return PoolCanServe(job.second_pool, [f](float v) { return v >= 1 && v < f; });
+    };
+    if (!has_partner(first)) {
+      // No second number fits this first number: draw first numbers again,
+      // by the same rule, until one has a partner.
+      const auto fits_with_partner = [&](float v) { return fits_first(v) && has_partner(v); };
+      if (!PoolCanServe(job.first_pool, fits_with_partner)) {
+        FillOperandPools(ctx, job, job.first_digits, job.second_digits);
+        continue;
+      }
+      first = DrawUntil(ctx, job.first_pool, fits_with_partner);
+    }
+    const float second =
+        DrawUntil(ctx, job.second_pool, [first](float v) { return v >= 1 && v < first; });
+    WholeProblem& problem = table[i];
+    problem.first = first;
+    problem.second = second;
+    int32_t remainder = 0;
+    problem.answer = WholeAnswer(job.operation, static_cast<int32_t>(first),
+                                 static_cast<int32_t>(second), &remainder);
+    problem.remainder = static_cast<float>(remainder);
+    return;
   }
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "shell/context.h"
+#include "worksheet/job.h"
 
 namespace drillsmith {
 
@@ -22,14 +23,15 @@ struct WholeProblem {
 // Rows 0 to the count; row 0 holds the comparison value for problem 1.
 using WholeProblemTable = std::vector<WholeProblem>;
 
-// Makes problem i. The numbers keep these rules: 2 <= first < 10^digits,
-// 1 <= second < first, first differs from the previous problem's first
-// (2 for problem 1), both drawn from the pools. Draws are bounded: when the
-// second pool holds no fitting value for a first number, a new first number
-// is drawn, and when the pools cannot serve at all they are filled anew, so
-// a job always finishes.
-void MakeWholeProblem(Context& ctx, int16_t operation, int first_digits, int second_digits,
-                      WholeProblemTable& table, int i);
+// Makes problem i from the job's pools. The numbers keep these rules:
+// 2 <= first < 10^digits, 1 <= second < first, first differs from the
+// previous problem's first (2 for problem 1). While the pools hold values
+// that fit, the numbers are drawn by those rules alone, so a seed always
+// gives the same sheet. Only when the second pool holds no partner for the
+// first number drawn is the first number drawn again (among those that
+// have one), and only when no first number can serve are the pools filled
+// anew: a job always finishes.
+void MakeWholeProblem(Context& ctx, Job& job, WholeProblemTable& table, int i);
 
 // The answer of first op second, exactly on whole numbers; the division
 // quotient drops its remainder, which goes to `remainder`.

@@ -474,7 +474,19 @@ Terminal::Impl::Event Terminal::Impl::ReadEvent(int timeout_ms, std::deque<uint8
   KeyAction action;
   const auto keypad_keys = terminal::KeypadSequences();
   const int code = static_cast<int>(ch);
-  if (status != KEY_CODE_YES) {
+  if (status != KEY_CODE_YES && ch == 27) {
+    // Escape and a character right behind it is Alt and that key.
+    wtimeout(stdscr, terminal::kEscapeDelayMilliseconds);
+    wint_t next = 0;
+    const int next_status = wget_wch(stdscr, &next);
+    if (next_status == ERR) {
+      action = terminal::TranslateCharacter(27);
+    } else if (next_status == KEY_CODE_YES) {
+      action = {KeyAction::kNothing, ""};  // Alt and a key without a character
+    } else {
+      action = terminal::TranslateAltCharacter(static_cast<char32_t>(next));
+    }
+  } else if (status != KEY_CODE_YES) {
     action = terminal::TranslateCharacter(static_cast<char32_t>(ch));
   } else if (code >= kKeypadKeyBase &&
              code < kKeypadKeyBase + static_cast<int>(keypad_keys.size())) {

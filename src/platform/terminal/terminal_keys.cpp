@@ -114,6 +114,37 @@ KeyAction TranslateNamedKey(NamedKey key) {
   return Extended(*scan);
 }
 
+KeyAction TranslateAltCharacter(char32_t ch) {
+  if (ch == kCtrlC) return {KeyAction::kBreak, ""};
+  // Scan codes of the letter keys by row of the keyboard.
+  static constexpr struct {
+    const char* letters;
+    uint8_t first_scan_code;
+  } kLetterRows[] = {{"qwertyuiop", 16}, {"asdfghjkl", 30}, {"zxcvbnm", 44}};
+  const char32_t lower = (ch >= U'A' && ch <= U'Z') ? ch - U'A' + U'a' : ch;
+  for (const auto& row : kLetterRows) {
+    for (int k = 0; row.letters[k] != '\0'; ++k) {
+      if (lower == static_cast<char32_t>(row.letters[k])) return Extended(row.first_scan_code + k);
+    }
+  }
+  if (ch >= U'1' && ch <= U'9') return Extended(static_cast<uint8_t>(120 + (ch - U'1')));
+  switch (ch) {
+    case U'0':
+      return Extended(129);
+    case U'-':
+      return Extended(130);
+    case U'=':
+      return Extended(131);
+    case 27:
+      return Extended(1);
+    case 8:
+    case 127:
+      return Extended(14);
+    default:
+      return {KeyAction::kNothing, ""};
+  }
+}
+
 std::span<const KeypadSequence> KeypadSequences() {
   static constexpr KeypadSequence kSequences[] = {
       {"\033OM", U'\r'}, {"\033Oj", U'*'}, {"\033Ok", U'+'}, {"\033Ol", U','}, {"\033Om", U'-'},

@@ -66,6 +66,16 @@ KeyAction TranslateCharacter(char32_t ch);
 // A key without a character.
 KeyAction TranslateNamedKey(NamedKey key);
 
+// A character that came right behind Escape, within the escape delay: the
+// terminal's way of sending Alt and that key. On the PC keyboard such a key
+// has no character: Alt and a letter or a digit is 0 and its scan code, and
+// other Alt keys queue nothing. Ctrl+C stays the break key.
+KeyAction TranslateAltCharacter(char32_t ch);
+
+// How long a character may follow Escape to count as Alt and that key
+// (the same delay curses gives the other Escape sequences).
+inline constexpr int kEscapeDelayMilliseconds = 25;
+
 // F1 .. F12 by number (1 to 12).
 NamedKey FunctionKey(int number);
 

@@ -22,22 +22,8 @@ using testing::Codes;
 using testing::Padded;
 using testing::PrintedLines;
 using testing::ScriptExhausted;
+using testing::PauseRecorder;
 using testing::TestRig;
-
-// Records the length of every timed wait (the pauses) that reaches the
-// keyboard, passing everything through to the script.
-class PauseRecorder : public KeySource {
- public:
-  explicit PauseRecorder(KeySource& inner) : inner_(inner) {}
-  bool Wait(double seconds, std::deque<uint8_t>& queue) override {
-    if (seconds > 0) pauses.push_back(seconds);
-    return inner_.Wait(seconds, queue);
-  }
-  std::vector<double> pauses;
-
- private:
-  KeySource& inner_;
-};
 
 struct RecordedRig : TestRig {
   RecordedRig() { InitProgramState(ctx2.state); }
@@ -307,17 +293,14 @@ TEST(WholeJobFlow, DivisionSkipsTheCountPauseAndFeedsTheEscColonPage) {
   EXPECT_EQ(bytes.substr(bytes.size() - 7), "\x1b:\r\n\x0c\r\n");
 }
 
-TEST(WholeJobFlow, EachJobStartsFromFreshPoolsAndANewSheetNumber) {
+TEST(WholeJobFlow, EachJobStartsWithANewSheetNumber) {
   TestRig rig;
   rig.keys.Type("1").Type("2").Type("1").Type("3\r").Type(" ");
   RunWholeNumberJob(rig.ctx);
   const std::string first_sheet = PrintedLines(rig.printer_device.bytes())[6];
-  EXPECT_NE(rig.ctx.state.first_pool, OperandPool{});
 
   rig.keys.Type("5");
   RunWholeNumberJob(rig.ctx);
-  EXPECT_EQ(rig.ctx.state.first_pool, OperandPool{}) << "pools are created anew at the start";
-  EXPECT_EQ(rig.ctx.state.second_pool, OperandPool{});
 
   const size_t printed = rig.printer_device.bytes().size();
   rig.keys.Type("1").Type("2").Type("1").Type("3\r").Type(" ");

@@ -13,12 +13,19 @@ namespace {
 
 using testing::TestRig;
 
+Job MakeJob(int16_t operation, int d1, int d2) {
+  Job job;
+  job.operation = operation;
+  job.first_digits = static_cast<int16_t>(d1);
+  job.second_digits = static_cast<int16_t>(d2);
+  return job;
+}
+
 // Makes `count` problems the way a job does: pools filled, then one by one.
-WholeProblemTable MakeProblems(TestRig& rig, int16_t operation, int d1, int d2, int count) {
-  rig.ctx.state.operation = operation;
-  FillOperandPools(rig.ctx, d1, d2);
+WholeProblemTable MakeProblems(TestRig& rig, Job& job, int count) {
+  FillOperandPools(rig.ctx, job, job.first_digits, job.second_digits);
   WholeProblemTable table(count + 1);
-  for (int i = 1; i <= count; ++i) MakeWholeProblem(rig.ctx, operation, d1, d2, table, i);
+  for (int i = 1; i <= count; ++i) MakeWholeProblem(rig.ctx, job, table, i);
   return table;
 }
 
@@ -29,7 +36,8 @@ TEST(WholeProblems, KeepTheirRulesForEveryDigitPairAndOperation) {
         for (uint32_t seed = 1; seed <= 25; ++seed) {
           TestRig rig;
           rig.random.Seed(seed * 7919 + d1 * 31 + d2);
-          const WholeProblemTable table = MakeProblems(rig, operation, d1, d2, 99);
+          Job job = MakeJob(operation, d1, d2);
+          const WholeProblemTable table = MakeProblems(rig, job, 99);
           SCOPED_TRACE(::testing::Message() << "op " << operation << " digits " << d1 << "/" << d2
                                           << " seed " << seed);
           EXPECT_EQ(table[0].first, 2);
@@ -74,7 +82,8 @@ TEST(WholeProblems, KeepTheirRulesForEveryDigitPairAndOperation) {
 TEST(WholeProblems, NumbersComeFromThePools) {
   TestRig rig;
   rig.random.Seed(42);
-  const WholeProblemTable table = MakeProblems(rig, kAdd, 3, 2, 30);
+  Job job = MakeJob(kAdd, 3, 2);
+  const WholeProblemTable table = MakeProblems(rig, job, 30);
   const auto in_pool = [](const OperandPool& pool, float value) {
     for (int k = 1; k < kPoolSize; ++k) {
       if (pool[k] == value) return true;
@@ -82,8 +91,8 @@ TEST(WholeProblems, NumbersComeFromThePools) {
     return false;
   };
   for (int i = 1; i <= 30; ++i) {
-    EXPECT_TRUE(in_pool(rig.ctx.state.first_pool, table[i].first)) << i;
-    EXPECT_TRUE(in_pool(rig.ctx.state.second_pool, table[i].second)) << i;
+    EXPECT_TRUE(in_pool(job.first_pool, table[i].first)) << i;
+    EXPECT_TRUE(in_pool(job.second_pool, table[i].second)) << i;
   }
 }
 
@@ -92,13 +101,14 @@ TEST(WholeProblems, NumbersComeFromThePools) {
 // plain redraw would wait forever; the job must still finish.
 TEST(WholeProblems, PoolsWithoutAFittingSecondNumberStillFinish) {
   TestRig rig;
+  Job job = MakeJob(kSubtract, 2, 2);
   for (int k = 1; k < kPoolSize; ++k) {
-    rig.ctx.state.first_pool[k] = (k % 2) ? 2 : 3;
-    rig.ctx.state.second_pool[k] = 5 + k % 90;
+    job.first_pool[k] = (k % 2) ? 2 : 3;
+    job.second_pool[k] = 5 + k % 90;
   }
   rig.random.Seed(7);
   WholeProblemTable table(13);
-  for (int i = 1; i <= 12; ++i) MakeWholeProblem(rig.ctx, kSubtract, 2, 2, table, i);
+  for (int i = 1; i <= 12; ++i) MakeWholeProblem(rig.ctx, job, table, i);
   for (int i = 1; i <= 12; ++i) {
     EXPECT_GE(table[i].second, 1);
     EXPECT_LT(table[i].second, table[i].first);
@@ -113,9 +123,57 @@ TEST(WholeProblems, NinetyNineProblemsWithTwoDigitPoolsAlwaysFinish) {
   for (uint32_t seed = 0; seed < 300; ++seed) {
     TestRig rig;
     rig.random.Seed(seed);
-    const WholeProblemTable table = MakeProblems(rig, kDivide, 2, 2, 99);
+    Job job = MakeJob(kDivide, 2, 2);
+    const WholeProblemTable table = MakeProblems(rig, job, 99);
     for (int i = 1; i <= 99; ++i) ASSERT_LT(table[i].second, table[i].first);
   }
+}
+
+// The random fraction that draws pool index k (RandomWhole(100) = k).
+float IndexDraw(int k) { return (k - 1 + 0.5f) / 100.0f; }
+
+// While a fitting value is in the pool, the draw goes on by the rule alone,
+// however long it takes: a first number whose only partner sits at one
+// index of the second pool keeps that first number and finds the partner
+// after 450 misses.
+TEST(WholeProblems, APartnerAtOneIndexIsFoundHoweverManyMissesItTakes) {
+  TestRig rig;
+  Job job = MakeJob(kAdd, 2, 2);
+  for (int k = 1; k < kPoolSize; ++k) {
+    job.first_pool[k] = 40 + k % 50;
+    job.second_pool[k] = 0;
+  }
+  job.first_pool[5] = 30;
+  job.second_pool[37] = 7;
+  std::vector<float> draws = {IndexDraw(5)};
+  for (int miss = 0; miss < 450; ++miss) draws.push_back(IndexDraw(1 + miss % 36));
+  draws.push_back(IndexDraw(37));
+  rig.random.Feed(draws);
+  WholeProblemTable table(2);
+  MakeWholeProblem(rig.ctx, job, table, 1);
+  EXPECT_EQ(table[1].first, 30);
+  EXPECT_EQ(table[1].second, 7);
+  EXPECT_EQ(table[1].answer, 37);
+  EXPECT_EQ(rig.random.fed_left(), 0u) << "every scripted draw was taken, no other";
+}
+
+// A first number without any partner is drawn again; the rules still hold
+// and no draw waits for a value the pool does not hold.
+TEST(WholeProblems, AFirstNumberWithoutAPartnerIsDrawnAgain) {
+  TestRig rig;
+  Job job = MakeJob(kSubtract, 2, 2);
+  for (int k = 1; k < kPoolSize; ++k) {
+    job.first_pool[k] = 3;   // its partners would be 1 and 2
+    job.second_pool[k] = 5;  // fits first numbers above 5
+  }
+  job.first_pool[60] = 9;
+  rig.random.Feed({IndexDraw(3), IndexDraw(3), IndexDraw(60), IndexDraw(11)});
+  WholeProblemTable table(3);
+  MakeWholeProblem(rig.ctx, job, table, 1);
+  EXPECT_EQ(table[1].first, 9);
+  EXPECT_EQ(table[1].second, 5);
+  EXPECT_EQ(table[1].answer, 4);
+  EXPECT_EQ(rig.random.fed_left(), 0u);
 }
 
 TEST(WholeFormats, FollowTheFirstDigitCount) {

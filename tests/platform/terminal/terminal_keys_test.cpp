@@ -46,6 +46,24 @@ TEST(TranslateCharacterTest, CtrlCIsTheBreakKey) {
   EXPECT_EQ(TranslateCharacter(3).kind, KeyAction::kBreak);
 }
 
+// Alt and a key, sent as Escape and the character: no character on the PC
+// keyboard, so a digit or letter prompt never takes it.
+TEST(TranslateAltCharacterTest, AltKeysHaveNoCharacter) {
+  const CharacterCase kCases[] = {
+      {"Alt+Q", U'q', Queued("\0\x10"s)},   {"Alt+P", U'p', Queued("\0\x19"s)},
+      {"Alt+A", U'a', Queued("\0\x1e"s)},   {"Alt+D", U'd', Queued("\0\x20"s)},
+      {"Alt+shift+D", U'D', Queued("\0\x20"s)}, {"Alt+L", U'l', Queued("\0\x26"s)},
+      {"Alt+Z", U'z', Queued("\0\x2c"s)},   {"Alt+M", U'm', Queued("\0\x32"s)},
+      {"Alt+1", U'1', Queued("\0\x78"s)},   {"Alt+9", U'9', Queued("\0\x80"s)},
+      {"Alt+0", U'0', Queued("\0\x81"s)},   {"Alt+-", U'-', Queued("\0\x82"s)},
+      {"Alt+=", U'=', Queued("\0\x83"s)},   {"Alt+Esc", 27, Queued("\0\x01"s)},
+      {"Alt+Backspace", 127, Queued("\0\x0e"s)}, {"Alt+space", U' ', kNothingQueued},
+      {"Alt+.", U'.', kNothingQueued},       {"Alt+e acute", U'\u00e9', kNothingQueued},
+  };
+  for (const auto& c : kCases) EXPECT_EQ(TranslateAltCharacter(c.typed), c.expected) << c.name;
+  EXPECT_EQ(TranslateAltCharacter(3).kind, KeyAction::kBreak) << "Ctrl+C after Escape";
+}
+
 struct NamedCase {
   NamedKey key;
   KeyAction expected;
