@@ -67,8 +67,10 @@ TEST(PrintCommand, GetsTheDataAndItsArgumentsExactly) {
 
 TEST(PrintCommand, StartsWithTheSignalsAtTheirDefaults) {
   TempDir dir;
-  const std::string probe =
-      Script(dir, "probe", "grep -E '^Sig(Ign|Blk)' /proc/$$/status >\"$DIR/signals\"; cat >/dev/null");
+  // The shell's last command replaces it and reads its own status.
+  const std::string probe = Script(
+      dir, "probe",
+      "cat >/dev/null\nexec grep -E '^Sig(Blk|Ign)' /proc/self/status >\"$DIR/signals\"");
   struct sigaction ignore = {};
   ignore.sa_handler = SIG_IGN;
   struct sigaction before;
