@@ -10,9 +10,9 @@
 
 #include <cstdio>
 #include <exception>
-#include <string_view>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "app/main_flow.h"
 #include "platform/printers/printed_sheet.h"
@@ -86,9 +86,7 @@ void PrintHelp() {
 // that the break key and stop signals end the run during the wait.
 class KeysWhileWaiting {
  public:
-  KeysWhileWaiting(Keyboard*& target, Keyboard& keyboard) : target_(target) {
-    target_ = &keyboard;
-  }
+  KeysWhileWaiting(Keyboard*& target, Keyboard& keyboard) : target_(target) { target_ = &keyboard; }
   ~KeysWhileWaiting() { target_ = nullptr; }
   KeysWhileWaiting(const KeysWhileWaiting&) = delete;
   KeysWhileWaiting& operator=(const KeysWhileWaiting&) = delete;

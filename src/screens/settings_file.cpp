@@ -55,7 +55,6 @@ const TextRule kTextRules[] = {
     {"advert", 58, Layout::kFramed, [](Settings& s) -> std::string& { return s.advert_text; }},
 };
 
-
 // The longest text a layout leaves room for.
 int MaxLength(const TextRule& rule) {
   switch (rule.layout) {
@@ -143,8 +142,7 @@ std::string_view TextOf(const toml::node& node, std::string_view key, std::strin
 // A path or command word as written in the file (UTF-8, kept as it is). A
 // control character would change what the path names (a NUL ends it early,
 // a line feed or ESC goes into a file name) and is refused, as in texts.
-std::string PathText(std::string_view utf8, std::string_view key, std::string_view file,
-                     int line) {
+std::string PathText(std::string_view utf8, std::string_view key, std::string_view file, int line) {
   size_t i = 0;
   while (i < utf8.size()) {
     char32_t ch = 0;
@@ -177,8 +175,9 @@ T ChoiceSetting(const toml::node& node, std::string_view key, std::string_view f
     if (text == words[i]) return values[i];
     allowed += (i == 0 ? "" : i + 1 == N ? " or " : ", ") + ("\"" + std::string(words[i]) + "\"");
   }
-  throw SettingsError(file, line, std::string(key) + " must be " + allowed + ", not \"" +
-                                      PathText(text, key, file, line) + "\"");
+  throw SettingsError(file, line,
+                      std::string(key) + " must be " + allowed + ", not \"" +
+                          PathText(text, key, file, line) + "\"");
 }
 
 // The print command: an array of texts, the program and then its arguments,
@@ -208,8 +207,8 @@ std::vector<std::string> CommandSetting(const toml::node& node, std::string_view
 }
 
 constexpr std::string_view kPrinterWords[] = {"pdf", "text", "queue", "device"};
-constexpr PrinterKind kPrinterKinds[] = {PrinterKind::kPdf, PrinterKind::kText,
-                                         PrinterKind::kQueue, PrinterKind::kDevice};
+constexpr PrinterKind kPrinterKinds[] = {PrinterKind::kPdf, PrinterKind::kText, PrinterKind::kQueue,
+                                         PrinterKind::kDevice};
 constexpr std::string_view kPaperWords[] = {"letter", "a4"};
 constexpr PaperSize kPaperSizes[] = {PaperSize::kLetter, PaperSize::kA4};
 

@@ -38,8 +38,12 @@ std::vector<std::string> AllTexts(const Settings& s) {
 std::vector<std::string> PrinterFields(const Settings& s) {
   std::string command;
   for (const std::string& word : s.print_command) command += "[" + word + "]";
-  return {std::to_string(static_cast<int>(s.printer)), s.pdf_directory,
-          std::to_string(static_cast<int>(s.paper)), s.printer_file, s.printer_device, command};
+  return {std::to_string(static_cast<int>(s.printer)),
+          s.pdf_directory,
+          std::to_string(static_cast<int>(s.paper)),
+          s.printer_file,
+          s.printer_device,
+          command};
 }
 
 std::string ReadWholeFile(const std::filesystem::path& path) {
@@ -85,8 +89,7 @@ TEST(SettingsFile, ShippedExampleSetsEveryKeyToItsDefault) {
     ASSERT_NE(at, std::string::npos) << line;
     std::string changed = document;
     changed.replace(at + 1, line.size(), other);
-    EXPECT_NE(PrinterFields(ParseSettings(changed, "example")), PrinterFields(Settings{}))
-        << line;
+    EXPECT_NE(PrinterFields(ParseSettings(changed, "example")), PrinterFields(Settings{})) << line;
   }
 }
 
@@ -125,8 +128,7 @@ TEST(PrinterSettings, RefuseWhatNoPathOrCommandHolds) {
     int line;
     const char* message;
   } kCases[] = {
-      {"printer_file = \"out\\u0000.prn\"", 1,
-       "printer_file holds a control character (U+0000)"},
+      {"printer_file = \"out\\u0000.prn\"", 1, "printer_file holds a control character (U+0000)"},
       {"\npdf_directory = \"a\\nb\"", 2, "pdf_directory holds a control character (U+000A)"},
       {"printer_device = \"\\u001b[2J\"", 1, "printer_device holds a control character (U+001B)"},
       {"printer_file = \"a\\u007Fb\"", 1, "printer_file holds a control character (U+007F)"},

@@ -41,13 +41,13 @@ PdfPrinter::PdfPrinter(std::string directory, PaperSize paper, PrintedSheets& pr
       paper_(paper),
       printed_(printed),
       make_pdf_(std::move(make_pdf)),
-      write_(write ? std::move(write)
-                   : WriteCall([](int fd, const char* data, size_t size) {
-                       return ::write(fd, data, size);
-                     })) {}
+      write_(write ? std::move(write) : WriteCall([](int fd, const char* data, size_t size) {
+        return ::write(fd, data, size);
+      })) {}
 
 PdfPrinter::~PdfPrinter() {
-  HandOnAtEnd(recorder_, printed_, [this](const std::vector<RecordedJob>& jobs) { WriteFile(jobs); });
+  HandOnAtEnd(recorder_, printed_,
+              [this](const std::vector<RecordedJob>& jobs) { WriteFile(jobs); });
 }
 
 void PdfPrinter::BeginJob(const PrintJob& job) {
@@ -85,7 +85,8 @@ std::string PdfPrinter::WriteFile(const std::vector<RecordedJob>& jobs) {
       --number;
       continue;
     }
-    if (fd < 0 && errno != EEXIST) throw RunFault(kDeviceTimeout, Concerns(path, std::strerror(errno)));
+    if (fd < 0 && errno != EEXIST)
+      throw RunFault(kDeviceTimeout, Concerns(path, std::strerror(errno)));
   }
 
   size_t written = 0;

@@ -156,9 +156,9 @@ pid_t Spawn(const std::vector<std::string>& command, int input_fd, int error_fd,
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
   if (error != 0) {
-    throw RunFault(kDeviceTimeout,
-                   shown + ": cannot be run" + (error == ENOENT ? " (not found)" : "") + ": " +
-                       std::strerror(error));
+    throw RunFault(kDeviceTimeout, shown + ": cannot be run" +
+                                       (error == ENOENT ? " (not found)" : "") + ": " +
+                                       std::strerror(error));
   }
   return pid;
 }
@@ -187,9 +187,9 @@ std::string CommandText(const std::vector<std::string>& command) {
   std::string text;
   for (const std::string& word : command) {
     if (!text.empty()) text += ' ';
-    const bool plain =
-        !word.empty() && word.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
-                                                "0123456789@%+=:,./_-") == std::string::npos;
+    const bool plain = !word.empty() && word.find_first_not_of(
+                                            "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
+                                            "0123456789@%+=:,./_-") == std::string::npos;
     if (plain) {
       text += word;
       continue;

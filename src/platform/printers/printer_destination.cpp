@@ -9,8 +9,7 @@
 namespace drillsmith {
 
 std::unique_ptr<PrinterDevice> MakePrinterDestination(const Settings& settings,
-                                                      PrintedSheets& printed,
-                                                      WaitOptions waits) {
+                                                      PrintedSheets& printed, WaitOptions waits) {
   switch (settings.printer) {
     case PrinterKind::kPdf:
       return std::make_unique<PdfPrinter>(settings.pdf_directory, settings.paper, printed,
@@ -22,8 +21,8 @@ std::unique_ptr<PrinterDevice> MakePrinterDestination(const Settings& settings,
       return std::make_unique<QueuePrinter>(settings.print_command, settings.paper, printed,
                                             MakeSheetsPdf, std::move(waits));
     case PrinterKind::kDevice:
-      return std::make_unique<StreamPrinter>(StreamPrinter::Kind::kDevice,
-                                             settings.printer_device, printed, std::move(waits));
+      return std::make_unique<StreamPrinter>(StreamPrinter::Kind::kDevice, settings.printer_device,
+                                             printed, std::move(waits));
   }
   return nullptr;
 }

@@ -20,8 +20,8 @@ ssize_t SystemWrite(int fd, const char* data, size_t size) { return write(fd, da
 
 }  // namespace
 
-StreamPrinter::StreamPrinter(Kind kind, std::string path, PrintedSheets& printed,
-                             WaitOptions waits, WriteCall write)
+StreamPrinter::StreamPrinter(Kind kind, std::string path, PrintedSheets& printed, WaitOptions waits,
+                             WriteCall write)
     : kind_(kind),
       path_(std::move(path)),
       printed_(printed),

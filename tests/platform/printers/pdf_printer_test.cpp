@@ -31,8 +31,8 @@ using printers_test::SamplePage;
 using printers_test::TempDir;
 using printers_test::WriteFile;
 
-#define REQUIRE_PDFINFO()                                                               \
-  if (!HaveTool("pdfinfo")) {                                                           \
+#define REQUIRE_PDFINFO()                                                                 \
+  if (!HaveTool("pdfinfo")) {                                                             \
     GTEST_SKIP() << "pdfinfo is not installed (scripts/setup.sh installs poppler-utils)"; \
   }
 
@@ -217,8 +217,8 @@ TEST(PdfPrinter, AFileThatCannotBeCreatedIsADeviceTimeout) {
     printer.Write(SamplePage("one"));
     const RunFault fault = FaultOf([&] { printer.EndJob(); });
     EXPECT_EQ(fault.name(), kDeviceTimeout) << name;
-    EXPECT_EQ(fault.concerns().rfind("PDF file " + directory + "/sheet-417-whole-addition.pdf: ", 0),
-              0u)
+    EXPECT_EQ(
+        fault.concerns().rfind("PDF file " + directory + "/sheet-417-whole-addition.pdf: ", 0), 0u)
         << name << ": " << fault.concerns();
     EXPECT_TRUE(printed.empty()) << name;
   }
@@ -233,16 +233,16 @@ TEST(PdfPrinter, AWriteErrorRemovesTheHalfWrittenFile) {
     TempDir dir;
     bool wrote_part = false;
     PrintedSheets printed;
-    PdfPrinter printer(
-        dir.path(), PaperSize::kLetter, printed, Recording(std::make_shared<MadeDocuments>()),
-        [&](int fd, const char* data, size_t size) -> ssize_t {
-          if (!wrote_part) {
-            wrote_part = true;
-            return write(fd, data, size / 2);
-          }
-          errno = c.error;
-          return -1;
-        });
+    PdfPrinter printer(dir.path(), PaperSize::kLetter, printed,
+                       Recording(std::make_shared<MadeDocuments>()),
+                       [&](int fd, const char* data, size_t size) -> ssize_t {
+                         if (!wrote_part) {
+                           wrote_part = true;
+                           return write(fd, data, size / 2);
+                         }
+                         errno = c.error;
+                         return -1;
+                       });
     printer.BeginJob(SampleJob());
     printer.Write(SamplePage("one"));
     const RunFault fault = FaultOf([&] { printer.EndJob(); });

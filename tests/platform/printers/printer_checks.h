@@ -25,7 +25,8 @@ namespace drillsmith::printers_test {
 class TempDir {
  public:
   TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "drillsmith-prn-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "drillsmith-prn-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
     path_ = pattern;
   }

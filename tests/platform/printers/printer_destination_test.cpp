@@ -31,8 +31,9 @@ TEST(SummaryLine, SaysWhereEachSheetWent) {
       {{SampleJob(5), "DRILLSMITH.PRN", true, ""},
        "drillsmith: sheet # 5 (whole-number addition, 12 problems): DRILLSMITH.PRN (unfinished: "
        "the run ended while it printed)"},
-      {{SampleJob(0), "", true, "Device timeout: PDF file x/sheet-0-whole-addition.pdf: No such "
-                                "file or directory"},
+      {{SampleJob(0), "", true,
+        "Device timeout: PDF file x/sheet-0-whole-addition.pdf: No such "
+        "file or directory"},
        "drillsmith: sheet # 0 (whole-number addition, 12 problems): not saved: Device timeout: "
        "PDF file x/sheet-0-whole-addition.pdf: No such file or directory"},
   };
@@ -83,7 +84,8 @@ TEST(PrinterDestination, DescribesWhereTheSettingsSendWorksheets) {
             "one PDF file per worksheet (letter paper) in the current directory");
   settings.paper = PaperSize::kA4;
   settings.pdf_directory = "sheets";
-  EXPECT_EQ(DestinationText(settings), "one PDF file per worksheet (A4 paper) in the directory sheets");
+  EXPECT_EQ(DestinationText(settings),
+            "one PDF file per worksheet (A4 paper) in the directory sheets");
   settings.printer = PrinterKind::kText;
   EXPECT_EQ(DestinationText(settings),
             "the printer's byte stream, appended to the file DRILLSMITH.PRN");
@@ -92,7 +94,8 @@ TEST(PrinterDestination, DescribesWhereTheSettingsSendWorksheets) {
   EXPECT_EQ(DestinationText(settings),
             "each worksheet's PDF (A4 paper) to the print queue, with lp -d classroom");
   settings.printer = PrinterKind::kDevice;
-  EXPECT_EQ(DestinationText(settings), "the printer's byte stream, written to the device /dev/usb/lp0");
+  EXPECT_EQ(DestinationText(settings),
+            "the printer's byte stream, written to the device /dev/usb/lp0");
 }
 
 }  // namespace

@@ -68,9 +68,9 @@ TEST(PrintCommand, GetsTheDataAndItsArgumentsExactly) {
 TEST(PrintCommand, StartsWithTheSignalsAtTheirDefaults) {
   TempDir dir;
   // The shell's last command replaces it and reads its own status.
-  const std::string probe = Script(
-      dir, "probe",
-      "cat >/dev/null\nexec grep -E '^Sig(Blk|Ign)' /proc/self/status >\"$DIR/signals\"");
+  const std::string probe =
+      Script(dir, "probe",
+             "cat >/dev/null\nexec grep -E '^Sig(Blk|Ign)' /proc/self/status >\"$DIR/signals\"");
   struct sigaction ignore = {};
   ignore.sa_handler = SIG_IGN;
   struct sigaction before;
@@ -103,32 +103,41 @@ TEST(PrintCommand, FailuresAreDeviceTimeoutsThatSayWhy) {
     std::vector<std::string> command;
     std::string says;
   } kCases[] = {
-      {"a command not on PATH", {"drillsmith-no-such-lp", "-d", "x"},
+      {"a command not on PATH",
+       {"drillsmith-no-such-lp", "-d", "x"},
        "print command drillsmith-no-such-lp -d x: cannot be run (not found): No such file or "
        "directory"},
-      {"a missing path", {dir.PathOf("bin/lp")},
-       "print command " + dir.PathOf("bin/lp") + ": cannot be run (not found): No such file or "
-                                                 "directory"},
-      {"a file that is not a program", {dir.path()},
+      {"a missing path",
+       {dir.PathOf("bin/lp")},
+       "print command " + dir.PathOf("bin/lp") +
+           ": cannot be run (not found): No such file or "
+           "directory"},
+      {"a file that is not a program",
+       {dir.path()},
        "print command " + dir.path() + ": cannot be run: Permission denied"},
       {"exits 1",
-       {Script(dir, "refusing", "cat >/dev/null\necho 'lp: The printer or class does not exist.' >&2\nexit 1")},
+       {Script(dir, "refusing",
+               "cat >/dev/null\necho 'lp: The printer or class does not exist.' >&2\nexit 1")},
        "print command " + dir.PathOf("refusing") +
            ": exited with status 1: lp: The printer or class does not exist."},
-      {"ended by a signal", {Script(dir, "killed", "kill -9 $$")},
+      {"ended by a signal",
+       {Script(dir, "killed", "kill -9 $$")},
        "print command " + dir.PathOf("killed") + ": was ended by signal 9 (Killed)"},
-      {"never reads", {Script(dir, "deaf", "exec sleep 30")},
+      {"never reads",
+       {Script(dir, "deaf", "exec sleep 30")},
        "print command " + dir.PathOf("deaf") +
            ": did not take the data within 0.3 seconds (it took 0 of 5000 bytes)"},
-      {"reads but never finishes", {Script(dir, "stuck", "cat >/dev/null\nexec sleep 30")},
+      {"reads but never finishes",
+       {Script(dir, "stuck", "cat >/dev/null\nexec sleep 30")},
        "print command " + dir.PathOf("stuck") +
            ": took the data but did not finish within 0.3 seconds"},
-      {"exits 0 before it read everything", {Script(dir, "hasty", "head -c 10 >/dev/null")},
-       "print command " + dir.PathOf("hasty") +
-           ": exited before it took all the data (it took "},
+      {"exits 0 before it read everything",
+       {Script(dir, "hasty", "head -c 10 >/dev/null")},
+       "print command " + dir.PathOf("hasty") + ": exited before it took all the data (it took "},
   };
   for (const auto& c : kCases) {
-    const RunFault fault = FaultOf([&] { RunPrintCommand(c.command, std::string(5000, 'x'), Short()); });
+    const RunFault fault =
+        FaultOf([&] { RunPrintCommand(c.command, std::string(5000, 'x'), Short()); });
     EXPECT_EQ(fault.name(), kDeviceTimeout) << c.name;
     EXPECT_EQ(fault.concerns().substr(0, c.says.size()), c.says) << c.name;
   }
@@ -192,9 +201,9 @@ TEST(QueuePrinter, AFailingCommandEndsTheRunAtTheJobsEnd) {
   TempDir dir;
   const std::string lp = Script(dir, "lp", "cat >/dev/null; exit 1");
   PrintedSheets printed;
-  QueuePrinter printer({lp}, PaperSize::kLetter, printed,
-                       [](const std::vector<RecordedJob>&, PaperSize) { return std::string("%PDF"); },
-                       Short());
+  QueuePrinter printer(
+      {lp}, PaperSize::kLetter, printed,
+      [](const std::vector<RecordedJob>&, PaperSize) { return std::string("%PDF"); }, Short());
   printer.BeginJob(SampleJob());
   printer.Write(SamplePage("one"));
   const RunFault fault = FaultOf([&] { printer.EndJob(); });

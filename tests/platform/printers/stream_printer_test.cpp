@@ -250,10 +250,9 @@ TEST(StreamPrinter, AFailedLineIsCutBackToWhereItBegan) {
     WriteFile(path, "earlier run\r\n");
     auto failing = std::make_shared<FailingWrite>(FailingWrite{2, c.take, c.error});
     PrintedSheets printed;
-    StreamPrinter printer(Kind::kFile, path, printed, {},
-                          [failing](int fd, const char* data, size_t size) {
-                            return (*failing)(fd, data, size);
-                          });
+    StreamPrinter printer(
+        Kind::kFile, path, printed, {},
+        [failing](int fd, const char* data, size_t size) { return (*failing)(fd, data, size); });
     printer.BeginJob(SampleJob());
     printer.Write("line one\r\n");
     printer.Write("line two\r\n");
