@@ -134,6 +134,8 @@ pid_t Spawn(const std::vector<std::string>& command, int input_fd, int error_fd,
     posix_spawn_file_actions_adddup2(&actions, null_output.get(), STDOUT_FILENO);
   }
   posix_spawn_file_actions_adddup2(&actions, error_fd, STDERR_FILENO);
+  // Nothing else of the program's (the terminal, a printer file) goes along.
+  posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
   // The command starts with every signal at its default and none blocked:
   // the program's own choices (SIGPIPE ignored) are not the command's.
   posix_spawnattr_t attributes;

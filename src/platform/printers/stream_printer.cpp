@@ -110,7 +110,6 @@ void StreamPrinter::Write(std::string_view bytes) {
     const ssize_t n = write_(fd_, bytes.data() + written, bytes.size() - written);
     if (n > 0) {
       written += static_cast<size_t>(n);
-      job_printed_ = true;
       deadline = SteadyClock::now() + waits_.timeout;
       continue;
     }
@@ -125,6 +124,7 @@ void StreamPrinter::Write(std::string_view bytes) {
     const bool full = error == ENOSPC || error == EDQUOT;
     throw RunFault(full ? kOutOfPaper : kDeviceFault, Concerns(std::strerror(error)));
   }
+  job_printed_ = true;
 }
 
 }  // namespace drillsmith

@@ -83,7 +83,7 @@ class StreamPrinter : public PrinterDevice {
   WriteCall write_;
   int fd_ = -1;
   std::optional<PrintJob> job_;
-  bool job_printed_ = false;  // some byte of the job reached the destination
+  bool job_printed_ = false;  // a line of the job reached the destination
 };
 
 }  // namespace drillsmith

@@ -3,6 +3,7 @@
 // command fails.
 #include "platform/printers/queue_printer.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -86,6 +87,20 @@ TEST(PrintCommand, StartsWithTheSignalsAtTheirDefaults) {
       << "blocked: " << signals;
   EXPECT_EQ(std::stoull(signals.substr(33, 16), nullptr, 16) & kClassicSignals, 0u)
       << "ignored: " << signals;
+}
+
+TEST(PrintCommand, GetsNoOtherFileOfTheProgram) {
+  TempDir dir;
+  // A file the program holds open without close-on-exec.
+  const int held = open(dir.PathOf("held").c_str(), O_WRONLY | O_CREAT, 0600);
+  ASSERT_GE(held, 0);
+  const std::string probe =
+      Script(dir, "probe",
+             "cat >/dev/null\nif [ -e /proc/$$/fd/" + std::to_string(held) +
+                 " ]; then echo open; else echo closed; fi >\"$DIR/held-in-command\"");
+  RunPrintCommand({probe}, "data", Short());
+  close(held);
+  EXPECT_EQ(Contents(dir.PathOf("held-in-command")), "closed\n");
 }
 
 TEST(PrintCommand, ShowsTheCommandAsItWouldBeTyped) {
