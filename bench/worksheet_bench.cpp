@@ -3,6 +3,9 @@
 // of two-digit numbers where drawing needs the most retries.
 #include <benchmark/benchmark.h>
 
+#include <optional>
+#include <string>
+
 #include "kinds/whole/whole_problems.h"
 #include "shell/keyboard.h"
 #include "app/main_flow.h"
@@ -26,6 +29,11 @@ class FixedClock : public Clock {
  public:
   double SecondsSinceMidnight() override { return 30000; }
 };
+class NoFiles : public FileReader {
+ public:
+  std::optional<std::string> Read(const std::string&) override { return std::nullopt; }
+  std::string Where(const std::string& name) override { return name; }
+};
 
 struct BenchContext {
   BenchContext() { InitProgramState(ctx.state); }
@@ -37,7 +45,8 @@ struct BenchContext {
   FixedClock clock;
   SeededRandom random;
   Settings settings;
-  Context ctx{screen, keyboard, printer, clock, random, settings, {}};
+  NoFiles files;
+  Context ctx{screen, keyboard, printer, clock, random, settings, files, {}};
 };
 
 void BM_FormatField(benchmark::State& state) {

@@ -43,6 +43,7 @@ struct Context {
   Clock& clock;
   RandomSource& random;
   const Settings& settings;
+  FileReader& files;
   ProgramState state;
 };
 
