@@ -18,6 +18,7 @@
 #include "shell/keyboard.h"
 #include "app/main_flow.h"
 #include "shell/printer.h"
+#include "platform/file_reader.h"
 #include "platform/printers/file_printer.h"
 #include "shell/random.h"
 #include "shell/screen_model.h"
@@ -65,8 +66,9 @@ void PrintHelp() {
 
 int RunInTerminal() {
   try {
+    SystemFileReader files;
     Settings settings;
-    settings = LoadSettings();
+    settings = LoadSettings(files);
     ScreenModel screen;
     FilePrinter printer_device(settings.printer_file);
     SystemClock clock;
@@ -74,7 +76,7 @@ int RunInTerminal() {
     Terminal terminal(screen);
     Keyboard keyboard(terminal);
     Printer printer(printer_device);
-    Context ctx{screen, keyboard, printer, clock, random, settings, {}};
+    Context ctx{screen, keyboard, printer, clock, random, settings, files, {}};
     RunProgram(ctx);
   } catch (const RunFault& fault) {
     // The terminal was restored while the exception left the try block.

@@ -45,7 +45,7 @@ void ShowTitleScreen(Context& ctx) {
   const Settings& settings = ctx.settings;
 
   ColorYellowOnBlue(screen);
-  const SiteFields site = ReadSiteFile(kSiteFileName);
+  const SiteFields site = ReadSiteFile(ctx.files, kSiteFileName);
   screen.ClearScreen();
   ctx.state.site_banner =
       site.first.size() > kSiteCodeLength ? site.first.substr(kSiteCodeLength) : std::string();

@@ -203,7 +203,7 @@ TEST(PageFrame, Pauses) {
     testing::PauseRecorder recorder(sheet.rig.keys);
     Keyboard keyboard(recorder);
     Context ctx{sheet.rig.screen, keyboard, sheet.rig.printer, sheet.rig.clock,
-                sheet.rig.random, sheet.rig.settings, sheet.rig.ctx.state};
+                sheet.rig.random, sheet.rig.settings, sheet.rig.files, sheet.rig.ctx.state};
     PrintSheet(ctx, sheet.kind, sheet.job, c.plan);
     EXPECT_EQ(recorder.pauses, c.pauses) << c.count;
   }
@@ -272,7 +272,7 @@ TEST(PageFrame, WorksheetStatusLineColumn) {
     StatusAtFirstByte device(sheet.rig.screen);
     Printer printer(device);
     Context ctx{sheet.rig.screen, sheet.rig.keyboard, printer, sheet.rig.clock,
-                sheet.rig.random, sheet.rig.settings, sheet.rig.ctx.state};
+                sheet.rig.random, sheet.rig.settings, sheet.rig.files, sheet.rig.ctx.state};
     sheet.kind.plan.worksheet_status_column = column;
     PrintSheet(ctx, sheet.kind, sheet.job, sheet.kind.plan);
     EXPECT_EQ(device.row, Padded(At({{column + 5, "Printing out worksheet..."}}))) << column;
