@@ -35,6 +35,10 @@ struct Settings {
   std::string tax_rate_text = " 6% sales tax ";
   std::string advert_text = " Ask about our spelling drills for the primary grades too ";
 
+  // Whether a worksheet job prints its answer key too, on a page of its own
+  // after the worksheet (the screen still shows it).
+  bool answer_key_on_printer = false;
+
   // The file that receives the printer's byte stream, appended to.
   std::string printer_file = "DRILLSMITH.PRN";
 };

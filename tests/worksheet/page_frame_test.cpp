@@ -294,5 +294,34 @@ TEST(PageFrame, WholeNumberDivisionPlan) {
   EXPECT_EQ(sheet.Print(), expected);
 }
 
+// With the answer key on the printer, the key follows everything else of
+// the job on a page of its own, line for line as the screen shows it.
+TEST(PageFrame, AnswerKeyOnThePrinter) {
+  const std::vector<std::string> key = {"", At({{27, "ANSWER KEY - FAKE ADDITION"}}), "",
+                                        "SHEET #  417 - 1", "", "answers 1", "", "answers 4", "",
+                                        "\x0c"};
+  const struct {
+    const char* name;
+    SheetPlan plan;
+    std::vector<std::string> before_key;  // the last lines of the sheet before the key
+  } kCases[] = {
+      {"paged", {}, {"", "\x0c"}},
+      {"unpaged: an eject first", {.paged = false, .blank_lines_after_row = 0}, {"row 4", "\x0c"}},
+      {"after the ESC \":\" page", {.after_key = AfterKey::kEscColonAndEject}, {"\x0c", "\x1b:", "\x0c"}},
+  };
+  for (const auto& c : kCases) {
+    Sheet sheet(6);
+    sheet.rig.settings.answer_key_on_printer = true;
+    sheet.kind.plan = c.plan;
+    const auto lines = sheet.Print();
+    std::vector<std::string> tail = c.before_key;
+    Append(tail, key);
+    ASSERT_GE(lines.size(), tail.size()) << c.name;
+    EXPECT_EQ(std::vector<std::string>(lines.end() - tail.size(), lines.end()), tail) << c.name;
+    ASSERT_EQ(sheet.rig.printer_device.jobs().size(), 1u);
+    EXPECT_EQ(sheet.rig.printer_device.jobs()[0].end, sheet.rig.printer_device.bytes().size());
+  }
+}
+
 }  // namespace
 }  // namespace drillsmith
