@@ -203,6 +203,11 @@ SiteFields ParseSiteFile(std::string_view bytes, std::string_view file_name) {
   return kept;
 }
 
+std::string SiteBanner(const SiteFields& site) {
+  constexpr size_t kSiteCodeLength = 8;
+  return site.first.size() > kSiteCodeLength ? site.first.substr(kSiteCodeLength) : std::string();
+}
+
 SiteFields ReadSiteFile(FileReader& files, const std::string& file_name) {
   const std::optional<std::string> bytes = files.Read(file_name);
   if (!bytes) throw RunFault(kFileNotFound, files.Where(file_name));

@@ -59,6 +59,10 @@ std::vector<std::string> SplitSiteFields(std::string_view text);
 // with "Bad file data".
 SiteFields ParseSiteFile(std::string_view bytes, std::string_view file_name);
 
+// The site banner: the kept first field from its 9th character on (the
+// first 8 are the site's code); empty for a shorter field.
+std::string SiteBanner(const SiteFields& site);
+
 // Reads `file_name` through `files` and parses it. A missing file ends the
 // run with "File not found", naming the file and directory; a file that
 // cannot be read ends it with the reader's fault.
