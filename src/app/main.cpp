@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "app/main_flow.h"
+#include "platform/file_reader.h"
 #include "platform/printers/printed_sheet.h"
 #include "platform/printers/printer_destination.h"
 #include "platform/system_clock.h"
@@ -75,7 +76,8 @@ void PrintHelp() {
   // Where a run started here would print.
   std::string here;
   try {
-    here = "Started here, it prints " + DestinationText(LoadSettings()) + ".";
+    SystemFileReader files;
+    here = "Started here, it prints " + DestinationText(LoadSettings(files)) + ".";
   } catch (const RunFault& fault) {
     here = "Started here, it would stop at once: " + fault.name() + ": " + fault.concerns();
   }
@@ -103,8 +105,9 @@ int RunInTerminal() {
   int status = 0;
   std::string ending;  // the message on standard error, if any
   try {
+    SystemFileReader files;
     Settings settings;
-    settings = LoadSettings();
+    settings = LoadSettings(files);
     Keyboard* keyboard_for_waits = nullptr;
     WaitOptions waits;
     waits.while_waiting = [&keyboard_for_waits] {
@@ -121,7 +124,7 @@ int RunInTerminal() {
     Keyboard keyboard(terminal);
     KeysWhileWaiting keys_while_waiting(keyboard_for_waits, keyboard);
     Printer printer(*printer_device);
-    Context ctx{screen, keyboard, printer, clock, random, settings, {}};
+    Context ctx{screen, keyboard, printer, clock, random, settings, files, {}};
     RunProgram(ctx);
   } catch (const RunFault& fault) {
     // The terminal was restored while the exception left the try block.

@@ -3,14 +3,11 @@
 #include <toml++/toml.h>
 
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <sstream>
-#include <system_error>
 #include <vector>
 
+#include "screens/settings_shape.h"
 #include "shell/cp437.h"
 
 namespace drillsmith {
@@ -243,6 +240,7 @@ SettingsError::SettingsError(std::string_view file, int line, std::string_view p
       line_(line) {}
 
 Settings ParseSettings(std::string_view document, std::string_view file) {
+  CheckSettingsShape(document, file);
   toml::table table;
   try {
     table = toml::parse(document, file);
@@ -274,17 +272,10 @@ Settings ParseSettings(std::string_view document, std::string_view file) {
   return settings;
 }
 
-Settings LoadSettings(const std::string& path) {
-  namespace fs = std::filesystem;
-  std::error_code error;
-  const fs::file_status status = fs::status(path, error);
-  if (!fs::exists(status)) return Settings{};
-  if (fs::is_directory(status)) throw SettingsError(path, 0, "is a directory, not a settings file");
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw SettingsError(path, 0, "cannot be opened for reading");
-  const std::string document{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) throw SettingsError(path, 0, "cannot be read");
-  return ParseSettings(document, path);
+Settings LoadSettings(FileReader& files, const std::string& path) {
+  const std::optional<std::string> document = files.Read(path);
+  if (!document) return Settings{};
+  return ParseSettings(*document, path);
 }
 
 }  // namespace drillsmith

@@ -45,6 +45,7 @@
 #include <string_view>
 
 #include "shell/fault.h"
+#include "shell/services.h"
 #include "shell/settings.h"
 
 namespace drillsmith {
@@ -65,11 +66,15 @@ class SettingsError : public RunFault {
   int line_;
 };
 
-// Settings from the TOML text `document`; `file` names it in errors.
+// Settings from the TOML text `document`; `file` names it in errors. A
+// document no settings file needs (too large, nested too deep) is refused
+// before it is parsed (CheckSettingsShape, screens/settings_shape.h).
 Settings ParseSettings(std::string_view document, std::string_view file);
 
-// Settings from the file at `path`; the defaults when there is no such file.
-Settings LoadSettings(const std::string& path = kSettingsFileName);
+// Settings from the file `path`, read through `files`; the defaults when
+// there is no such file. A file the reader cannot read (a named pipe, a
+// directory) ends the run with the reader's fault.
+Settings LoadSettings(FileReader& files, const std::string& path = kSettingsFileName);
 
 }  // namespace drillsmith
 

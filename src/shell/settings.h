@@ -43,6 +43,10 @@ struct Settings {
   std::string tax_rate_text = " 6% sales tax ";
   std::string advert_text = " Ask about our spelling drills for the primary grades too ";
 
+  // Whether a worksheet job prints its answer key too, on a page of its own
+  // after the worksheet (the screen still shows it).
+  bool answer_key_on_printer = false;
+
   // Where printed worksheets go (see src/platform/printers/).
   PrinterKind printer = PrinterKind::kPdf;
   // kPdf: the directory that receives one PDF file per worksheet, and the

@@ -10,12 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "screens/screen_checks.h"
+#include "shell/fault.h"
+#include "support/fakes.h"
 
 namespace drillsmith {
 namespace {
-
-using screens_test::ScratchDirectory;
 
 // Every setting in order, for comparing whole Settings.
 std::vector<std::string> AllTexts(const Settings& s) {
@@ -52,8 +51,9 @@ std::string ReadWholeFile(const std::filesystem::path& path) {
 }
 
 TEST(SettingsFile, NoFileGivesTheDefaults) {
-  ScratchDirectory dir;
-  EXPECT_EQ(AllTexts(LoadSettings()), AllTexts(Settings{}));
+  testing::MemoryFileReader files;
+  EXPECT_EQ(AllTexts(LoadSettings(files)), AllTexts(Settings{}));
+  EXPECT_EQ(files.reads(), std::vector<std::string>{"drillsmith.toml"});
   EXPECT_EQ(AllTexts(ParseSettings("# nothing set\n", "drillsmith.toml")), AllTexts(Settings{}));
 }
 
@@ -312,15 +312,15 @@ TEST(SettingsFileErrors, MalformedTomlNamesItsLine) {
 }
 
 TEST(SettingsFileLoad, ReadsTheFileAndReportsItsPath) {
-  ScratchDirectory dir;
-  dir.Write("drillsmith.toml", "price = \"$5\"\r\nprinter_file = \"sheets.prn\"\r\n");
-  const Settings settings = LoadSettings();
+  testing::MemoryFileReader files;
+  files.Put("drillsmith.toml", "price = \"$5\"\r\nprinter_file = \"sheets.prn\"\r\n");
+  const Settings settings = LoadSettings(files);
   EXPECT_EQ(settings.price_text, "   $5   ");
   EXPECT_EQ(settings.printer_file, "sheets.prn");
 
-  dir.Write("other.toml", "\nprice = 5\n");
+  files.Put("other.toml", "\nprice = 5\n");
   try {
-    LoadSettings("other.toml");
+    LoadSettings(files, "other.toml");
     ADD_FAILURE() << "no error";
   } catch (const SettingsError& error) {
     EXPECT_EQ(std::string(error.what()),
@@ -329,17 +329,62 @@ TEST(SettingsFileLoad, ReadsTheFileAndReportsItsPath) {
   }
 }
 
-TEST(SettingsFileLoad, DirectoryInPlaceOfTheFileIsAnError) {
-  ScratchDirectory dir;
-  std::filesystem::create_directory(dir.path() / "drillsmith.toml");
+// A settings file the reader refuses (a named pipe, a directory) ends the
+// run with the reader's fault, which names the file and its directory.
+TEST(SettingsFileLoad, AFileTheReaderRefusesEndsTheRunWithItsFault) {
+  testing::MemoryFileReader files("/srv/classroom");
+  files.Refuse("drillsmith.toml", kBadFileData, "is a directory, not a regular file");
   try {
-    LoadSettings();
+    LoadSettings(files);
     ADD_FAILURE() << "no error";
-  } catch (const SettingsError& error) {
-    EXPECT_EQ(error.line(), 0);
-    EXPECT_EQ(std::string(error.what()),
-              "Bad file data: drillsmith.toml: is a directory, not a settings file");
+  } catch (const RunFault& fault) {
+    EXPECT_EQ(std::string(fault.what()),
+              "Bad file data: drillsmith.toml in directory /srv/classroom is a directory, not a "
+              "regular file");
   }
+}
+
+// A dotted key of 40,000 parts (an 80 KB file) once overflowed the parser's
+// stack. It is refused, naming the file; so is a smaller file with the same
+// kind of key. A real file still loads.
+TEST(SettingsFileLoad, AFileNoSettingsNeedIsRefusedBeforeParsing) {
+  std::string huge_key = "a";
+  for (int i = 1; i < 40000; ++i) huge_key += ".a";
+  std::string deep_key = "a";
+  for (int i = 1; i < 30000; ++i) deep_key += ".a";
+  const struct {
+    const char* name;
+    std::string document;
+    const char* message;
+  } kCases[] = {
+      {"a key of 40,000 parts", huge_key + " = \"x\"\n",
+       "Bad file data: drillsmith.toml: file of 80006 bytes is too large for a settings file; at "
+       "most 65536"},
+      {"a key of 30,000 parts", "price = \"$5\"\n" + deep_key + " = \"x\"\n",
+       "Bad file data: drillsmith.toml, line 2: a key or table name of more than 4 dotted parts; "
+       "a setting's key is one name"},
+      {"a table of 30,000 parts", "[" + deep_key + "]\n",
+       "Bad file data: drillsmith.toml, line 1: a key or table name of more than 4 dotted parts; "
+       "a setting's key is one name"},
+      {"arrays nested 30,000 deep", "advert = " + std::string(30000, '[') + std::string(30000, ']'),
+       "Bad file data: drillsmith.toml, line 1: arrays or inline tables nested more than 4 deep; "
+       "a setting holds at most a list of texts"},
+  };
+  for (const auto& c : kCases) {
+    testing::MemoryFileReader files;
+    files.Put("drillsmith.toml", c.document);
+    try {
+      LoadSettings(files);
+      ADD_FAILURE() << c.name << ": no error";
+    } catch (const SettingsError& error) {
+      EXPECT_EQ(std::string(error.what()), c.message) << c.name;
+    }
+  }
+
+  testing::MemoryFileReader files;
+  files.Put("drillsmith.toml", ReadWholeFile(std::filesystem::path(__FILE__).parent_path() /
+                                             "../../drillsmith.toml.example"));
+  EXPECT_EQ(AllTexts(LoadSettings(files)), AllTexts(Settings{}));
 }
 
 }  // namespace
