@@ -9,17 +9,24 @@
 namespace drillsmith {
 
 std::unique_ptr<PrinterDevice> MakePrinterDestination(const Settings& settings,
-                                                      PrintedSheets& printed, WaitOptions waits) {
+                                                      PrintedSheets& printed, WaitOptions waits,
+                                                      int jobs_per_document) {
   switch (settings.printer) {
-    case PrinterKind::kPdf:
-      return std::make_unique<PdfPrinter>(settings.pdf_directory, settings.paper, printed,
-                                          MakeSheetsPdf);
+    case PrinterKind::kPdf: {
+      auto printer = std::make_unique<PdfPrinter>(settings.pdf_directory, settings.paper, printed,
+                                                  MakeSheetsPdf);
+      printer->SetJobsPerFile(jobs_per_document);
+      return printer;
+    }
     case PrinterKind::kText:
       return std::make_unique<StreamPrinter>(StreamPrinter::Kind::kFile, settings.printer_file,
                                              printed, std::move(waits));
-    case PrinterKind::kQueue:
-      return std::make_unique<QueuePrinter>(settings.print_command, settings.paper, printed,
-                                            MakeSheetsPdf, std::move(waits));
+    case PrinterKind::kQueue: {
+      auto printer = std::make_unique<QueuePrinter>(settings.print_command, settings.paper, printed,
+                                                    MakeSheetsPdf, std::move(waits));
+      printer->SetJobsPerDocument(jobs_per_document);
+      return printer;
+    }
     case PrinterKind::kDevice:
       return std::make_unique<StreamPrinter>(StreamPrinter::Kind::kDevice, settings.printer_device,
                                              printed, std::move(waits));

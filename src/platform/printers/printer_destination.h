@@ -7,7 +7,9 @@
 //   printer = "queue"   QueuePrinter: each worksheet's PDF to print_command;
 //   printer = "device"  StreamPrinter: the byte stream to printer_device.
 // Every destination adds a PrintedSheet to `printed` for each worksheet it
-// has handed on, and waits for a stalled printer as `waits` says.
+// has handed on, and waits for a stalled printer as `waits` says. The PDF
+// and queue printers put `jobs_per_document` jobs (copies of a sheet) into
+// each PDF; the byte-stream printers take every job as it comes.
 #ifndef DRILLSMITH_PLATFORM_PRINTERS_PRINTER_DESTINATION_H_
 #define DRILLSMITH_PLATFORM_PRINTERS_PRINTER_DESTINATION_H_
 
@@ -22,7 +24,8 @@ namespace drillsmith {
 
 std::unique_ptr<PrinterDevice> MakePrinterDestination(const Settings& settings,
                                                       PrintedSheets& printed,
-                                                      WaitOptions waits = {});
+                                                      WaitOptions waits = {},
+                                                      int jobs_per_document = 1);
 
 // Where the settings send printed worksheets, in a few words for --help:
 // «one PDF file per worksheet in the current directory».

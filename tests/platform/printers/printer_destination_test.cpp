@@ -16,6 +16,8 @@ namespace {
 using printers_test::Contents;
 using printers_test::Exists;
 using printers_test::FaultOf;
+using printers_test::PdfField;
+using printers_test::PdfInfo;
 using printers_test::SampleJob;
 using printers_test::SamplePage;
 using printers_test::TempDir;
@@ -76,6 +78,26 @@ TEST(PrinterDestination, TheSettingsChooseWhereTheBytesGo) {
   ASSERT_EQ(printed.size(), 2u);
   EXPECT_EQ(printed[0].where, dir.PathOf("sheet-417-whole-addition.pdf"));
   EXPECT_EQ(printed[1].where, dir.PathOf("sheets.prn"));
+}
+
+// Copies of a sheet, several jobs, can go into one PDF file.
+TEST(PrinterDestination, PutsTheJobsOfADocumentIntoOneFile) {
+  TempDir dir;
+  Settings settings;
+  settings.pdf_directory = dir.path();
+  PrintedSheets printed;
+  {
+    auto printer = MakePrinterDestination(settings, printed, {}, 3);
+    for (int copy = 0; copy < 3; ++copy) {
+      printer->BeginJob(SampleJob(417));
+      printer->Write(SamplePage("copy"));
+      printer->EndJob();
+    }
+  }
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+  EXPECT_EQ(PdfField(PdfInfo(dir.PathOf("sheet-417-whole-addition.pdf")), "Pages"), "3");
+  ASSERT_EQ(printed.size(), 3u);
+  for (const PrintedSheet& sheet : printed) EXPECT_FALSE(sheet.unfinished);
 }
 
 TEST(PrinterDestination, DescribesWhereTheSettingsSendWorksheets) {
