@@ -3,6 +3,9 @@
 // of two-digit numbers where drawing needs the most retries.
 #include <benchmark/benchmark.h>
 
+#include <optional>
+#include <string>
+
 #include "kinds/whole/whole_problems.h"
 #include "support/fakes.h"
 #include "shell/number_text.h"

@@ -10,20 +10,26 @@
 
 #include <cstdio>
 #include <exception>
+#include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
+#include "app/main_flow.h"
+#include "app/make_command.h"
+#include "platform/file_reader.h"
+#include "platform/printers/printed_sheet.h"
+#include "platform/printers/printer_destination.h"
+#include "platform/system_clock.h"
+#include "platform/terminal/terminal.h"
 #include "screens/settings_file.h"
 #include "shell/context.h"
 #include "shell/fault.h"
 #include "shell/keyboard.h"
-#include "app/main_flow.h"
 #include "shell/printer.h"
-#include "platform/printers/file_printer.h"
 #include "shell/random.h"
 #include "shell/screen_model.h"
 #include "shell/settings.h"
-#include "platform/system_clock.h"
-#include "platform/terminal/terminal.h"
 
 namespace drillsmith {
 namespace {
@@ -32,7 +38,11 @@ constexpr int kExitFault = 1;
 constexpr int kExitUsage = 2;
 constexpr int kExitBreak = 130;
 
-void PrintUsage(std::FILE* out) { std::fputs("Usage: drillsmith [--help | --version]\n", out); }
+void PrintUsage(std::FILE* out) {
+  std::fputs("Usage: drillsmith [--help | --version]\n"
+             "       drillsmith make KIND OPERATION [options]\n",
+             out);
+}
 
 void PrintHelp() {
   PrintUsage(stdout);
@@ -54,46 +64,160 @@ void PrintHelp() {
       "  any key        cuts a pause short\n"
       "  Ctrl+C         ends the run at once\n"
       "\n"
-      "Printed worksheets are appended to the file %s in the current\n"
-      "directory (unless the settings name another printer_file), as the\n"
-      "byte stream a line printer receives. The answer key is never printed.\n"
+      "Printing: each worksheet becomes a PDF file in the current directory,\n"
+      "named after its sheet number, kind and operation (for example\n"
+      "sheet-417-whole-addition.pdf); an existing file is never overwritten.\n"
+      "The settings file drillsmith.toml can send the worksheets elsewhere:\n"
+      "  printer = \"text\"    the line printer's byte stream, appended to\n"
+      "                      printer_file (default %s)\n"
+      "  printer = \"queue\"   each PDF to the print queue, with print_command\n"
+      "                      (default lp)\n"
+      "  printer = \"device\"  the byte stream to printer_device (a device file)\n"
+      "When the run ends, one line per printed worksheet says where it went.\n"
+      "The answer key shows on the screen; answer_key_on_printer = true prints\n"
+      "it too, on a page after its worksheet.\n"
       "\n"
       "Exit status: 0 after Quit, 1 when a fault ends the run, 2 for a wrong\n"
       "argument, 130 after Ctrl+C.\n",
       Settings{}.printer_file.c_str());
+  std::printf(
+      "\n"
+      "drillsmith make prints worksheets without the screens (no terminal needed),\n"
+      "from the same problems and pages as the jobs on the screen:\n"
+      "\n"
+      "%s"
+      "\n"
+      "A class set of 30 different sheets with their answer keys, in one PDF:\n"
+      "  drillsmith make whole add --digits 3 2 --count 24 --copies 30 --key\n"
+      "The same command with the same --seed makes the same sheets again.\n",
+      MakeUsage().c_str());
+  // Where a run started here would print.
+  std::string here;
+  try {
+    SystemFileReader files;
+    here = "Started here, it prints " + DestinationText(LoadSettings(files)) + ".";
+  } catch (const RunFault& fault) {
+    here = "Started here, it would stop at once: " + fault.name() + ": " + fault.concerns();
+  }
+  std::printf("\n%s\n", here.c_str());
 }
 
+// While the keyboard exists, a printer that waits lets it collect keys, so
+// that the break key and stop signals end the run during the wait.
+class KeysWhileWaiting {
+ public:
+  KeysWhileWaiting(Keyboard*& target, Keyboard& keyboard) : target_(target) { target_ = &keyboard; }
+  ~KeysWhileWaiting() { target_ = nullptr; }
+  KeysWhileWaiting(const KeysWhileWaiting&) = delete;
+  KeysWhileWaiting& operator=(const KeysWhileWaiting&) = delete;
+
+ private:
+  Keyboard*& target_;
+};
+
+// Where each printed sheet went (standard output; a sheet that could not be
+// saved on standard error), then how the run ended; returns `status`.
+int ReportEnd(const PrintedSheets& printed, int status, const std::string& ending) {
+  for (const PrintedSheet& sheet : printed) {
+    std::FILE* out = sheet.failure.empty() ? stdout : stderr;
+    std::fprintf(out, "%s\n", SummaryLine(sheet).c_str());
+    std::fflush(out);
+  }
+  if (!ending.empty()) std::fprintf(stderr, "%s\n", ending.c_str());
+  return status;
+}
+
+// Runs the program. When the run ends, after the terminal is restored, one
+// line per printed worksheet says on standard output where it went, and
+// then a fault or break is reported on standard error.
 int RunInTerminal() {
+  PrintedSheets printed;
+  int status = 0;
+  std::string ending;  // the message on standard error, if any
   try {
+    SystemFileReader files;
     Settings settings;
-    settings = LoadSettings();
+    settings = LoadSettings(files);
+    Keyboard* keyboard_for_waits = nullptr;
+    WaitOptions waits;
+    waits.while_waiting = [&keyboard_for_waits] {
+      if (keyboard_for_waits != nullptr) keyboard_for_waits->Collect();
+    };
+    // Made before the terminal, so destroyed after it: a job cut short is
+    // finished once the terminal has been given back.
+    std::unique_ptr<PrinterDevice> printer_device =
+        MakePrinterDestination(settings, printed, waits);
     ScreenModel screen;
-    FilePrinter printer_device(settings.printer_file);
     SystemClock clock;
     SeededRandom random;
     Terminal terminal(screen);
     Keyboard keyboard(terminal);
-    Printer printer(printer_device);
-    Context ctx{screen, keyboard, printer, clock, random, settings, {}};
+    KeysWhileWaiting keys_while_waiting(keyboard_for_waits, keyboard);
+    Printer printer(*printer_device);
+    Context ctx{screen, keyboard, printer, clock, random, settings, files, {}};
     RunProgram(ctx);
   } catch (const RunFault& fault) {
     // The terminal was restored while the exception left the try block.
-    std::fprintf(stderr, "drillsmith: %s: %s\n", fault.name().c_str(), fault.concerns().c_str());
-    return kExitFault;
+    ending = "drillsmith: " + fault.name() + ": " + fault.concerns();
+    status = kExitFault;
   } catch (const BreakRequested&) {
-    std::fputs("drillsmith: Break\n", stderr);
-    return kExitBreak;
+    ending = "drillsmith: Break";
+    status = kExitBreak;
   } catch (const std::exception& error) {
-    std::fprintf(stderr, "drillsmith: %s\n", error.what());
-    return kExitFault;
+    ending = std::string("drillsmith: ") + error.what();
+    status = kExitFault;
   } catch (...) {
-    std::fputs("drillsmith: the run ended on an unknown failure\n", stderr);
-    return kExitFault;
+    ending = "drillsmith: the run ended on an unknown failure";
+    status = kExitFault;
   }
-  return 0;
+  return ReportEnd(printed, status, ending);
+}
+
+// The make command: the sheets to the printer destination of the settings
+// file (or of --printer), one line per sheet on standard output.
+int RunMakeCommand(const std::vector<std::string>& args) {
+  const MakeParse parse = ParseMakeArguments(args);
+  if (!parse.request) {
+    std::fprintf(stderr, "drillsmith make: %s\n(drillsmith --help shows the options)\n",
+                 parse.error.c_str());
+    return kExitUsage;
+  }
+  const MakeRequest& request = *parse.request;
+  PrintedSheets printed;
+  int status = 0;
+  std::string ending;
+  try {
+    SystemFileReader files;
+    Settings settings = LoadSettings(files);
+    if (request.printer) {
+      const std::string& p = *request.printer;
+      settings.printer = p == "text"    ? PrinterKind::kText
+                         : p == "queue" ? PrinterKind::kQueue
+                         : p == "device" ? PrinterKind::kDevice
+                                         : PrinterKind::kPdf;
+    }
+    const int jobs_per_document = request.one_file_per_sheet ? 1 : request.copies;
+    std::unique_ptr<PrinterDevice> printer_device =
+        MakePrinterDestination(settings, printed, {}, jobs_per_document);
+    SystemClock clock;
+    const uint32_t seed =
+        request.seed.value_or(SeedOfClockReading(clock.SecondsSinceMidnight()));
+    RunMake(request, settings, files, *printer_device, seed);
+  } catch (const RunFault& fault) {
+    ending = "drillsmith: " + fault.name() + ": " + fault.concerns();
+    status = kExitFault;
+  } catch (const std::exception& error) {
+    ending = std::string("drillsmith: ") + error.what();
+    status = kExitFault;
+  }
+  return ReportEnd(printed, status, ending);
 }
 
 int Main(int argc, char** argv) {
+  if (argc > 1 && std::string_view(argv[1]) == "make") {
+    signal(SIGPIPE, SIG_IGN);
+    return RunMakeCommand(std::vector<std::string>(argv + 2, argv + argc));
+  }
   if (argc > 1) {
     const std::string_view argument = argv[1];
     if (argc == 2 && argument == "--help") {

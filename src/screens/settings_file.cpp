@@ -3,13 +3,11 @@
 #include <toml++/toml.h>
 
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <sstream>
-#include <system_error>
+#include <vector>
 
+#include "screens/settings_shape.h"
 #include "shell/cp437.h"
 
 namespace drillsmith {
@@ -53,8 +51,6 @@ const TextRule kTextRules[] = {
     {"tax_rate", 14, Layout::kFramed, [](Settings& s) -> std::string& { return s.tax_rate_text; }},
     {"advert", 58, Layout::kFramed, [](Settings& s) -> std::string& { return s.advert_text; }},
 };
-
-constexpr std::string_view kPrinterFileKey = "printer_file";
 
 // The longest text a layout leaves room for.
 int MaxLength(const TextRule& rule) {
@@ -140,6 +136,108 @@ std::string_view TextOf(const toml::node& node, std::string_view key, std::strin
                           (type.str().find_first_of("aeiou") == 0 ? "an " : "a ") + type.str());
 }
 
+// A path or command word as written in the file (UTF-8, kept as it is). A
+// control character would change what the path names (a NUL ends it early,
+// a line feed or ESC goes into a file name) and is refused, as in texts.
+std::string PathText(std::string_view utf8, std::string_view key, std::string_view file, int line) {
+  size_t i = 0;
+  while (i < utf8.size()) {
+    char32_t ch = 0;
+    if (!NextUtf8(utf8, &i, &ch)) {
+      throw SettingsError(file, line, std::string(key) + " is not valid UTF-8 text");
+    }
+    if (ch < 0x20 || (ch >= 0x7F && ch < 0xA0)) {
+      throw SettingsError(
+          file, line, std::string(key) + " holds a control character (" + CodePointName(ch) + ")");
+    }
+  }
+  return std::string(utf8);
+}
+
+// A path setting: spaces around it dropped, never empty.
+std::string PathSetting(const toml::node& node, std::string_view key, std::string_view file,
+                        int line) {
+  const std::string path = PathText(Trimmed(TextOf(node, key, file)), key, file, line);
+  if (path.empty()) throw SettingsError(file, line, std::string(key) + " must not be empty");
+  return path;
+}
+
+// A setting that is one of a few words; `words` and `values` pair up.
+template <typename T, size_t N>
+T ChoiceSetting(const toml::node& node, std::string_view key, std::string_view file, int line,
+                const std::string_view (&words)[N], const T (&values)[N]) {
+  const std::string_view text = TextOf(node, key, file);
+  std::string allowed;
+  for (size_t i = 0; i < N; ++i) {
+    if (text == words[i]) return values[i];
+    allowed += (i == 0 ? "" : i + 1 == N ? " or " : ", ") + ("\"" + std::string(words[i]) + "\"");
+  }
+  throw SettingsError(file, line,
+                      std::string(key) + " must be " + allowed + ", not \"" +
+                          PathText(text, key, file, line) + "\"");
+}
+
+// The print command: an array of texts, the program and then its arguments,
+// each kept exactly as written (no spaces dropped, no shell in between).
+std::vector<std::string> CommandSetting(const toml::node& node, std::string_view key,
+                                        std::string_view file, int line) {
+  const toml::array* array = node.as_array();
+  if (array == nullptr) {
+    std::ostringstream type;
+    type << node.type();
+    throw SettingsError(file, LineOf(node),
+                        std::string(key) +
+                            " must be a list of texts in square brackets, such as [\"lp\", "
+                            "\"-d\", \"classroom\"], not " +
+                            (type.str().find_first_of("aeiou") == 0 ? "an " : "a ") + type.str());
+  }
+  if (array->empty()) throw SettingsError(file, line, std::string(key) + " must not be empty");
+  std::vector<std::string> command;
+  for (const toml::node& word : *array) {
+    const std::string text = PathText(TextOf(word, key, file), key, file, LineOf(word));
+    if (text.empty()) {
+      throw SettingsError(file, LineOf(word), std::string(key) + " holds an empty text");
+    }
+    command.push_back(text);
+  }
+  return command;
+}
+
+constexpr std::string_view kPrinterWords[] = {"pdf", "text", "queue", "device"};
+constexpr PrinterKind kPrinterKinds[] = {PrinterKind::kPdf, PrinterKind::kText, PrinterKind::kQueue,
+                                         PrinterKind::kDevice};
+constexpr std::string_view kPaperWords[] = {"letter", "a4"};
+constexpr PaperSize kPaperSizes[] = {PaperSize::kLetter, PaperSize::kA4};
+
+// A setting that is true or false.
+bool SwitchSetting(const toml::node& node, std::string_view key, std::string_view file, int line) {
+  if (const auto* value = node.as_boolean()) return value->get();
+  throw SettingsError(file, line, std::string(key) + " must be true or false");
+}
+
+// Sets the printer setting `name` from `node`; false when `name` is not one.
+bool SetPrinterSetting(std::string_view name, const toml::node& node, std::string_view file,
+                       int line, Settings& settings) {
+  if (name == "printer") {
+    settings.printer = ChoiceSetting(node, name, file, line, kPrinterWords, kPrinterKinds);
+  } else if (name == "paper") {
+    settings.paper = ChoiceSetting(node, name, file, line, kPaperWords, kPaperSizes);
+  } else if (name == "pdf_directory") {
+    settings.pdf_directory = PathSetting(node, name, file, line);
+  } else if (name == "printer_file") {
+    settings.printer_file = PathSetting(node, name, file, line);
+  } else if (name == "printer_device") {
+    settings.printer_device = PathSetting(node, name, file, line);
+  } else if (name == "print_command") {
+    settings.print_command = CommandSetting(node, name, file, line);
+  } else if (name == "answer_key_on_printer") {
+    settings.answer_key_on_printer = SwitchSetting(node, name, file, line);
+  } else {
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 SettingsError::SettingsError(std::string_view file, int line, std::string_view problem, int column)
@@ -150,6 +248,7 @@ SettingsError::SettingsError(std::string_view file, int line, std::string_view p
       line_(line) {}
 
 Settings ParseSettings(std::string_view document, std::string_view file) {
+  CheckSettingsShape(document, file);
   toml::table table;
   try {
     table = toml::parse(document, file);
@@ -163,12 +262,7 @@ Settings ParseSettings(std::string_view document, std::string_view file) {
   for (const auto& [key, node] : table) {
     const std::string_view name = key.str();
     const int line = static_cast<int>(key.source().begin.line);
-    if (name == kPrinterFileKey) {
-      const std::string path = Trimmed(TextOf(node, name, file));
-      if (path.empty()) throw SettingsError(file, line, "printer_file must not be empty");
-      settings.printer_file = path;
-      continue;
-    }
+    if (SetPrinterSetting(name, node, file, line, settings)) continue;
     const TextRule* rule = nullptr;
     for (const TextRule& candidate : kTextRules) {
       if (candidate.key == name) rule = &candidate;
@@ -186,17 +280,10 @@ Settings ParseSettings(std::string_view document, std::string_view file) {
   return settings;
 }
 
-Settings LoadSettings(const std::string& path) {
-  namespace fs = std::filesystem;
-  std::error_code error;
-  const fs::file_status status = fs::status(path, error);
-  if (!fs::exists(status)) return Settings{};
-  if (fs::is_directory(status)) throw SettingsError(path, 0, "is a directory, not a settings file");
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw SettingsError(path, 0, "cannot be opened for reading");
-  const std::string document{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) throw SettingsError(path, 0, "cannot be read");
-  return ParseSettings(document, path);
+Settings LoadSettings(FileReader& files, const std::string& path) {
+  const std::optional<std::string> document = files.Read(path);
+  if (!document) return Settings{};
+  return ParseSettings(*document, path);
 }
 
 }  // namespace drillsmith

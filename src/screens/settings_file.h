@@ -20,14 +20,26 @@
 //   tax_notice            30    a space, the text, spaces: ends in two or more
 //   tax_rate              14    centred, at least one space each side
 //   advert                58    centred, at least one space each side
-//   printer_file           -    a path, taken as written
 //
-// Centring puts the odd space on the right. Spaces around a text in the file
-// are dropped before it is laid out. Texts are UTF-8 in the file and are
-// kept in the screen's character set; a character the set lacks, a control
-// character, a text too long for its width, an unknown key, a value that is
-// not a text and a file that is not valid TOML each end the run with a
-// SettingsError naming the file, the line and the problem.
+// and where printed worksheets go:
+//
+//   printer          "pdf" (the default), "text", "queue" or "device"
+//   pdf_directory    a path: the directory of the PDF files
+//   paper            "letter" (the default) or "a4"
+//   printer_file     a path: the file the text printer appends to
+//   printer_device   a path: the device file the device printer writes to
+//   print_command    a list of texts: the queue's command and its arguments
+//   answer_key_on_printer  true or false (the default): the screens' jobs
+//                    print the answer key too, on a page after the worksheet
+//
+// Centring puts the odd space on the right. Spaces around a text or a path
+// in the file are dropped before it is used; the words of print_command are
+// kept exactly as written. Texts are UTF-8 in the file and are kept in the
+// screen's character set; paths stay UTF-8. A character the set lacks, a
+// control character (in a text, a path or a command word), a text too long
+// for its width, an empty path or command, an unknown key or word, a value
+// of the wrong type and a file that is not valid TOML each end the run with
+// a SettingsError naming the file, the line and the problem.
 #ifndef DRILLSMITH_SCREENS_SETTINGS_FILE_H_
 #define DRILLSMITH_SCREENS_SETTINGS_FILE_H_
 
@@ -35,6 +47,7 @@
 #include <string_view>
 
 #include "shell/fault.h"
+#include "shell/services.h"
 #include "shell/settings.h"
 
 namespace drillsmith {
@@ -55,11 +68,15 @@ class SettingsError : public RunFault {
   int line_;
 };
 
-// Settings from the TOML text `document`; `file` names it in errors.
+// Settings from the TOML text `document`; `file` names it in errors. A
+// document no settings file needs (too large, nested too deep) is refused
+// before it is parsed (CheckSettingsShape, screens/settings_shape.h).
 Settings ParseSettings(std::string_view document, std::string_view file);
 
-// Settings from the file at `path`; the defaults when there is no such file.
-Settings LoadSettings(const std::string& path = kSettingsFileName);
+// Settings from the file `path`, read through `files`; the defaults when
+// there is no such file. A file the reader cannot read (a named pipe, a
+// directory) ends the run with the reader's fault.
+Settings LoadSettings(FileReader& files, const std::string& path = kSettingsFileName);
 
 }  // namespace drillsmith
 

@@ -1,10 +1,7 @@
 #include "screens/site_file.h"
 
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <system_error>
+#include <optional>
 
 #include "shell/cp437.h"
 #include "shell/fault.h"
@@ -39,9 +36,18 @@ class FieldReader {
 
   // Skips spaces and line ends; true when nothing else is left.
   bool AtEnd() {
-    while (pos_ < text_.size() && (text_[pos_] == ' ' || IsLineEnd(text_[pos_]))) ++pos_;
+    while (pos_ < text_.size() && (text_[pos_] == ' ' || IsLineEnd(text_[pos_]))) {
+      if (text_[pos_] == ' ') {
+        ++pos_;
+      } else {
+        SkipLineEnd();
+      }
+    }
     return pos_ >= text_.size();
   }
+
+  // The line (from 1) the next field starts on.
+  int line() const { return line_; }
 
   // Reads one field and its terminator. Returns whether a comma ended it
   // (so that another field follows).
@@ -67,16 +73,92 @@ class FieldReader {
       ++pos_;
       return true;
     }
-    // A line end: CR LF counts as one.
-    if (text_[pos_] == '\r' && pos_ + 1 < text_.size() && text_[pos_ + 1] == '\n') ++pos_;
-    ++pos_;
+    SkipLineEnd();
     return false;
   }
 
  private:
+  // At a line end: CR LF counts as one.
+  void SkipLineEnd() {
+    if (text_[pos_] == '\r' && pos_ + 1 < text_.size() && text_[pos_ + 1] == '\n') ++pos_;
+    ++pos_;
+    ++line_;
+  }
+
   std::string_view text_;
   size_t pos_ = 0;
+  int line_ = 1;
 };
+
+// A field and the line it stands on.
+struct PlacedField {
+  std::string text;
+  int line;
+};
+
+std::vector<PlacedField> SplitPlacedFields(std::string_view text) {
+  std::vector<PlacedField> fields;
+  FieldReader reader(text);
+  bool comma = false;
+  while (comma || !reader.AtEnd()) {
+    PlacedField field{"", reader.line()};
+    comma = reader.Read(field.text);
+    fields.push_back(std::move(field));
+  }
+  return fields;
+}
+
+// The names of the control codes, for fault reports.
+constexpr std::string_view kControlNames[32] = {
+    "null",
+    "start of heading",
+    "start of text",
+    "end of text",
+    "end of transmission",
+    "enquiry",
+    "acknowledge",
+    "bell",
+    "backspace",
+    "tab",
+    "line feed",
+    "vertical tab",
+    "form feed",
+    "carriage return",
+    "shift out",
+    "shift in",
+    "data link escape",
+    "device control 1",
+    "device control 2",
+    "device control 3",
+    "device control 4",
+    "negative acknowledge",
+    "synchronous idle",
+    "end of transmission block",
+    "cancel",
+    "end of medium",
+    "substitute",
+    "escape",
+    "file separator",
+    "group separator",
+    "record separator",
+    "unit separator",
+};
+
+// The banner and the site line go to the printer as they stand: a control
+// code there (a form feed, an escape sequence) would act on the printer
+// instead of printing. Codes 1 to 31 and 127 are refused even when the file
+// wrote them as the symbols the screen shows for them (a UTF-8 smiley is
+// code 1), because the printer would still receive the code.
+void CheckPrintable(const PlacedField& field, std::string_view file_name) {
+  for (const char c : field.text) {
+    const auto code = static_cast<uint8_t>(c);
+    if (code >= 0x20 && code != 0x7F) continue;
+    const std::string_view name = code == 0x7F ? "delete" : kControlNames[code];
+    throw RunFault(kBadFileData, std::string(file_name) + ", line " + std::to_string(field.line) +
+                                     ": control character " + std::to_string(code) + " (" +
+                                     std::string(name) + ")");
+  }
+}
 
 void CheckShowable(const std::string& field, std::string_view file_name) {
   if (static_cast<int>(field.size()) <= kMaxSiteFieldLength) return;
@@ -96,18 +178,15 @@ std::string SiteTextToCp437(std::string_view bytes) {
 
 std::vector<std::string> SplitSiteFields(std::string_view text) {
   std::vector<std::string> fields;
-  FieldReader reader(text);
-  bool comma = false;
-  while (comma || !reader.AtEnd()) {
-    std::string field;
-    comma = reader.Read(field);
-    fields.push_back(std::move(field));
-  }
+  for (PlacedField& field : SplitPlacedFields(text)) fields.push_back(std::move(field.text));
   return fields;
 }
 
 SiteFields ParseSiteFile(std::string_view bytes, std::string_view file_name) {
-  const std::vector<std::string> fields = SplitSiteFields(SiteTextToCp437(bytes));
+  const std::vector<PlacedField> placed = SplitPlacedFields(SiteTextToCp437(bytes));
+  for (const PlacedField& field : placed) CheckPrintable(field, file_name);
+  std::vector<std::string> fields;
+  for (const PlacedField& field : placed) fields.push_back(field.text);
   if (fields.size() % 2 != 0) {
     const std::string count =
         std::to_string(fields.size()) + (fields.size() == 1 ? " field" : " fields");
@@ -124,22 +203,15 @@ SiteFields ParseSiteFile(std::string_view bytes, std::string_view file_name) {
   return kept;
 }
 
-SiteFields ReadSiteFile(const std::string& file_name) {
-  namespace fs = std::filesystem;
-  std::error_code error;
-  const fs::path directory = fs::current_path(error);
-  const std::string where =
-      file_name + " in " +
-      (error ? std::string("the current directory") : "directory " + directory.string());
-  const fs::file_status status = fs::status(file_name, error);
-  if (!fs::exists(status)) throw RunFault(kFileNotFound, where);
-  if (fs::is_directory(status)) throw RunFault(kFileAccessError, where + " is a directory");
+std::string SiteBanner(const SiteFields& site) {
+  constexpr size_t kSiteCodeLength = 8;
+  return site.first.size() > kSiteCodeLength ? site.first.substr(kSiteCodeLength) : std::string();
+}
 
-  std::ifstream in(file_name, std::ios::binary);
-  if (!in) throw RunFault(kFileAccessError, where + " cannot be opened for reading");
-  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) throw RunFault(kFileAccessError, where + " cannot be read");
-  return ParseSiteFile(bytes, file_name);
+SiteFields ReadSiteFile(FileReader& files, const std::string& file_name) {
+  const std::optional<std::string> bytes = files.Read(file_name);
+  if (!bytes) throw RunFault(kFileNotFound, files.Where(file_name));
+  return ParseSiteFile(*bytes, file_name);
 }
 
 }  // namespace drillsmith

@@ -14,7 +14,10 @@
 //  - a comma is always followed by a field, so "A," holds "A" and an empty
 //    field; blank lines (nothing but spaces) hold no field, wherever they
 //    stand, so a final line end or trailing blank lines change nothing;
-//  - a Ctrl+Z byte ends the file, as in files saved by old PC editors.
+//  - a Ctrl+Z byte ends the file, as in files saved by old PC editors;
+//  - a field holds no control character (codes 0 to 31 and 127 of the
+//    screen's character set, a tab included): the fields go to the printer
+//    as text, and a form feed or an escape there would act on the printer.
 // Text that is valid UTF-8 and holds characters beyond ASCII is converted to
 // the screen's character set (a character the set lacks shows as '?'); a
 // UTF-8 byte-order mark is skipped; any other text is taken as the PC
@@ -25,6 +28,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "shell/services.h"
 
 namespace drillsmith {
 
@@ -47,14 +52,21 @@ std::string SiteTextToCp437(std::string_view bytes);
 std::vector<std::string> SplitSiteFields(std::string_view text);
 
 // Parses the bytes of a site file named `file_name` (used in fault reports)
-// and keeps the last pair. An odd number of fields ends the run with "Input
-// past end of file"; a kept field longer than kMaxSiteFieldLength ends it
+// and keeps the last pair. A field holding a control character ends the run
+// with "Bad file data" naming the line and the character («CDE.DAT, line 2:
+// control character 12 (form feed)»); an odd number of fields ends it with
+// "Input past end of file"; a kept field longer than kMaxSiteFieldLength
 // with "Bad file data".
 SiteFields ParseSiteFile(std::string_view bytes, std::string_view file_name);
 
-// Reads and parses the file `file_name` in the current directory. A missing
-// file ends the run with "File not found", naming the file and directory.
-SiteFields ReadSiteFile(const std::string& file_name);
+// The site banner: the kept first field from its 9th character on (the
+// first 8 are the site's code); empty for a shorter field.
+std::string SiteBanner(const SiteFields& site);
+
+// Reads `file_name` through `files` and parses it. A missing file ends the
+// run with "File not found", naming the file and directory; a file that
+// cannot be read ends it with the reader's fault.
+SiteFields ReadSiteFile(FileReader& files, const std::string& file_name);
 
 }  // namespace drillsmith
 

@@ -11,9 +11,6 @@ namespace {
 
 constexpr char kTitleText[] = "DRILLSMITH 2.3";
 
-// The site banner is the first field without its leading 8-character code.
-constexpr size_t kSiteCodeLength = 8;
-
 // The vendor box: 52 columns, framed above and below by a line of spaces.
 constexpr int kBoxWidth = 52;
 constexpr int kBoxTop = 16;
@@ -45,10 +42,9 @@ void ShowTitleScreen(Context& ctx) {
   const Settings& settings = ctx.settings;
 
   ColorYellowOnBlue(screen);
-  const SiteFields site = ReadSiteFile(kSiteFileName);
+  const SiteFields site = ReadSiteFile(ctx.files, kSiteFileName);
   screen.ClearScreen();
-  ctx.state.site_banner =
-      site.first.size() > kSiteCodeLength ? site.first.substr(kSiteCodeLength) : std::string();
+  ctx.state.site_banner = SiteBanner(site);
 
   PrintCentred(screen, 3, site.second);
   CreditBar(screen, 5, settings.credit_line);

@@ -9,7 +9,7 @@ namespace drillsmith {
 // The site file, opened by this bare name in the current directory.
 inline constexpr char kSiteFileName[] = "CDE.DAT";
 
-// Reads the site file, sets the site banner, draws the title screen and
+// Reads the site file through ctx.files, sets the site banner, draws the title screen and
 // waits for RETURN on an empty entry.
 void ShowTitleScreen(Context& ctx);
 

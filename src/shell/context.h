@@ -30,6 +30,7 @@ struct Context {
   Clock& clock;
   RandomSource& random;
   const Settings& settings;
+  FileReader& files;
   ProgramState state;
 };
 

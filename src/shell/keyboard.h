@@ -37,6 +37,12 @@ class Keyboard {
   // queued. Keys queued before the pause do not end it.
   void PauseOrKey(int seconds);
 
+  // Queues the keys pressed so far, without waiting. Code that waits on
+  // something else (a printer that takes nothing) calls this between short
+  // waits, so that the break key and stop signals end the run as they do
+  // anywhere else (the key source throws BreakRequested).
+  void Collect() { source_.Wait(0, queue_); }
+
   bool HasQueued() const { return !queue_.empty(); }
 
  private:

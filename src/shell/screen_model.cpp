@@ -82,6 +82,12 @@ void ScreenModel::Put(uint8_t code) {
 }
 
 void ScreenModel::EndLine() {
+  if (transcript_ != nullptr) {
+    std::string line;
+    for (int c = 1; c <= kColumns; ++c) line += static_cast<char>(At(row_, c).code);
+    line.erase(line.find_last_not_of(' ') + 1);
+    transcript_->push_back(std::move(line));
+  }
   column_ = 1;
   if (row_ < kScrollRows) {
     ++row_;

@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "shell/print_items.h"
 
@@ -64,6 +65,12 @@ class ScreenModel : public PrintTarget {
   void Put(uint8_t code) override;
   void EndLine() override;
 
+  // While `lines` is set, every line the screen ends (by EndLine or by
+  // printing past column 80) is appended to it as the CP437 codes of its
+  // row, trailing spaces dropped: what the screen showed, line by line, for
+  // a printer. nullptr stops it.
+  void KeepTranscript(std::vector<std::string>* lines) { transcript_ = lines; }
+
   // Backs the cursor up one column on its row and blanks the cell there
   // (line-entry editing). No effect at column 1.
   void EraseBack();
@@ -88,6 +95,7 @@ class ScreenModel : public PrintTarget {
   int border_ = 0;
   bool cursor_visible_ = true;
   uint64_t version_ = 0;
+  std::vector<std::string>* transcript_ = nullptr;
 };
 
 }  // namespace drillsmith

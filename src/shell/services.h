@@ -1,10 +1,11 @@
-// The services the program runs on: keyboard, clock, random source, printer.
+// The services the program runs on: keyboard, clock, random source, printer,
+// file reader.
 //
 // Each is a small interface so that tests can run the program on in-memory
 // stand-ins (a scripted keyboard on a virtual clock, a printer that keeps
 // its bytes). main() builds the real ones once and hands them down in the
 // Context; nothing below main reads the time, draws random numbers, reads
-// keys or opens a printer on its own.
+// keys, opens a printer or reads a file on its own.
 #ifndef DRILLSMITH_SHELL_SERVICES_H_
 #define DRILLSMITH_SHELL_SERVICES_H_
 
@@ -77,9 +78,13 @@ class PrinterDevice {
 class FileReader {
  public:
   virtual ~FileReader() = default;
-  // The file's bytes, or nullopt when there is no such file. A file that
-  // cannot be read throws a RunFault naming it.
+  // The file's bytes, or nullopt when there is no such file. Returns at
+  // once whatever the name stands for. A file that cannot be read (not a
+  // regular file, too large, no permission, a read error) throws a RunFault
+  // naming it as Where does.
   virtual std::optional<std::string> Read(const std::string& name) = 0;
+  // How fault reports name the file: «CDE.DAT in directory /home/ann».
+  virtual std::string Where(const std::string& name) = 0;
 };
 
 }  // namespace drillsmith

@@ -9,8 +9,16 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 namespace drillsmith {
+
+// The printer destinations: one PDF file per worksheet, the exact byte
+// stream appended to a file, each worksheet's PDF sent to the print queue,
+// the exact byte stream written to a device.
+enum class PrinterKind { kPdf, kText, kQueue, kDevice };
+
+enum class PaperSize { kLetter, kA4 };
 
 struct Settings {
   // Title screen: the credit line (at most 67 characters, shown centred) and
@@ -35,8 +43,23 @@ struct Settings {
   std::string tax_rate_text = " 6% sales tax ";
   std::string advert_text = " Ask about our spelling drills for the primary grades too ";
 
-  // The file that receives the printer's byte stream, appended to.
+  // Whether a worksheet job prints its answer key too, on a page of its own
+  // after the worksheet (the screen still shows it).
+  bool answer_key_on_printer = false;
+
+  // Where printed worksheets go (see src/platform/printers/).
+  PrinterKind printer = PrinterKind::kPdf;
+  // kPdf: the directory that receives one PDF file per worksheet, and the
+  // paper its pages are laid out on (kQueue uses the paper too).
+  std::string pdf_directory = ".";
+  PaperSize paper = PaperSize::kLetter;
+  // kText: the file that receives the printer's byte stream, appended to.
   std::string printer_file = "DRILLSMITH.PRN";
+  // kDevice: the device file that receives the byte stream; never created.
+  std::string printer_device = "/dev/usb/lp0";
+  // kQueue: the command that takes each worksheet's PDF on its standard
+  // input, run without a shell; never empty.
+  std::vector<std::string> print_command = {"lp"};
 };
 
 }  // namespace drillsmith

@@ -91,7 +91,25 @@ bool AwaitPrinterGo(Context& ctx, const Job& job) {
   }
 }
 
+// The operation's texts into the job, and the shared values it writes.
+void TakeOperation(Context& ctx, const WorksheetKind& kind, Job& job) {
+  const OperationLabels labels = kind.Labels(job.operation);
+  ctx.state.operation = job.operation;
+  job.operation_title = labels.operation_title;
+  job.worksheet_symbol = labels.worksheet_symbol;
+  job.sample_symbol = labels.sample_symbol;
+  ctx.state.sample_rule = kind.Texts().sample_rule;
+}
+
 }  // namespace
+
+void MakeSheet(Context& ctx, WorksheetKind& kind, Job& job) {
+  TakeOperation(ctx, kind, job);
+  const SheetPlan plan = kind.Plan(job.operation);
+  job.start_seconds = RoundToWhole(ClockSeconds(ctx));
+  kind.MakeProblems(ctx, job);
+  PrintSheet(ctx, kind, job, plan);
+}
 
 void RunWorksheetJob(Context& ctx, WorksheetKind& kind) {
   Job job;
@@ -112,9 +130,7 @@ void RunWorksheetJob(Context& ctx, WorksheetKind& kind) {
     ScreenPrint(screen, {OperationTitleLine(labels.title_line)}, kEndLine);
     ColorWhiteOnBlue(screen);
   }
-  job.worksheet_symbol = labels.worksheet_symbol;
-  job.sample_symbol = labels.sample_symbol;
-  ctx.state.sample_rule = kind.Texts().sample_rule;
+  TakeOperation(ctx, kind, job);
 
   if (!ReadParameters(ctx, job, kind.Form(job.operation))) return;
 

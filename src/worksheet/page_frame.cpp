@@ -1,5 +1,8 @@
 #include "worksheet/page_frame.h"
 
+#include <string>
+#include <vector>
+
 #include "shell/number_text.h"
 #include "shell/routines.h"
 #include "worksheet/job_screens.h"
@@ -46,9 +49,12 @@ void PrintRows(Context& ctx, WorksheetKind& kind, Job& job, const SheetPlan& pla
   if (plan.paged && !page_ended) PageEject(ctx.printer);
 }
 
-void ShowAnswerKey(Context& ctx, WorksheetKind& kind, Job& job, const SheetPlan& plan) {
+// Shows the key; with `transcript` set, its lines are kept there too.
+void ShowAnswerKey(Context& ctx, WorksheetKind& kind, Job& job, const SheetPlan& plan,
+                   std::vector<std::string>* transcript) {
   ScreenModel& screen = ctx.screen;
   StatusLine(screen, StatusMessage::kAnswerKey);
+  screen.KeepTranscript(transcript);
   if (plan.key_in_black_on_white) ColorBlackOnWhite(screen);
   job.page_number = 1;
   ScreenPrint(screen, {""}, kEndLine);
@@ -62,6 +68,15 @@ void ShowAnswerKey(Context& ctx, WorksheetKind& kind, Job& job, const SheetPlan&
     kind.ShowAnswerRow(screen, job, i);
     if (plan.key_blank_line_after_row) ScreenPrint(screen, {""}, kEndLine);
   }
+  screen.KeepTranscript(nullptr);
+}
+
+// The answer key on the printer, line for line as the screen showed it, on
+// a page of its own.
+void PrintAnswerKey(Printer& printer, const std::vector<std::string>& lines, bool on_new_page) {
+  if (!on_new_page) PageEject(printer);
+  for (const std::string& line : lines) PrinterPrint(printer, {line}, kEndLine);
+  PageEject(printer);
 }
 
 }  // namespace
@@ -95,7 +110,9 @@ void PrintSheet(Context& ctx, WorksheetKind& kind, Job& job, const SheetPlan& pl
   ctx.keyboard.PauseOrKey(
       FloorOf(job.problem_count * static_cast<double>(kPrintSecondsPerProblem)));
 
-  ShowAnswerKey(ctx, kind, job, plan);
+  std::vector<std::string> key_lines;
+  const bool key_on_printer = ctx.settings.answer_key_on_printer;
+  ShowAnswerKey(ctx, kind, job, plan, key_on_printer ? &key_lines : nullptr);
   ctx.keyboard.PauseOrKey(12);
   ColorWhiteOnBlue(screen);
   if (plan.key_count_pause) {
@@ -115,6 +132,10 @@ void PrintSheet(Context& ctx, WorksheetKind& kind, Job& job, const SheetPlan& pl
       PrinterEscColonLine(ctx.printer);
       PageEject(ctx.printer);
       break;
+  }
+  if (key_on_printer) {
+    const bool on_new_page = plan.paged || plan.after_key != AfterKey::kNothing;
+    PrintAnswerKey(ctx.printer, key_lines, on_new_page);
   }
   ctx.printer.EndJob();
 }

@@ -24,7 +24,9 @@ std::string ProblemLabel(int number);
 PrintJob DescribePrintJob(const WorksheetKind& kind, const Job& job);
 
 // Prints the worksheet, shows the answer key and runs the pauses and status
-// lines back to the menu, as `plan` says.
+// lines back to the menu, as `plan` says. With the answer_key_on_printer
+// setting, the key is printed too, after everything else of the job, from
+// a new page and line for line as the screen shows it.
 void PrintSheet(Context& ctx, WorksheetKind& kind, Job& job, const SheetPlan& plan);
 
 }  // namespace drillsmith

@@ -134,19 +134,25 @@ void ReadDigits(Context& ctx, Job& job, const DigitsForm& form) {
   ColorWhiteOnBlue(screen);
 }
 
-// A maximum typed at `row`: the four-column field is blanked and the entry
-// read again until it is a whole number from `low` to `high`.
-float ReadMaximum(Context& ctx, int row, float low, float high) {
+// A number typed in the four-column field at `row` (columns 44 to 47, the
+// entry from column 45, yellow on red): the field is blanked and the entry
+// read again until `accepted` takes it.
+template <typename Accepted>
+float ReadEntryField(Context& ctx, int row, Accepted accepted) {
   ScreenModel& screen = ctx.screen;
   for (;;) {
     screen.MoveCursor(row, 44);
     ColorYellowOnRed(screen);
     ScreenPrint(screen, {"    "}, kEndLine);
     screen.MoveCursor(row, 45);
-    ColorYellowOnRed(screen);
     const float value = ReadLineNumber(screen, ctx.keyboard);
-    if (IsAcceptedMaximum(value, low, high)) return value;
+    if (accepted(value)) return value;
   }
+}
+
+// A maximum typed at `row`: a whole number from `low` to `high`.
+float ReadMaximum(Context& ctx, int row, float low, float high) {
+  return ReadEntryField(ctx, row, [&](float v) { return IsAcceptedMaximum(v, low, high); });
 }
 
 // A sample from 1 to below `maximum`, through "##" at row, column 63.
@@ -263,16 +269,7 @@ bool IsAcceptedMaximum(float value, float low, float high) {
 }
 
 float ReadProblemCount(Context& ctx, int row) {
-  ScreenModel& screen = ctx.screen;
-  for (;;) {
-    screen.MoveCursor(row, 44);
-    ColorYellowOnRed(screen);
-    ScreenPrint(screen, {"    "}, kEndLine);
-    screen.MoveCursor(row, 45);
-    const float value = ReadLineNumber(screen, ctx.keyboard);
-    if (value == 0) return 0;
-    if (IsAcceptedCount(value)) return value;
-  }
+  return ReadEntryField(ctx, row, [](float v) { return v == 0 || IsAcceptedCount(v); });
 }
 
 bool ReadParameters(Context& ctx, Job& job, const ParameterForm& form) {

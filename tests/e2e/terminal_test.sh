@@ -258,6 +258,8 @@ screen_answers() {
 
 case_whole_number_jobs() {
   [ -f "$SRC/CDE.DAT" ] || fail "the source tree has no CDE.DAT"
+  # The printer's byte stream, read back below.
+  mkdir -p "$WORK/$CASE" && echo 'printer = "text"' >"$WORK/$CASE/drillsmith.toml"
   start_app
   pass_title_screen
   local prn="$CASE_DIR/DRILLSMITH.PRN" op size=0 sheet banner

@@ -14,16 +14,14 @@ namespace {
 
 using screens_test::ColourRow;
 using screens_test::Paint;
-using screens_test::ScratchDirectory;
 using screens_test::ScreenRow;
 using screens_test::WatchedRig;
 
 const char kSiteFile[] = "SCHOOL01Maplewood Elementary School\r\nRoom 12\r\n";
 
 TEST(FrontFlow, QuitOnTheFirstMenuShowsTheOrderingScreenForTenSeconds) {
-  ScratchDirectory dir;
-  dir.Write(kSiteFileName, kSiteFile);
   WatchedRig rig;
+  rig.files.Put(kSiteFileName, kSiteFile);
   rig.keys.Type("\r").Type("5");
   RunProgram(rig.watched);
 
@@ -42,9 +40,8 @@ TEST(FrontFlow, QuitOnTheFirstMenuShowsTheOrderingScreenForTenSeconds) {
 }
 
 TEST(FrontFlow, KeyOnTheOrderingScreenEndsTheRunAtOnce) {
-  ScratchDirectory dir;
-  dir.Write(kSiteFileName, kSiteFile);
   WatchedRig rig;
+  rig.files.Put(kSiteFileName, kSiteFile);
   // Space goes down 5 seconds after "5": 2 seconds into the ordering screen.
   rig.keys.Type("\r").Type("5").PressAfter(5, " ");
   RunProgram(rig.watched);

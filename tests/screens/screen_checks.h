@@ -1,17 +1,12 @@
-// Helpers for the front-screen and job-screen tests: a scratch directory to
-// run in (the site and settings files are opened by bare name), colour rows
-// as letters so a row's colours read as one golden string, whole-screen
-// snapshots, and a keyboard wrapper that records the screen at every pause.
+// Helpers for the front-screen and job-screen tests: colour rows as letters
+// so a row's colours read as one golden string, whole-screen snapshots, and
+// a keyboard wrapper that records the screen at every pause.
 #ifndef DRILLSMITH_TESTS_SCREENS_SCREEN_CHECKS_H_
 #define DRILLSMITH_TESTS_SCREENS_SCREEN_CHECKS_H_
 
-#include <cstdlib>
 #include <deque>
-#include <filesystem>
-#include <fstream>
 #include <initializer_list>
 #include <ostream>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -24,36 +19,6 @@
 #include "support/fakes.h"
 
 namespace drillsmith::screens_test {
-
-// Makes a fresh directory, works in it while alive, then goes back to the
-// previous working directory and removes it.
-class ScratchDirectory {
- public:
-  ScratchDirectory() : previous_(std::filesystem::current_path()) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "drillsmith-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-    std::filesystem::current_path(path_);
-  }
-  ~ScratchDirectory() {
-    std::error_code ignored;
-    std::filesystem::current_path(previous_, ignored);
-    std::filesystem::remove_all(path_, ignored);
-  }
-  ScratchDirectory(const ScratchDirectory&) = delete;
-  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
-
-  const std::filesystem::path& path() const { return path_; }
-
-  void Write(const std::string& name, std::string_view bytes) const {
-    std::ofstream out(path_ / name, std::ios::binary);
-    out << bytes;
-  }
-
- private:
-  std::filesystem::path previous_;
-  std::filesystem::path path_;
-};
 
 // One letter per colour pair the screens use:
 //   y yellow on blue     w bright white on blue   r yellow on red
@@ -162,7 +127,7 @@ class PauseWatcher : public KeySource {
 struct WatchedRig : testing::TestRig {
   PauseWatcher watcher{keys, screen};
   Keyboard watched_keyboard{watcher};
-  Context watched{screen, watched_keyboard, printer, clock, random, settings, ctx.state};
+  Context watched{screen, watched_keyboard, printer, clock, random, settings, files, ctx.state};
 };
 
 // A screen row as RowText shows it: UTF-8 texts placed at their columns

@@ -10,12 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "screens/screen_checks.h"
+#include "shell/fault.h"
+#include "support/fakes.h"
 
 namespace drillsmith {
 namespace {
-
-using screens_test::ScratchDirectory;
 
 // Every setting in order, for comparing whole Settings.
 std::vector<std::string> AllTexts(const Settings& s) {
@@ -34,14 +33,27 @@ std::vector<std::string> AllTexts(const Settings& s) {
           s.printer_file};
 }
 
+// The printer settings as texts, for comparing whole Settings.
+std::vector<std::string> PrinterFields(const Settings& s) {
+  std::string command;
+  for (const std::string& word : s.print_command) command += "[" + word + "]";
+  return {std::to_string(static_cast<int>(s.printer)),
+          s.pdf_directory,
+          std::to_string(static_cast<int>(s.paper)),
+          s.printer_file,
+          s.printer_device,
+          command};
+}
+
 std::string ReadWholeFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 TEST(SettingsFile, NoFileGivesTheDefaults) {
-  ScratchDirectory dir;
-  EXPECT_EQ(AllTexts(LoadSettings()), AllTexts(Settings{}));
+  testing::MemoryFileReader files;
+  EXPECT_EQ(AllTexts(LoadSettings(files)), AllTexts(Settings{}));
+  EXPECT_EQ(files.reads(), std::vector<std::string>{"drillsmith.toml"});
   EXPECT_EQ(AllTexts(ParseSettings("# nothing set\n", "drillsmith.toml")), AllTexts(Settings{}));
 }
 
@@ -52,17 +64,104 @@ TEST(SettingsFile, ShippedExampleSetsEveryKeyToItsDefault) {
   ASSERT_FALSE(document.empty()) << example;
   const Settings loaded = ParseSettings(document, "drillsmith.toml.example");
   EXPECT_EQ(AllTexts(loaded), AllTexts(Settings{}));
+  EXPECT_EQ(PrinterFields(loaded), PrinterFields(Settings{}));
   // Every key is really set in the example: each one changed there shows.
   for (const char* key :
        {"credit_line", "title_vendor_name", "title_vendor_street", "title_vendor_town",
         "order_vendor_name", "order_vendor_street", "order_vendor_town", "price", "payee",
-        "tax_notice", "tax_rate", "advert", "printer_file"}) {
+        "tax_notice", "tax_rate", "advert", "printer_file", "pdf_directory", "printer_device"}) {
     const std::string line_start = std::string("\n") + key + " = \"";
     const size_t at = document.find(line_start);
     ASSERT_NE(at, std::string::npos) << key;
     std::string changed = document;
     changed[at + line_start.size()] = 'Q';  // the value's first character
-    EXPECT_NE(AllTexts(ParseSettings(changed, "example")), AllTexts(Settings{})) << key;
+    const Settings settings = ParseSettings(changed, "example");
+    EXPECT_TRUE(AllTexts(settings) != AllTexts(Settings{}) ||
+                PrinterFields(settings) != PrinterFields(Settings{}))
+        << key;
+  }
+  // The keys whose values are words or a list, each set to another value.
+  for (const auto& [line, other] : std::vector<std::pair<std::string, std::string>>{
+           {"printer = \"pdf\"", "printer = \"text\""},
+           {"paper = \"letter\"", "paper = \"a4\""},
+           {"print_command = [\"lp\"]", "print_command = [\"lpr\"]"}}) {
+    const size_t at = document.find("\n" + line + "\n");
+    ASSERT_NE(at, std::string::npos) << line;
+    std::string changed = document;
+    changed.replace(at + 1, line.size(), other);
+    EXPECT_NE(PrinterFields(ParseSettings(changed, "example")), PrinterFields(Settings{})) << line;
+  }
+}
+
+TEST(PrinterSettings, ChooseTheDestinationAndItsPlace) {
+  const struct {
+    const char* document;
+    std::vector<std::string> expected;  // PrinterFields
+  } kCases[] = {
+      {"", {"0", ".", "0", "DRILLSMITH.PRN", "/dev/usb/lp0", "[lp]"}},
+      {"printer = \"text\"", {"1", ".", "0", "DRILLSMITH.PRN", "/dev/usb/lp0", "[lp]"}},
+      {"printer = \"queue\"\nprint_command = [\"lp\", \"-d\", \"classroom\"]",
+       {"2", ".", "0", "DRILLSMITH.PRN", "/dev/usb/lp0", "[lp][-d][classroom]"}},
+      {"printer = \"device\"\nprinter_device = \"/dev/usb/lp1\"",
+       {"3", ".", "0", "DRILLSMITH.PRN", "/dev/usb/lp1", "[lp]"}},
+      {"pdf_directory = \" Worksheets/Room 4 \"\npaper = \"a4\"",
+       {"0", "Worksheets/Room 4", "1", "DRILLSMITH.PRN", "/dev/usb/lp0", "[lp]"}},
+      // Command words are kept exactly, spaces and all: no shell splits them.
+      {"print_command = [\"lp\", \" -o media=A4 \", \"$HOME; rm x\"]",
+       {"0", ".", "0", "DRILLSMITH.PRN", "/dev/usb/lp0", "[lp][ -o media=A4 ][$HOME; rm x]"}},
+      // Paths stay UTF-8.
+      {"printer_file = \"Salle \u00e9t\u00e9.prn\"",
+       {"0", ".", "0", "Salle \xC3\xA9t\xC3\xA9.prn", "/dev/usb/lp0", "[lp]"}},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(PrinterFields(ParseSettings(c.document, "drillsmith.toml")), c.expected)
+        << c.document;
+  }
+}
+
+// A control character in a path or command would change what it names: a
+// NUL ends the path early (out\0.prn would print to ./out), a line feed or
+// ESC would go into a file name.
+TEST(PrinterSettings, RefuseWhatNoPathOrCommandHolds) {
+  const struct {
+    const char* document;
+    int line;
+    const char* message;
+  } kCases[] = {
+      {"printer_file = \"out\\u0000.prn\"", 1, "printer_file holds a control character (U+0000)"},
+      {"\npdf_directory = \"a\\nb\"", 2, "pdf_directory holds a control character (U+000A)"},
+      {"printer_device = \"\\u001b[2J\"", 1, "printer_device holds a control character (U+001B)"},
+      {"printer_file = \"a\\u007Fb\"", 1, "printer_file holds a control character (U+007F)"},
+      {"printer_file = \"a\\u0085b\"", 1, "printer_file holds a control character (U+0085)"},
+      {"print_command = [\n  \"lp\",\n  \"-d\\u0007\"]", 3,
+       "print_command holds a control character (U+0007)"},
+      {"pdf_directory = \"\"", 1, "pdf_directory must not be empty"},
+      {"printer_device = \" \"", 1, "printer_device must not be empty"},
+      {"print_command = []", 1, "print_command must not be empty"},
+      {"print_command = [\"lp\", \"\"]", 1, "print_command holds an empty text"},
+      {"print_command = \"lp -d classroom\"", 1,
+       "print_command must be a list of texts in square brackets, such as [\"lp\", \"-d\", "
+       "\"classroom\"], not a string"},
+      {"print_command = [\"lp\", 2]", 1,
+       "print_command must be a text in double quotes, not an integer"},
+      {"printer = \"laser\"", 1,
+       "printer must be \"pdf\", \"text\", \"queue\" or \"device\", not \"laser\""},
+      {"printer = \"PDF\"", 1,
+       "printer must be \"pdf\", \"text\", \"queue\" or \"device\", not \"PDF\""},
+      {"printer = \"te\\txt\"", 1, "printer holds a control character (U+0009)"},
+      {"paper = \"legal\"", 1, "paper must be \"letter\" or \"a4\", not \"legal\""},
+      {"paper = 4", 1, "paper must be a text in double quotes, not an integer"},
+  };
+  for (const auto& c : kCases) {
+    try {
+      ParseSettings(c.document, "drillsmith.toml");
+      ADD_FAILURE() << c.document << ": no error";
+    } catch (const SettingsError& error) {
+      EXPECT_EQ(error.line(), c.line) << c.document;
+      EXPECT_EQ(std::string(error.what()),
+                "Bad file data: drillsmith.toml, line " + std::to_string(c.line) + ": " + c.message)
+          << c.document;
+    }
   }
 }
 
@@ -213,15 +312,15 @@ TEST(SettingsFileErrors, MalformedTomlNamesItsLine) {
 }
 
 TEST(SettingsFileLoad, ReadsTheFileAndReportsItsPath) {
-  ScratchDirectory dir;
-  dir.Write("drillsmith.toml", "price = \"$5\"\r\nprinter_file = \"sheets.prn\"\r\n");
-  const Settings settings = LoadSettings();
+  testing::MemoryFileReader files;
+  files.Put("drillsmith.toml", "price = \"$5\"\r\nprinter_file = \"sheets.prn\"\r\n");
+  const Settings settings = LoadSettings(files);
   EXPECT_EQ(settings.price_text, "   $5   ");
   EXPECT_EQ(settings.printer_file, "sheets.prn");
 
-  dir.Write("other.toml", "\nprice = 5\n");
+  files.Put("other.toml", "\nprice = 5\n");
   try {
-    LoadSettings("other.toml");
+    LoadSettings(files, "other.toml");
     ADD_FAILURE() << "no error";
   } catch (const SettingsError& error) {
     EXPECT_EQ(std::string(error.what()),
@@ -230,17 +329,62 @@ TEST(SettingsFileLoad, ReadsTheFileAndReportsItsPath) {
   }
 }
 
-TEST(SettingsFileLoad, DirectoryInPlaceOfTheFileIsAnError) {
-  ScratchDirectory dir;
-  std::filesystem::create_directory(dir.path() / "drillsmith.toml");
+// A settings file the reader refuses (a named pipe, a directory) ends the
+// run with the reader's fault, which names the file and its directory.
+TEST(SettingsFileLoad, AFileTheReaderRefusesEndsTheRunWithItsFault) {
+  testing::MemoryFileReader files("/srv/classroom");
+  files.Refuse("drillsmith.toml", kBadFileData, "is a directory, not a regular file");
   try {
-    LoadSettings();
+    LoadSettings(files);
     ADD_FAILURE() << "no error";
-  } catch (const SettingsError& error) {
-    EXPECT_EQ(error.line(), 0);
-    EXPECT_EQ(std::string(error.what()),
-              "Bad file data: drillsmith.toml: is a directory, not a settings file");
+  } catch (const RunFault& fault) {
+    EXPECT_EQ(std::string(fault.what()),
+              "Bad file data: drillsmith.toml in directory /srv/classroom is a directory, not a "
+              "regular file");
   }
+}
+
+// A dotted key of 40,000 parts (an 80 KB file) once overflowed the parser's
+// stack. It is refused, naming the file; so is a smaller file with the same
+// kind of key. A real file still loads.
+TEST(SettingsFileLoad, AFileNoSettingsNeedIsRefusedBeforeParsing) {
+  std::string huge_key = "a";
+  for (int i = 1; i < 40000; ++i) huge_key += ".a";
+  std::string deep_key = "a";
+  for (int i = 1; i < 30000; ++i) deep_key += ".a";
+  const struct {
+    const char* name;
+    std::string document;
+    const char* message;
+  } kCases[] = {
+      {"a key of 40,000 parts", huge_key + " = \"x\"\n",
+       "Bad file data: drillsmith.toml: file of 80006 bytes is too large for a settings file; at "
+       "most 65536"},
+      {"a key of 30,000 parts", "price = \"$5\"\n" + deep_key + " = \"x\"\n",
+       "Bad file data: drillsmith.toml, line 2: a key or table name of more than 4 dotted parts; "
+       "a setting's key is one name"},
+      {"a table of 30,000 parts", "[" + deep_key + "]\n",
+       "Bad file data: drillsmith.toml, line 1: a key or table name of more than 4 dotted parts; "
+       "a setting's key is one name"},
+      {"arrays nested 30,000 deep", "advert = " + std::string(30000, '[') + std::string(30000, ']'),
+       "Bad file data: drillsmith.toml, line 1: arrays or inline tables nested more than 4 deep; "
+       "a setting holds at most a list of texts"},
+  };
+  for (const auto& c : kCases) {
+    testing::MemoryFileReader files;
+    files.Put("drillsmith.toml", c.document);
+    try {
+      LoadSettings(files);
+      ADD_FAILURE() << c.name << ": no error";
+    } catch (const SettingsError& error) {
+      EXPECT_EQ(std::string(error.what()), c.message) << c.name;
+    }
+  }
+
+  testing::MemoryFileReader files;
+  files.Put("drillsmith.toml", ReadWholeFile(std::filesystem::path(__FILE__).parent_path() /
+                                             "../../drillsmith.toml.example"));
+  EXPECT_EQ(AllTexts(LoadSettings(files)), AllTexts(Settings{}));
 }
 
 }  // namespace

@@ -1,18 +1,19 @@
 // The site-file reader: the field rules, the kept pair, the character set
-// and the faults, on bytes and on real files in a scratch directory.
+// and the faults, on bytes and through an in-memory file reader.
 #include "screens/site_file.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
-#include "screens/screen_checks.h"
 #include "shell/fault.h"
+#include "support/fakes.h"
 
 namespace drillsmith {
 namespace {
 
-using screens_test::ScratchDirectory;
+using namespace std::string_literals;
 
 TEST(SiteFileFields, KeepTheLastPairByTheFieldRules) {
   const struct {
@@ -124,33 +125,85 @@ TEST(SiteFileFaults, OddFieldsAndUnshowableFieldsEndTheRun) {
   }
 }
 
-TEST(SiteFileRead, ReadsTheFileByItsBareName) {
-  ScratchDirectory dir;
-  dir.Write("CDE.DAT", "SCHOOL01Maplewood Elementary School\r\nRoom 12\r\n");
-  EXPECT_EQ(ReadSiteFile("CDE.DAT"),
-            (SiteFields{"SCHOOL01Maplewood Elementary School", "Room 12"}));
-}
-
-TEST(SiteFileRead, MissingFileNamesTheFileAndDirectory) {
-  ScratchDirectory dir;
-  try {
-    ReadSiteFile("CDE.DAT");
-    ADD_FAILURE() << "no fault";
-  } catch (const RunFault& fault) {
-    EXPECT_EQ(fault.name(), kFileNotFound);
-    EXPECT_EQ(fault.concerns(), "CDE.DAT in directory " + dir.path().string());
+// Every field reaches the printer as text: a control code in any field,
+// kept or not, is refused with the line it stands on. Line ends and commas
+// separate fields and are no part of them; Ctrl+Z ends the file.
+TEST(SiteFileFaults, ControlCharactersInAFieldEndTheRun) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    const char* concerns;  // empty: the file is accepted
+  } kCases[] = {
+      {"a form feed in the banner", "SCHOOL01Oak\fHill\nRoom 2\n",
+       "CDE.DAT, line 1: control character 12 (form feed)"},
+      {"an escape sequence in the site line",
+       "SCHOOL01Oak Hill\nRoom \x1B"
+       "E2\n",
+       "CDE.DAT, line 2: control character 27 (escape)"},
+      {"a NUL byte",
+       "A\nB\x00"
+       "C\n"s,
+       "CDE.DAT, line 2: control character 0 (null)"},
+      {"a tab", "A\tB,C", "CDE.DAT, line 1: control character 9 (tab)"},
+      {"delete", "A,B\x7F", "CDE.DAT, line 1: control character 127 (delete)"},
+      {"DC2 in a quoted field", "A\n\n\"B, \x12\"\n",
+       "CDE.DAT, line 3: control character 18 (device control 2)"},
+      {"in a pair that is not kept", "A\x07,B\nC\nD\n",
+       "CDE.DAT, line 1: control character 7 (bell)"},
+      {"lines counted over CR LF and CR", "A\r\nB\rC\r\n\r\nD\x01\r\n",
+       "CDE.DAT, line 5: control character 1 (start of heading)"},
+      {"a UTF-8 file with a form feed", "Caf\xC3\xA9\f\nB\n",
+       "CDE.DAT, line 1: control character 12 (form feed)"},
+      // The screen shows code 1 as a smiley; written so in UTF-8 it is still
+      // code 1 to the printer.
+      {"a UTF-8 smiley is code 1", "A\n\xE2\x98\xBA\n",
+       "CDE.DAT, line 2: control character 1 (start of heading)"},
+      {"line ends, commas and spaces are no field content", "A , B\r\n\r\nC,D\n", ""},
+      {"after Ctrl+Z nothing counts", "A\nB\n\x1A\f\x1B", ""},
+      {"text dropped after a closing quote", "\"A\"\x0C,B", ""},
+      {"PC characters from 128 up print", "Caf\x82\nB\xDB\xFF", ""},
+  };
+  for (const auto& c : kCases) {
+    try {
+      ParseSiteFile(c.bytes, "CDE.DAT");
+      EXPECT_STREQ(c.concerns, "") << c.name << ": no fault";
+    } catch (const RunFault& fault) {
+      EXPECT_EQ(fault.name(), kBadFileData) << c.name;
+      EXPECT_EQ(fault.concerns(), c.concerns) << c.name;
+    }
   }
 }
 
-TEST(SiteFileRead, DirectoryInPlaceOfTheFileIsAnAccessError) {
-  ScratchDirectory dir;
-  std::filesystem::create_directory(dir.path() / "CDE.DAT");
+TEST(SiteFileRead, ReadsTheFileThroughTheReader) {
+  testing::MemoryFileReader files;
+  files.Put("CDE.DAT", "SCHOOL01Maplewood Elementary School\r\nRoom 12\r\n");
+  EXPECT_EQ(ReadSiteFile(files, "CDE.DAT"),
+            (SiteFields{"SCHOOL01Maplewood Elementary School", "Room 12"}));
+  EXPECT_EQ(files.reads(), std::vector<std::string>{"CDE.DAT"});
+}
+
+TEST(SiteFileRead, MissingFileNamesTheFileAndDirectory) {
+  testing::MemoryFileReader files("/srv/classroom");
   try {
-    ReadSiteFile("CDE.DAT");
+    ReadSiteFile(files, "CDE.DAT");
+    ADD_FAILURE() << "no fault";
+  } catch (const RunFault& fault) {
+    EXPECT_EQ(fault.name(), kFileNotFound);
+    EXPECT_EQ(fault.concerns(), "CDE.DAT in directory /srv/classroom");
+  }
+}
+
+TEST(SiteFileRead, TheReadersFaultEndsTheRunAsItIs) {
+  testing::MemoryFileReader files("/srv/classroom");
+  files.Refuse("CDE.DAT", kFileAccessError, "cannot be opened for reading (Permission denied)");
+  try {
+    ReadSiteFile(files, "CDE.DAT");
     ADD_FAILURE() << "no fault";
   } catch (const RunFault& fault) {
     EXPECT_EQ(fault.name(), kFileAccessError);
-    EXPECT_EQ(fault.concerns(), "CDE.DAT in directory " + dir.path().string() + " is a directory");
+    EXPECT_EQ(fault.concerns(),
+              "CDE.DAT in directory /srv/classroom cannot be opened for reading (Permission "
+              "denied)");
   }
 }
 

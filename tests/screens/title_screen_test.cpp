@@ -18,7 +18,6 @@ namespace {
 using screens_test::ColourRow;
 using screens_test::Paint;
 using screens_test::Repeat;
-using screens_test::ScratchDirectory;
 using screens_test::ScreenRow;
 using testing::ScriptExhausted;
 using testing::TestRig;
@@ -26,9 +25,8 @@ using testing::TestRig;
 const std::string kSchoolFile = "SCHOOL01Maplewood Elementary School\r\nRoom 12\r\n";
 
 TEST(TitleScreen, TwoLineSiteFileWithTheShippedTexts) {
-  ScratchDirectory dir;
-  dir.Write(kSiteFileName, kSchoolFile);
   TestRig rig;
+  rig.files.Put(kSiteFileName, kSchoolFile);
   rig.keys.Type("\r");
   ShowTitleScreen(rig.ctx);
   const ScreenModel& s = rig.screen;
@@ -109,9 +107,8 @@ TEST(TitleScreen, SiteFieldsSetTheRowsAndTheBanner) {
        ScreenRow({{40, "B"}}), ScreenRow({{1, std::string(79, 'x')}}), std::string(71, 'x')},
   };
   for (const auto& c : kCases) {
-    ScratchDirectory dir;
-    dir.Write(kSiteFileName, c.file);
     TestRig rig;
+    rig.files.Put(kSiteFileName, c.file);
     rig.keys.Type("\r");
     ShowTitleScreen(rig.ctx);
     EXPECT_EQ(rig.screen.RowText(3), c.row3) << c.name;
@@ -131,9 +128,8 @@ TEST(TitleScreen, CreditLineSetsTheBars) {
       {5, 38, 32},
   };
   for (const auto& c : kCases) {
-    ScratchDirectory dir;
-    dir.Write(kSiteFileName, kSchoolFile);
     TestRig rig;
+    rig.files.Put(kSiteFileName, kSchoolFile);
     rig.settings.credit_line = std::string(c.length, 'c');
     rig.keys.Type("\r");
     ShowTitleScreen(rig.ctx);
@@ -146,9 +142,8 @@ TEST(TitleScreen, CreditLineSetsTheBars) {
 }
 
 TEST(TitleScreen, VendorLinesComeFromTheSettings) {
-  ScratchDirectory dir;
-  dir.Write(kSiteFileName, kSchoolFile);
   TestRig rig;
+  rig.files.Put(kSiteFileName, kSchoolFile);
   rig.settings.vendor_lines = {std::string(31, 'N'), std::string(34, 'S'), std::string(35, 'T')};
   rig.keys.Type("\r");
   ShowTitleScreen(rig.ctx);
@@ -167,9 +162,8 @@ TEST(TitleScreenWait, TypedTextIsDroppedAndReadAgainOnTheNextLine) {
       {"the next entry starts on row 24", "again", "again"},
   };
   for (const auto& c : kCases) {
-    ScratchDirectory dir;
-    dir.Write(kSiteFileName, kSchoolFile);
     TestRig rig;
+    rig.files.Put(kSiteFileName, kSchoolFile);
     rig.keys.Type("hello\r");
     if (!c.second_entry.empty()) rig.keys.Type(c.second_entry);
     EXPECT_THROW(ShowTitleScreen(rig.ctx), ScriptExhausted) << c.name;  // still waiting
@@ -183,9 +177,8 @@ TEST(TitleScreenWait, TypedTextIsDroppedAndReadAgainOnTheNextLine) {
 }
 
 TEST(TitleScreenWait, ReturnOnAnEmptyEntryGoesOn) {
-  ScratchDirectory dir;
-  dir.Write(kSiteFileName, kSchoolFile);
   TestRig rig;
+  rig.files.Put(kSiteFileName, kSchoolFile);
   rig.keys.Type("hello\r").Type("\r");
   ShowTitleScreen(rig.ctx);
   // RETURN on row 24 scrolls rows 1 to 24 up by one.
@@ -203,24 +196,47 @@ TEST(TitleScreenFaults, SiteFileProblemsEndTheRun) {
     bool write_file;
     std::string file;
     const char* fault;
+    std::string concerns;
   } kCases[] = {
-      {"no site file", false, "", kFileNotFound},
-      {"an odd number of fields", true, "SCHOOL01Oak\nRoom 1\nSCHOOL02\n", kInputPastEnd},
-      {"a field too long to centre", true, std::string(80, 'x') + "\nB\n", kBadFileData},
+      {"no site file", false, "", kFileNotFound, "CDE.DAT in directory /home/teacher"},
+      {"an odd number of fields", true, "SCHOOL01Oak\nRoom 1\nSCHOOL02\n", kInputPastEnd,
+       "CDE.DAT holds 3 fields; they are read in pairs, so the last one has no partner"},
+      {"a field too long to centre", true, std::string(80, 'x') + "\nB\n", kBadFileData,
+       "CDE.DAT: field of 80 characters is too long to show; at most 79"},
+      {"a form feed in the banner", true, "SCHOOL01Oak\fHill\nRoom 1\n", kBadFileData,
+       "CDE.DAT, line 1: control character 12 (form feed)"},
   };
   for (const auto& c : kCases) {
-    ScratchDirectory dir;
-    if (c.write_file) dir.Write(kSiteFileName, c.file);
     TestRig rig;
+    if (c.write_file) rig.files.Put(kSiteFileName, c.file);
     rig.keys.Type("\r");
     try {
       ShowTitleScreen(rig.ctx);
       ADD_FAILURE() << c.name << ": no fault";
     } catch (const RunFault& fault) {
       EXPECT_EQ(fault.name(), c.fault) << c.name;
-      EXPECT_NE(fault.concerns().find("CDE.DAT"), std::string::npos) << c.name;
+      EXPECT_EQ(fault.concerns(), c.concerns) << c.name;
     }
+    EXPECT_EQ(rig.files.reads(), std::vector<std::string>{"CDE.DAT"}) << c.name;
   }
+}
+
+// A site file the reader refuses (a named pipe, a file without permission)
+// ends the run with the reader's fault, before anything is drawn.
+TEST(TitleScreenFaults, AFileTheReaderRefusesEndsTheRunWithItsFault) {
+  TestRig rig;
+  rig.files.Refuse(kSiteFileName, kBadFileData, "is a named pipe, not a regular file");
+  rig.keys.Type("\r");
+  try {
+    ShowTitleScreen(rig.ctx);
+    ADD_FAILURE() << "no fault";
+  } catch (const RunFault& fault) {
+    EXPECT_EQ(fault.name(), kBadFileData);
+    EXPECT_EQ(fault.concerns(),
+              "CDE.DAT in directory /home/teacher is a named pipe, not a regular file");
+  }
+  EXPECT_EQ(rig.screen.RowText(7), ScreenRow());
+  EXPECT_EQ(rig.keys.PendingEvents(), 1u);
 }
 
 }  // namespace

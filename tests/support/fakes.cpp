@@ -117,4 +117,27 @@ std::vector<std::string> PrintedLines(const std::string& bytes) {
   return lines;
 }
 
+void MemoryFileReader::Put(const std::string& name, std::string bytes) {
+  files_[name] = Entry{std::move(bytes), std::nullopt};
+}
+
+void MemoryFileReader::Refuse(const std::string& name, std::string fault_name,
+                              std::string problem) {
+  files_[name] = Entry{"", std::make_pair(std::move(fault_name), std::move(problem))};
+}
+
+std::optional<std::string> MemoryFileReader::Read(const std::string& name) {
+  reads_.push_back(name);
+  const auto it = files_.find(name);
+  if (it == files_.end()) return std::nullopt;
+  if (it->second.refusal) {
+    throw RunFault(it->second.refusal->first, Where(name) + " " + it->second.refusal->second);
+  }
+  return it->second.bytes;
+}
+
+std::string MemoryFileReader::Where(const std::string& name) {
+  return name + " in directory " + directory_;
+}
+
 }  // namespace drillsmith::testing

@@ -7,9 +7,11 @@
 
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "shell/context.h"
@@ -130,6 +132,34 @@ class PauseRecorder : public KeySource {
   KeySource& inner_;
 };
 
+// Files held in memory by name, in a pretend directory that fault reports
+// name. A file can be made unreadable: reading it then throws the fault
+// given, as the real reader does for a named pipe or a file without
+// permission. Every name read is recorded.
+class MemoryFileReader : public FileReader {
+ public:
+  explicit MemoryFileReader(std::string directory = "/home/teacher")
+      : directory_(std::move(directory)) {}
+
+  void Put(const std::string& name, std::string bytes);
+  // Reading `name` throws RunFault(fault_name, Where(name) + " " + problem).
+  void Refuse(const std::string& name, std::string fault_name, std::string problem);
+
+  std::optional<std::string> Read(const std::string& name) override;
+  std::string Where(const std::string& name) override;
+
+  const std::vector<std::string>& reads() const { return reads_; }
+
+ private:
+  struct Entry {
+    std::string bytes;
+    std::optional<std::pair<std::string, std::string>> refusal;  // fault name, problem
+  };
+  std::string directory_;
+  std::map<std::string, Entry> files_;
+  std::vector<std::string> reads_;
+};
+
 // All the fakes wired into a Context, with the program-wide values set.
 struct TestRig {
   TestRig();
@@ -139,10 +169,11 @@ struct TestRig {
   MemoryPrinter printer_device;
   ScriptedRandom random;
   Settings settings;
+  MemoryFileReader files;
   ScreenModel screen;
   Keyboard keyboard{keys};
   Printer printer{printer_device};
-  Context ctx{screen, keyboard, printer, clock, random, settings, {}};
+  Context ctx{screen, keyboard, printer, clock, random, settings, files, {}};
 };
 
 // The printed bytes as lines: each CR LF ends a line; control bytes are kept.

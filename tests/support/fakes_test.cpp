@@ -120,5 +120,25 @@ TEST(PrintedLinesTest, SplitsAtEveryLineEnd) {
   EXPECT_EQ(PrintedLines("\x0c\r\n"), std::vector<std::string>{"\x0c"});
 }
 
+TEST(MemoryFileReaderTest, HoldsFilesByNameAndRefusesAsTold) {
+  MemoryFileReader files("/srv/classroom");
+  files.Put("CDE.DAT", std::string("A\0B", 3));
+  files.Refuse("drillsmith.toml", kBadFileData, "is a named pipe, not a regular file");
+  EXPECT_EQ(files.Read("CDE.DAT"), std::string("A\0B", 3));
+  EXPECT_EQ(files.Read("cde.dat"), std::nullopt);  // names are exact
+  try {
+    files.Read("drillsmith.toml");
+    ADD_FAILURE() << "no fault";
+  } catch (const RunFault& fault) {
+    EXPECT_EQ(fault.name(), kBadFileData);
+    EXPECT_EQ(fault.concerns(),
+              "drillsmith.toml in directory /srv/classroom is a named pipe, not a regular file");
+  }
+  EXPECT_EQ(files.Where("CDE.DAT"), "CDE.DAT in directory /srv/classroom");
+  EXPECT_EQ(files.reads(), (std::vector<std::string>{"CDE.DAT", "cde.dat", "drillsmith.toml"}));
+  files.Put("CDE.DAT", "replaced");
+  EXPECT_EQ(files.Read("CDE.DAT"), "replaced");
+}
+
 }  // namespace
 }  // namespace drillsmith::testing

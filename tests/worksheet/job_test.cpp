@@ -100,7 +100,7 @@ TEST(JobSkeleton, TheWorkingBoxAndTheClockInEitherOrder) {
   for (bool box_first : {false, true}) {
     TestRig rig;
     BoxWatchingClock clock(rig.clock, rig.screen);
-    Context ctx{rig.screen, rig.keyboard, rig.printer, clock, rig.random, rig.settings, rig.ctx.state};
+    Context ctx{rig.screen, rig.keyboard, rig.printer, clock, rig.random, rig.settings, rig.files, rig.ctx.state};
     FakeKind kind;
     kind.plan.working_box_before_clock = box_first;
     rig.keys.Type("1").Type("2").Type("1").Type("3\r");

@@ -203,7 +203,7 @@ TEST(PageFrame, Pauses) {
     testing::PauseRecorder recorder(sheet.rig.keys);
     Keyboard keyboard(recorder);
     Context ctx{sheet.rig.screen, keyboard, sheet.rig.printer, sheet.rig.clock,
-                sheet.rig.random, sheet.rig.settings, sheet.rig.ctx.state};
+                sheet.rig.random, sheet.rig.settings, sheet.rig.files, sheet.rig.ctx.state};
     PrintSheet(ctx, sheet.kind, sheet.job, c.plan);
     EXPECT_EQ(recorder.pauses, c.pauses) << c.count;
   }
@@ -272,7 +272,7 @@ TEST(PageFrame, WorksheetStatusLineColumn) {
     StatusAtFirstByte device(sheet.rig.screen);
     Printer printer(device);
     Context ctx{sheet.rig.screen, sheet.rig.keyboard, printer, sheet.rig.clock,
-                sheet.rig.random, sheet.rig.settings, sheet.rig.ctx.state};
+                sheet.rig.random, sheet.rig.settings, sheet.rig.files, sheet.rig.ctx.state};
     sheet.kind.plan.worksheet_status_column = column;
     PrintSheet(ctx, sheet.kind, sheet.job, sheet.kind.plan);
     EXPECT_EQ(device.row, Padded(At({{column + 5, "Printing out worksheet..."}}))) << column;
@@ -292,6 +292,35 @@ TEST(PageFrame, WholeNumberDivisionPlan) {
   expected.push_back("\x1b:");
   expected.push_back("\x0c");
   EXPECT_EQ(sheet.Print(), expected);
+}
+
+// With the answer key on the printer, the key follows everything else of
+// the job on a page of its own, line for line as the screen shows it.
+TEST(PageFrame, AnswerKeyOnThePrinter) {
+  const std::vector<std::string> key = {"", At({{27, "ANSWER KEY - FAKE ADDITION"}}), "",
+                                        "SHEET #  417 - 1", "", "answers 1", "", "answers 4", "",
+                                        "\x0c"};
+  const struct {
+    const char* name;
+    SheetPlan plan;
+    std::vector<std::string> before_key;  // the last lines of the sheet before the key
+  } kCases[] = {
+      {"paged", {}, {"", "\x0c"}},
+      {"unpaged: an eject first", {.paged = false, .blank_lines_after_row = 0}, {"row 4", "\x0c"}},
+      {"after the ESC \":\" page", {.after_key = AfterKey::kEscColonAndEject}, {"\x0c", "\x1b:", "\x0c"}},
+  };
+  for (const auto& c : kCases) {
+    Sheet sheet(6);
+    sheet.rig.settings.answer_key_on_printer = true;
+    sheet.kind.plan = c.plan;
+    const auto lines = sheet.Print();
+    std::vector<std::string> tail = c.before_key;
+    Append(tail, key);
+    ASSERT_GE(lines.size(), tail.size()) << c.name;
+    EXPECT_EQ(std::vector<std::string>(lines.end() - tail.size(), lines.end()), tail) << c.name;
+    ASSERT_EQ(sheet.rig.printer_device.jobs().size(), 1u);
+    EXPECT_EQ(sheet.rig.printer_device.jobs()[0].end, sheet.rig.printer_device.bytes().size());
+  }
 }
 
 }  // namespace

@@ -6,19 +6,31 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace drillsmith::terminal {
 namespace {
 
-constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
-constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-constexpr size_t kStopCount = std::size(kStopSignals);
-constexpr size_t kFatalCount = std::size(kFatalSignals);
+// Stop signals known by name; the real-time signals are added at run time
+// (their numbers are not constants).
+constexpr int kNamedStopSignals[] = {
+    SIGINT,    SIGTERM, SIGHUP,    SIGQUIT, SIGUSR1, SIGUSR2,
+    SIGALRM,   SIGXCPU, SIGVTALRM, SIGPROF, SIGIO,
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+};
+constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
+constexpr int kIgnoredSignals[] = {SIGXFSZ};
 
 volatile sig_atomic_t g_stop_signal = 0;
 bool g_installed = false;
-struct sigaction g_previous_stop[kStopCount];
-struct sigaction g_previous_fatal[kFatalCount];
+// The handlers in place before InstallSignalHandlers, by signal number.
+struct sigaction g_previous[NSIG];
+bool g_replaced[NSIG];
 
 // The emergency restore. `g_restore_ready` is cleared before the rest is
 // changed and set after, so a handler never reads it half written; the
@@ -47,36 +59,43 @@ void OnFatalSignal(int signal_number) {
   raise(signal_number);
 }
 
-void Install(int signal_number, void (*handler)(int), int flags, struct sigaction* previous) {
+void Install(int signal_number, void (*handler)(int), int flags) {
+  if (signal_number <= 0 || signal_number >= NSIG || g_replaced[signal_number]) return;
   struct sigaction action;
   std::memset(&action, 0, sizeof action);
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
   action.sa_flags = flags;
-  sigaction(signal_number, &action, previous);
+  if (sigaction(signal_number, &action, &g_previous[signal_number]) == 0) {
+    g_replaced[signal_number] = true;
+  }
 }
 
 }  // namespace
+
+std::vector<int> StopSignals() {
+  std::vector<int> signals(std::begin(kNamedStopSignals), std::end(kNamedStopSignals));
+  for (int n = SIGRTMIN; n <= SIGRTMAX; ++n) signals.push_back(n);
+  return signals;
+}
 
 void InstallSignalHandlers() {
   if (g_installed) return;
   g_stop_signal = 0;
   // No SA_RESTART: a wait interrupted by the signal returns at once and
   // notices it.
-  for (size_t i = 0; i < kStopCount; ++i) {
-    Install(kStopSignals[i], OnStopSignal, 0, &g_previous_stop[i]);
-  }
-  for (size_t i = 0; i < kFatalCount; ++i) {
-    Install(kFatalSignals[i], OnFatalSignal, SA_RESETHAND | SA_NODEFER, &g_previous_fatal[i]);
-  }
+  for (int n : StopSignals()) Install(n, OnStopSignal, 0);
+  for (int n : kFatalSignals) Install(n, OnFatalSignal, SA_RESETHAND | SA_NODEFER);
+  for (int n : kIgnoredSignals) Install(n, SIG_IGN, 0);
   g_installed = true;
 }
 
 void RemoveSignalHandlers() {
   if (!g_installed) return;
-  for (size_t i = 0; i < kStopCount; ++i) sigaction(kStopSignals[i], &g_previous_stop[i], nullptr);
-  for (size_t i = 0; i < kFatalCount; ++i) {
-    sigaction(kFatalSignals[i], &g_previous_fatal[i], nullptr);
+  for (int n = 1; n < NSIG; ++n) {
+    if (!g_replaced[n]) continue;
+    sigaction(n, &g_previous[n], nullptr);
+    g_replaced[n] = false;
   }
   g_installed = false;
   g_stop_signal = 0;

@@ -1,13 +1,24 @@
 // Signals while the terminal is taken over.
 //
-// SIGINT, SIGTERM and SIGHUP only note that the run should end: the backend
-// checks the note while it waits and ends the run as the break key does, so
-// the terminal is restored on the way out. If a second such signal comes
-// before the first was acted on (the program is stuck, for example on a
-// printer that does not take its bytes), the handler puts the terminal back
-// itself and exits at once with 128 + the signal number. A crash (SIGSEGV,
-// SIGBUS, SIGFPE, SIGILL, SIGABRT) puts the terminal back and then lets the
-// signal take its usual course.
+// Every signal whose usual action would end the process with the terminal
+// still raw (alternate screen on, cursor hidden, echo off) is caught:
+//  - A stop signal only notes that the run should end: the backend checks
+//    the note while it waits and ends the run as the break key does, so the
+//    terminal is restored on the way out. The stop signals are SIGINT,
+//    SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU,
+//    SIGVTALRM, SIGPROF, SIGIO, SIGPWR, SIGSTKFLT and the real-time signals.
+//    If a second one comes before the first was acted on (the program is
+//    stuck, for example on a printer that does not take its bytes), the
+//    handler puts the terminal back itself and exits at once with 128 + the
+//    signal number.
+//  - A crash (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS)
+//    puts the terminal back and then lets the signal take its usual course.
+//  - SIGXFSZ (a write beyond the file-size limit) is ignored: the write then
+//    fails with EFBIG and the printer reports it as a fault, instead of the
+//    signal killing the program in the middle of a line.
+// SIGPIPE is ignored by main for the whole run. The signals whose usual
+// action is not to end the process (SIGCHLD, SIGWINCH, SIGCONT, SIGURG, the
+// job-control stops) are left alone; curses handles SIGWINCH and SIGTSTP.
 //
 // Putting the terminal back from a handler uses only async-signal-safe
 // calls: the saved tty modes (tcsetattr) and a prepared byte string that
@@ -17,10 +28,14 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct termios;
 
 namespace drillsmith::terminal {
+
+// The stop signals listed above, in the order they are installed.
+std::vector<int> StopSignals();
 
 // Installs the handlers; the previous ones are kept for RemoveSignalHandlers.
 // Installing twice has no further effect.
@@ -29,8 +44,8 @@ void InstallSignalHandlers();
 // Puts the previous handlers back and forgets any pending stop signal.
 void RemoveSignalHandlers();
 
-// The number of the stop signal (SIGINT, SIGTERM, SIGHUP) received since the
-// last call, or 0. Taking it clears it.
+// The number of the stop signal received since the last call, or 0. Taking
+// it clears it.
 int TakeStopSignal();
 
 // What an emergency restore does: writes `leave_bytes` to `output_fd` and,

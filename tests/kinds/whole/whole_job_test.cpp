@@ -29,7 +29,7 @@ struct RecordedRig : TestRig {
   RecordedRig() { InitProgramState(ctx2.state); }
   PauseRecorder recorder{keys};
   Keyboard recorded_keyboard{recorder};
-  Context ctx2{screen, recorded_keyboard, printer, clock, random, settings, {}};
+  Context ctx2{screen, recorded_keyboard, printer, clock, random, settings, files, {}};
 };
 
 // Runs the job until it waits for a key the script does not send.

@@ -8,13 +8,11 @@
 namespace drillsmith {
 namespace {
 
-using screens_test::ScratchDirectory;
 using testing::TestRig;
 
 TEST(WholeJobInARun, AKeyThatCutsTheAnswerKeyPauseShortIsTakenByTheMenu) {
-  ScratchDirectory dir;
-  dir.Write("CDE.DAT", "SCHOOL01Maplewood School\nNorth District\n");
   TestRig rig;
+  rig.files.Put("CDE.DAT", "SCHOOL01Maplewood School\nNorth District\n");
   rig.keys.Type("\r").Type("1").Type("1").Type("3").Type("2").Type("12\r").Type(" ");
   // Two seconds into the 12-second pause on the answer key (after the
   // 9 seconds of printing), 5 goes down: it ends that pause only, the next

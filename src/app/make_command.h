@@ -1,0 +1,68 @@
+// `drillsmith make`: worksheets from the command line, without a terminal.
+//
+// A teacher who wants a different sheet for each pupil names the kind, the
+// operation and the parameters once and gets as many sheets as asked for,
+// each with its own sheet number and problems, and the answer keys on paper
+// if asked. The sheets are made by the same kinds, draws and page frame as
+// the jobs on the screen; only the questions are answered from the command
+// line, the screen is a scratch one and the pauses cost nothing.
+#ifndef DRILLSMITH_APP_MAKE_COMMAND_H_
+#define DRILLSMITH_APP_MAKE_COMMAND_H_
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "shell/services.h"
+#include "shell/settings.h"
+
+namespace drillsmith {
+
+struct MakeRequest {
+  std::string kind;  // "whole", "integer", "decimal", "fraction"
+  int16_t operation = 0;
+  int first_digits = 0;
+  int second_digits = 0;
+  int places = 0;
+  int max_denominator = 0;
+  int max_numerator = 0;
+  int count = 12;
+  int copies = 1;
+  std::optional<uint32_t> seed;
+  bool key = false;
+  std::optional<std::string> printer;  // "pdf", "text", "queue", "device"
+  bool one_file_per_sheet = false;
+};
+
+struct MakeParse {
+  std::optional<MakeRequest> request;
+  std::string error;  // when there is no request: what is wrong, naming the option
+};
+
+// Parses the arguments that follow "make" and checks every value against
+// the ranges of the kind's parameter screen. Options a kind does not use
+// are refused; those not given take the defaults shown by MakeUsage.
+MakeParse ParseMakeArguments(const std::vector<std::string>& args);
+
+// The usage text of the make command.
+std::string MakeUsage();
+
+// The seed of copy `copy` (0 for the first) of a run started with `seed`:
+// consecutive values, kept within the seeds a clock reading can give, so
+// that a job on the screen whose clock gives the same seed makes the same
+// sheet.
+uint32_t CopySeed(uint32_t seed, int copy);
+
+// The seed a run without --seed starts from: the one the clock gives now.
+uint32_t SeedOfClockReading(double seconds_since_midnight);
+
+// Makes the sheets of `request` on `printer`, each copy one print job,
+// with the site banner read through `files`. Faults end it as they end a
+// run on the screen (RunFault).
+void RunMake(const MakeRequest& request, const Settings& settings, FileReader& files,
+             PrinterDevice& printer, uint32_t seed);
+
+}  // namespace drillsmith
+
+#endif  // DRILLSMITH_APP_MAKE_COMMAND_H_

@@ -1,0 +1,68 @@
+// The PDF printer: each worksheet job becomes one PDF file, what the line
+// printer would have put on paper, for the teacher to print or keep.
+//
+// The file is written when the job ends, in the PDF directory, and named
+// after the job's sheet number, kind and operation, for example
+// sheet-417-whole-addition.pdf. An existing file is never overwritten: the
+// name is taken only if no file has it (checked and created in one step),
+// else -2, -3, ... is added (sheet-417-whole-addition-2.pdf). When the run
+// ends in the middle of a job (the break key, a signal, a fault), the pages
+// the job printed so far are still written, when the printer is destroyed.
+//
+// SetJobsPerFile(n) puts n jobs into each file (named after the first), for
+// a run that prints several copies of a sheet.
+//
+// Faults, naming the file and the reason: a file that cannot be created
+// (no such directory, no permission) is "Device timeout", a full disk "Out
+// of paper", any other write error "Device fault"; a file that could not be
+// written whole is removed again.
+#ifndef DRILLSMITH_PLATFORM_PRINTERS_PDF_PRINTER_H_
+#define DRILLSMITH_PLATFORM_PRINTERS_PDF_PRINTER_H_
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/printers/job_recorder.h"
+#include "platform/printers/printed_sheet.h"
+#include "platform/printers/stream_printer.h"
+#include "shell/services.h"
+#include "shell/settings.h"
+
+namespace drillsmith {
+
+class PdfPrinter : public PrinterDevice {
+ public:
+  // `write` stands in for write(2) in tests.
+  PdfPrinter(std::string directory, PaperSize paper, PrintedSheets& printed, PdfMaker make_pdf,
+             WriteCall write = nullptr);
+  // Writes what the run printed and has not written yet.
+  ~PdfPrinter() override;
+
+  PdfPrinter(const PdfPrinter&) = delete;
+  PdfPrinter& operator=(const PdfPrinter&) = delete;
+
+  void SetJobsPerFile(int count) { recorder_.SetJobsPerDocument(count); }
+
+  void BeginJob(const PrintJob& job) override;
+  void Write(std::string_view bytes) override;
+  void EndJob() override;
+
+ private:
+  // Makes the PDF of `jobs` and writes it to a new file; returns its path.
+  std::string WriteFile(const std::vector<RecordedJob>& jobs);
+
+  std::string directory_;
+  PaperSize paper_;
+  PrintedSheets& printed_;
+  PdfMaker make_pdf_;
+  WriteCall write_;
+  JobRecorder recorder_;
+};
+
+// "sheet-417-whole-addition": the file name of a job, without ".pdf".
+std::string PdfBaseName(const PrintJob& job);
+
+}  // namespace drillsmith
+
+#endif  // DRILLSMITH_PLATFORM_PRINTERS_PDF_PRINTER_H_

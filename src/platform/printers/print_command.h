@@ -1,0 +1,40 @@
+// Running the print command: a program and its arguments, exactly as the
+// site's settings name them, with a document on its standard input.
+//
+// The command is started without a shell (the program is looked up on
+// PATH, the arguments are passed as they are), with its standard output
+// thrown away and its standard error kept for the fault message, so that
+// nothing it says lands on the program's screen. The document goes into a
+// pipe in short slices: between them WaitOptions::while_waiting is called,
+// so the break key and stop signals work while the command takes its time
+// (a break stops the command). Every way the command can fail is a "Device
+// timeout" that says which it was:
+//   - it cannot be started (not found, not executable);
+//   - it exits with a status other than 0, or is ended by a signal (the
+//     first line it wrote to standard error is quoted);
+//   - it stops taking the document, or does not finish, for
+//     WaitOptions::timeout (it is then stopped).
+#ifndef DRILLSMITH_PLATFORM_PRINTERS_PRINT_COMMAND_H_
+#define DRILLSMITH_PLATFORM_PRINTERS_PRINT_COMMAND_H_
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/printers/printed_sheet.h"
+
+namespace drillsmith {
+
+// Runs `command` (program first) with `input` on its standard input and
+// returns once it has taken all of it and exited with status 0; throws a
+// RunFault otherwise.
+void RunPrintCommand(const std::vector<std::string>& command, std::string_view input,
+                     const WaitOptions& waits);
+
+// The command as a shell would need it typed: words joined by spaces, a
+// word with spaces or other special characters in single quotes.
+std::string CommandText(const std::vector<std::string>& command);
+
+}  // namespace drillsmith
+
+#endif  // DRILLSMITH_PLATFORM_PRINTERS_PRINT_COMMAND_H_

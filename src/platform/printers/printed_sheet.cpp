@@ -1,0 +1,23 @@
+#include "platform/printers/printed_sheet.h"
+
+#include <cstdio>
+
+namespace drillsmith {
+
+std::string SummaryLine(const PrintedSheet& sheet) {
+  const PrintJob& job = sheet.job;
+  std::string line = "drillsmith: sheet # " + std::to_string(job.sheet_number) + " (" +
+                     job.description + ", " + std::to_string(job.problem_count) + " problems): ";
+  if (!sheet.failure.empty()) return line + "not saved: " + sheet.failure;
+  line += sheet.where;
+  if (sheet.unfinished) line += " (unfinished: the run ended while it printed)";
+  return line;
+}
+
+std::string TimeoutText(std::chrono::milliseconds timeout) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g seconds", static_cast<double>(timeout.count()) / 1000);
+  return text;
+}
+
+}  // namespace drillsmith

@@ -1,0 +1,57 @@
+// What the printer destinations share: the record of where each worksheet
+// went, and how long and how a destination waits for a printer that does
+// not take its data.
+//
+// Every destination adds one PrintedSheet per worksheet job it has handed
+// on (or, when the run ended in the middle of a job, saved as far as it
+// got). The list belongs to main, outside the destination, so that it can
+// be read after the destination is gone and the terminal is restored, on
+// every way the run ends.
+#ifndef DRILLSMITH_PLATFORM_PRINTERS_PRINTED_SHEET_H_
+#define DRILLSMITH_PLATFORM_PRINTERS_PRINTED_SHEET_H_
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "shell/services.h"
+
+namespace drillsmith {
+
+struct PrintedSheet {
+  PrintJob job;
+  std::string where;        // the file, device or command that took it
+  bool unfinished = false;  // the run ended before the job's last byte
+  std::string failure;      // not empty: it could not be saved, and why
+};
+
+using PrintedSheets = std::vector<PrintedSheet>;
+
+// The line that tells the user where a sheet went, for example
+// «drillsmith: sheet # 417 (whole-number addition, 12 problems):
+// sheet-417-whole-addition.pdf».
+std::string SummaryLine(const PrintedSheet& sheet);
+
+inline constexpr std::chrono::milliseconds kDeviceTimeoutAfter{30000};
+
+// How a destination waits while the printer takes nothing.
+struct WaitOptions {
+  // Called between short waits (a tenth of a second at most) while the
+  // printer takes nothing, so that the break key and stop signals are
+  // noticed: it may throw BreakRequested, which ends the wait.
+  std::function<void()> while_waiting;
+  // A printer that takes nothing for this long ends the run with "Device
+  // timeout".
+  std::chrono::milliseconds timeout = kDeviceTimeoutAfter;
+};
+
+// The longest single wait between calls of while_waiting.
+inline constexpr std::chrono::milliseconds kWaitSlice{100};
+
+// "30 seconds", "0.2 seconds": the timeout as fault messages say it.
+std::string TimeoutText(std::chrono::milliseconds timeout);
+
+}  // namespace drillsmith
+
+#endif  // DRILLSMITH_PLATFORM_PRINTERS_PRINTED_SHEET_H_

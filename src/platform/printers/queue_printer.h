@@ -1,0 +1,52 @@
+// The print-queue printer: each worksheet job's PDF is handed to the
+// system print queue by running the site's print command (for example
+// lp -d classroom) with the PDF on its standard input (see print_command.h
+// for how it is run and its faults).
+//
+// The PDF is made and sent when the job ends. When the run ends in the
+// middle of a job, the pages the job printed so far are still sent, when
+// the printer is destroyed (without the break key then: the run is ending).
+// SetJobsPerDocument(n) sends n jobs as one PDF, as the PDF printer does.
+#ifndef DRILLSMITH_PLATFORM_PRINTERS_QUEUE_PRINTER_H_
+#define DRILLSMITH_PLATFORM_PRINTERS_QUEUE_PRINTER_H_
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/printers/job_recorder.h"
+#include "platform/printers/printed_sheet.h"
+#include "shell/services.h"
+#include "shell/settings.h"
+
+namespace drillsmith {
+
+class QueuePrinter : public PrinterDevice {
+ public:
+  QueuePrinter(std::vector<std::string> command, PaperSize paper, PrintedSheets& printed,
+               PdfMaker make_pdf, WaitOptions waits = {});
+  ~QueuePrinter() override;
+
+  QueuePrinter(const QueuePrinter&) = delete;
+  QueuePrinter& operator=(const QueuePrinter&) = delete;
+
+  void SetJobsPerDocument(int count) { recorder_.SetJobsPerDocument(count); }
+
+  void BeginJob(const PrintJob& job) override;
+  void Write(std::string_view bytes) override;
+  void EndJob() override;
+
+ private:
+  void Send(const std::vector<RecordedJob>& jobs, const WaitOptions& waits);
+
+  std::vector<std::string> command_;
+  PaperSize paper_;
+  PrintedSheets& printed_;
+  PdfMaker make_pdf_;
+  WaitOptions waits_;
+  JobRecorder recorder_;
+};
+
+}  // namespace drillsmith
+
+#endif  // DRILLSMITH_PLATFORM_PRINTERS_QUEUE_PRINTER_H_

@@ -1,0 +1,199 @@
+// The make command: its arguments and ranges, and sheets equal to those the
+// screen's jobs make from the same seed.
+#include "app/make_command.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <functional>
+#include <set>
+
+#include "kinds/whole/whole_job.h"
+#include "support/fakes.h"
+
+namespace drillsmith {
+namespace {
+
+using testing::MemoryFileReader;
+using testing::MemoryPrinter;
+using testing::PrintedLines;
+using testing::TestRig;
+
+std::vector<std::string> Words(const std::string& text) {
+  std::vector<std::string> words;
+  size_t start = 0;
+  while (start < text.size()) {
+    const size_t end = text.find(' ', start);
+    words.push_back(text.substr(start, end - start));
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return words;
+}
+
+TEST(MakeArguments, RefusesWhatTheScreensWouldRefuse) {
+  const struct {
+    const char* args;
+    const char* error;
+  } kCases[] = {
+      {"whole", "give the kind and the operation, e.g. drillsmith make whole add"},
+      {"wholes add", "unknown kind \"wholes\": choose whole, integer, decimal or fraction"},
+      {"whole plus", "unknown operation \"plus\": choose add, subtract, multiply or divide"},
+      {"whole add --count 13", "--count must be a multiple of 3 from 3 to 99 (got 13)"},
+      {"whole add --count 102", "--count must be a multiple of 3 from 3 to 99 (got 102)"},
+      {"whole add --count 0", "--count must be a multiple of 3 from 3 to 99 (got 0)"},
+      {"whole add --digits 5 1", "--digits: the first number's digits must be 2 to 4 (got 5)"},
+      {"whole add --digits 1 1", "--digits: the first number's digits must be 2 to 4 (got 1)"},
+      {"whole add --digits 2 3",
+       "--digits: the second number's digits (at most the first's) must be 1 to 2 (got 3)"},
+      {"whole add --count twelve", "--count needs a whole number (got \"twelve\")"},
+      {"whole add --count 4.5", "--count needs a whole number (got \"4.5\")"},
+      {"whole add --count", "--count needs a value"},
+      {"whole add --digits 3", "--digits (the second number's digits) needs a value"},
+      {"whole add --copies 0", "--copies must be 1 to 999 (got 0)"},
+      {"whole add --seed -1", "--seed must be 0 to 4294967295 (got -1)"},
+      {"whole add --printer fax", "--printer must be pdf, text, queue or device (got \"fax\")"},
+      {"whole add --places 2", "--places is for decimal sheets only"},
+      {"whole add --max-denominator 20",
+       "--max-denominator and --max-numerator are for fraction sheets only"},
+      {"whole add --colour", "unknown option \"--colour\""},
+  };
+  for (const auto& c : kCases) {
+    const MakeParse parse = ParseMakeArguments(Words(c.args));
+    EXPECT_FALSE(parse.request) << c.args;
+    EXPECT_EQ(parse.error, c.error) << c.args;
+  }
+}
+
+TEST(MakeArguments, TakesTheKindsParametersAndDefaults) {
+  MakeParse parse = ParseMakeArguments(
+      Words("whole divide --digits 4 3 --count 99 --copies 30 --seed 7 --key --printer text"));
+  ASSERT_TRUE(parse.request) << parse.error;
+  const MakeRequest& r = *parse.request;
+  EXPECT_EQ(r.kind, "whole");
+  EXPECT_EQ(r.operation, kDivide);
+  EXPECT_EQ(r.first_digits, 4);
+  EXPECT_EQ(r.second_digits, 3);
+  EXPECT_EQ(r.count, 99);
+  EXPECT_EQ(r.copies, 30);
+  EXPECT_EQ(r.seed, 7u);
+  EXPECT_TRUE(r.key);
+  EXPECT_EQ(r.printer, "text");
+
+  parse = ParseMakeArguments(Words("whole add"));
+  ASSERT_TRUE(parse.request) << parse.error;
+  EXPECT_EQ(parse.request->first_digits, 2);
+  EXPECT_EQ(parse.request->second_digits, 1);
+  EXPECT_EQ(parse.request->count, 12);
+  EXPECT_EQ(parse.request->copies, 1);
+  EXPECT_FALSE(parse.request->seed);
+  EXPECT_FALSE(parse.request->key);
+}
+
+constexpr char kSite[] = "SCHOOL01Maplewood School\r\nNorth District\r\n";
+
+struct Made {
+  MemoryPrinter printer;
+  MemoryFileReader files;
+};
+
+// Runs make on a memory printer.
+void Make(Made& made, const std::string& args, uint32_t seed) {
+  made.files.Put("CDE.DAT", kSite);
+  const MakeParse parse = ParseMakeArguments(Words(args));
+  ASSERT_TRUE(parse.request) << parse.error;
+  RunMake(*parse.request, Settings{}, made.files, made.printer, parse.request->seed.value_or(seed));
+}
+
+// The job on the screen, its clock set to give `seed`: op, digits, count,
+// then Space at the printer prompt.
+std::string OnTheScreen(const std::function<void(Context&)>& run_job, std::vector<std::string> keys,
+                        uint32_t seed) {
+  TestRig rig;
+  rig.clock = testing::VirtualClock(std::bit_cast<float>(seed));
+  rig.ctx.state.site_banner = "Maplewood School";
+  for (const std::string& k : keys) rig.keys.Type(k);
+  rig.keys.Type(" ");
+  run_job(rig.ctx);
+  return rig.printer_device.bytes();
+}
+
+TEST(Make, SameSheetsAsTheJobsOnTheScreen) {
+  const struct {
+    const char* args;
+    std::function<void(Context&)> job;
+    std::vector<std::string> keys;
+  } kCases[] = {
+      {"whole add --digits 3 2 --count 12", RunWholeNumberJob, {"1", "3", "2", "12\r"}},
+      {"whole subtract --digits 2 2 --count 99", RunWholeNumberJob, {"2", "2", "2", "99\r"}},
+      {"whole multiply --digits 4 4 --count 6", RunWholeNumberJob, {"3", "4", "4", "6\r"}},
+      {"whole divide --digits 4 1 --count 24", RunWholeNumberJob, {"4", "4", "1", "24\r"}},
+  };
+  for (const auto& c : kCases) {
+    for (uint32_t seed : {0x46000000u, 0x47000123u}) {
+      Made made;
+      Make(made, c.args, seed);
+      EXPECT_EQ(made.printer.bytes(), OnTheScreen(c.job, c.keys, seed)) << c.args << " " << seed;
+      ASSERT_EQ(made.printer.jobs().size(), 1u);
+    }
+  }
+}
+
+TEST(Make, CopiesHaveTheirOwnNumbersAndTheSameSeedGivesTheSameSheets) {
+  Made first, again, other;
+  Make(first, "whole add --count 99 --copies 30 --seed 417", 0);
+  Make(again, "whole add --count 99 --copies 30 --seed 417", 0);
+  Make(other, "whole add --count 99 --copies 30 --seed 418", 0);
+  EXPECT_EQ(first.printer.bytes(), again.printer.bytes());
+  EXPECT_NE(first.printer.bytes(), other.printer.bytes());
+  ASSERT_EQ(first.printer.jobs().size(), 30u);
+  std::set<std::string> sheets;
+  for (const auto& job : first.printer.jobs()) {
+    const std::string sheet = first.printer.bytes().substr(*job.end - (*job.end - job.begin),
+                                                           *job.end - job.begin);
+    sheets.insert(sheet);
+    EXPECT_EQ(job.job.problem_count, 99);
+  }
+  EXPECT_EQ(sheets.size(), 30u) << "30 different sheets";
+  std::set<int> numbers;
+  for (const auto& job : first.printer.jobs()) numbers.insert(job.job.sheet_number);
+  EXPECT_GE(numbers.size(), 25u) << "sheet numbers are drawn from 0 to 999 for each copy";
+}
+
+TEST(Make, TheKeyOnPaperIsTheKeyOnTheScreen) {
+  Made made;
+  Make(made, "whole divide --digits 3 1 --count 15 --key --seed 99", 0);
+  const auto lines = PrintedLines(made.printer.bytes());
+  // The key follows the ESC ":" page and runs to the last eject.
+  size_t start = 0;
+  for (size_t k = 0; k + 1 < lines.size(); ++k) {
+    if (lines[k] == "\x1b:") start = k + 2;
+  }
+  ASSERT_GT(start, 0u);
+  std::vector<std::string> key(lines.begin() + start, lines.end() - 1);
+  EXPECT_EQ(lines.back(), "\x0c");
+  ASSERT_GE(key.size(), 6u);
+  EXPECT_EQ(key[1], std::string(22, ' ') + "ANSWER KEY - WHOLE NUMBER DIVISION");
+  EXPECT_EQ(key[3].substr(0, 8), "SHEET # ");
+  // The screen of the same sheet, seed for seed, shows those lines.
+  TestRig rig;
+  rig.clock = testing::VirtualClock(std::bit_cast<float>(CopySeed(99, 0)));
+  rig.settings.answer_key_on_printer = true;
+  rig.ctx.state.site_banner = "Maplewood School";
+  rig.keys.Type("4").Type("3").Type("1").Type("15\r").Type(" ");
+  RunWholeNumberJob(rig.ctx);
+  EXPECT_EQ(rig.printer_device.bytes(), made.printer.bytes());
+  // The last rows of the key stand on the final screen above row 23.
+  std::string last_row;
+  for (const std::string& line : key) {
+    if (!line.empty()) last_row = line;
+  }
+  ASSERT_NE(last_row.find("; R ="), std::string::npos);
+  last_row.resize(80, ' ');
+  bool shown = false;
+  for (int r = 1; r <= 22; ++r) shown = shown || rig.screen.RowText(r) == last_row;
+  EXPECT_TRUE(shown) << rig.screen.ToString();
+}
+
+}  // namespace
+}  // namespace drillsmith

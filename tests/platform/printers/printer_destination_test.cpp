@@ -1,0 +1,124 @@
+// The printer the settings choose, and the lines that tell the user where
+// each worksheet went.
+#include "platform/printers/printer_destination.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/printers/printer_checks.h"
+#include "shell/fault.h"
+
+namespace drillsmith {
+namespace {
+
+using printers_test::Contents;
+using printers_test::Exists;
+using printers_test::FaultOf;
+using printers_test::PdfField;
+using printers_test::PdfInfo;
+using printers_test::SampleJob;
+using printers_test::SamplePage;
+using printers_test::TempDir;
+
+TEST(SummaryLine, SaysWhereEachSheetWent) {
+  const struct {
+    PrintedSheet sheet;
+    const char* line;
+  } kCases[] = {
+      {{SampleJob(417), "sheet-417-whole-addition.pdf", false, ""},
+       "drillsmith: sheet # 417 (whole-number addition, 12 problems): "
+       "sheet-417-whole-addition.pdf"},
+      {{SampleJob(5), "DRILLSMITH.PRN", true, ""},
+       "drillsmith: sheet # 5 (whole-number addition, 12 problems): DRILLSMITH.PRN (unfinished: "
+       "the run ended while it printed)"},
+      {{SampleJob(0), "", true,
+        "Device timeout: PDF file x/sheet-0-whole-addition.pdf: No such "
+        "file or directory"},
+       "drillsmith: sheet # 0 (whole-number addition, 12 problems): not saved: Device timeout: "
+       "PDF file x/sheet-0-whole-addition.pdf: No such file or directory"},
+  };
+  for (const auto& c : kCases) EXPECT_EQ(SummaryLine(c.sheet), c.line);
+}
+
+TEST(PrinterDestination, TheSettingsChooseWhereTheBytesGo) {
+  TempDir dir;
+  Settings settings;
+  settings.pdf_directory = dir.path();
+  settings.printer_file = dir.PathOf("sheets.prn");
+  settings.printer_device = dir.PathOf("lp0");
+  const std::string page = SamplePage("one");
+
+  PrintedSheets printed;
+  for (PrinterKind kind : {PrinterKind::kPdf, PrinterKind::kText}) {
+    settings.printer = kind;
+    auto printer = MakePrinterDestination(settings, printed);
+    printer->BeginJob(SampleJob());
+    printer->Write(page);
+    printer->EndJob();
+  }
+  EXPECT_EQ(Contents(dir.PathOf("sheet-417-whole-addition.pdf")).substr(0, 5), "%PDF-");
+  EXPECT_EQ(Contents(dir.PathOf("sheets.prn")), page);
+
+  // The device is written where it stands, never created.
+  settings.printer = PrinterKind::kDevice;
+  auto device = MakePrinterDestination(settings, printed);
+  device->BeginJob(SampleJob());
+  EXPECT_EQ(FaultOf([&] { device->Write(page); }).name(), kDeviceTimeout);
+  EXPECT_FALSE(Exists(dir.PathOf("lp0")));
+
+  settings.printer = PrinterKind::kQueue;
+  settings.print_command = {dir.PathOf("no-lp")};
+  auto queue = MakePrinterDestination(settings, printed);
+  queue->BeginJob(SampleJob());
+  queue->Write(page);
+  EXPECT_EQ(FaultOf([&] { queue->EndJob(); }).name(), kDeviceTimeout);
+
+  ASSERT_EQ(printed.size(), 2u);
+  EXPECT_EQ(printed[0].where, dir.PathOf("sheet-417-whole-addition.pdf"));
+  EXPECT_EQ(printed[1].where, dir.PathOf("sheets.prn"));
+}
+
+// Copies of a sheet, several jobs, can go into one PDF file.
+TEST(PrinterDestination, PutsTheJobsOfADocumentIntoOneFile) {
+  TempDir dir;
+  Settings settings;
+  settings.pdf_directory = dir.path();
+  PrintedSheets printed;
+  {
+    auto printer = MakePrinterDestination(settings, printed, {}, 3);
+    for (int copy = 0; copy < 3; ++copy) {
+      printer->BeginJob(SampleJob(417));
+      printer->Write(SamplePage("copy"));
+      printer->EndJob();
+    }
+  }
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+  EXPECT_EQ(PdfField(PdfInfo(dir.PathOf("sheet-417-whole-addition.pdf")), "Pages"), "3");
+  ASSERT_EQ(printed.size(), 3u);
+  for (const PrintedSheet& sheet : printed) EXPECT_FALSE(sheet.unfinished);
+}
+
+TEST(PrinterDestination, DescribesWhereTheSettingsSendWorksheets) {
+  Settings settings;
+  EXPECT_EQ(DestinationText(settings),
+            "one PDF file per worksheet (letter paper) in the current directory");
+  settings.paper = PaperSize::kA4;
+  settings.pdf_directory = "sheets";
+  EXPECT_EQ(DestinationText(settings),
+            "one PDF file per worksheet (A4 paper) in the directory sheets");
+  settings.printer = PrinterKind::kText;
+  EXPECT_EQ(DestinationText(settings),
+            "the printer's byte stream, appended to the file DRILLSMITH.PRN");
+  settings.printer = PrinterKind::kQueue;
+  settings.print_command = {"lp", "-d", "classroom"};
+  EXPECT_EQ(DestinationText(settings),
+            "each worksheet's PDF (A4 paper) to the print queue, with lp -d classroom");
+  settings.printer = PrinterKind::kDevice;
+  EXPECT_EQ(DestinationText(settings),
+            "the printer's byte stream, written to the device /dev/usb/lp0");
+}
+
+}  // namespace
+}  // namespace drillsmith

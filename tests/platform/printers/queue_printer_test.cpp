@@ -1,0 +1,231 @@
+// The print queue: a real child process stands in for lp (a small shell
+// script that keeps its standard input and arguments), and the ways such a
+// command fails.
+#include "platform/printers/queue_printer.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/printers/print_command.h"
+#include "platform/printers/printer_checks.h"
+#include "platform/printers/sheets_pdf.h"
+#include "shell/fault.h"
+
+namespace drillsmith {
+namespace {
+
+using printers_test::Contents;
+using printers_test::FaultOf;
+using printers_test::HaveTool;
+using printers_test::PdfField;
+using printers_test::PdfInfo;
+using printers_test::SampleJob;
+using printers_test::SamplePage;
+using printers_test::TempDir;
+using printers_test::WriteFile;
+
+// A command in `dir` made of `body` (shell), with DIR set to `dir`.
+std::string Script(const TempDir& dir, const std::string& name, const std::string& body) {
+  const std::string path = dir.PathOf(name);
+  WriteFile(path, "#!/bin/sh\nDIR='" + dir.path() + "'\n" + body + "\n");
+  chmod(path.c_str(), 0755);
+  return path;
+}
+
+// Keeps its arguments (one a line) and its standard input.
+constexpr char kKeepingLp[] =
+    "printf '%s\\n' \"$@\" >\"$DIR/argv\"\n"
+    "cat >\"$DIR/stdin\"\n"
+    "echo 'request id is classroom-1 (1 file(s))'";
+
+WaitOptions Short() {
+  WaitOptions waits;
+  waits.timeout = std::chrono::milliseconds(300);
+  return waits;
+}
+
+TEST(PrintCommand, GetsTheDataAndItsArgumentsExactly) {
+  TempDir dir;
+  const std::string lp = Script(dir, "lp", kKeepingLp);
+  const std::vector<std::string> command = {lp, "-d", "classroom", " two  spaces ", "$HOME; rm x",
+                                            "*"};
+  std::string data;
+  for (int i = 0; i < 200000; ++i) data += static_cast<char>(i * 7);  // more than a pipe holds
+  ::testing::internal::CaptureStdout();
+  RunPrintCommand(command, data, Short());
+  // What the command says on its standard output does not reach the screen.
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(Contents(dir.PathOf("stdin")), data);
+  EXPECT_EQ(Contents(dir.PathOf("argv")), "-d\nclassroom\n two  spaces \n$HOME; rm x\n*\n");
+}
+
+TEST(PrintCommand, StartsWithTheSignalsAtTheirDefaults) {
+  TempDir dir;
+  // The shell's last command replaces it and reads its own status.
+  const std::string probe =
+      Script(dir, "probe",
+             "cat >/dev/null\nexec grep -E '^Sig(Blk|Ign)' /proc/self/status >\"$DIR/signals\"");
+  struct sigaction ignore = {};
+  ignore.sa_handler = SIG_IGN;
+  struct sigaction before;
+  ASSERT_EQ(sigaction(SIGPIPE, &ignore, &before), 0);
+  RunPrintCommand({probe}, "data", Short());
+  sigaction(SIGPIPE, &before, nullptr);
+  // The masks of signals 1 to 31 (the C library keeps a few of its own
+  // above them).
+  const std::string signals = Contents(dir.PathOf("signals"));
+  ASSERT_EQ(signals.size(), 50u) << signals;
+  const unsigned long long kClassicSignals = 0x7FFFFFFF;
+  EXPECT_EQ(std::stoull(signals.substr(8, 16), nullptr, 16) & kClassicSignals, 0u)
+      << "blocked: " << signals;
+  EXPECT_EQ(std::stoull(signals.substr(33, 16), nullptr, 16) & kClassicSignals, 0u)
+      << "ignored: " << signals;
+}
+
+TEST(PrintCommand, GetsNoOtherFileOfTheProgram) {
+  TempDir dir;
+  // A file the program holds open without close-on-exec.
+  const int held = open(dir.PathOf("held").c_str(), O_WRONLY | O_CREAT, 0600);
+  ASSERT_GE(held, 0);
+  const std::string probe =
+      Script(dir, "probe",
+             "cat >/dev/null\nif [ -e /proc/$$/fd/" + std::to_string(held) +
+                 " ]; then echo open; else echo closed; fi >\"$DIR/held-in-command\"");
+  RunPrintCommand({probe}, "data", Short());
+  close(held);
+  EXPECT_EQ(Contents(dir.PathOf("held-in-command")), "closed\n");
+}
+
+TEST(PrintCommand, ShowsTheCommandAsItWouldBeTyped) {
+  EXPECT_EQ(CommandText({"lp", "-d", "classroom"}), "lp -d classroom");
+  EXPECT_EQ(CommandText({"lp", "-o", "media=A4", "-t", "Room 4's sheet"}),
+            "lp -o media=A4 -t 'Room 4'\\''s sheet'");
+  EXPECT_EQ(CommandText({"/usr/bin/lpr", "$HOME"}), "/usr/bin/lpr '$HOME'");
+}
+
+// Every way the command fails is a Device timeout that says which it was.
+TEST(PrintCommand, FailuresAreDeviceTimeoutsThatSayWhy) {
+  TempDir dir;
+  const struct {
+    const char* name;
+    std::vector<std::string> command;
+    std::string says;
+  } kCases[] = {
+      {"a command not on PATH",
+       {"drillsmith-no-such-lp", "-d", "x"},
+       "print command drillsmith-no-such-lp -d x: cannot be run (not found): No such file or "
+       "directory"},
+      {"a missing path",
+       {dir.PathOf("bin/lp")},
+       "print command " + dir.PathOf("bin/lp") +
+           ": cannot be run (not found): No such file or "
+           "directory"},
+      {"a file that is not a program",
+       {dir.path()},
+       "print command " + dir.path() + ": cannot be run: Permission denied"},
+      {"exits 1",
+       {Script(dir, "refusing",
+               "cat >/dev/null\necho 'lp: The printer or class does not exist.' >&2\nexit 1")},
+       "print command " + dir.PathOf("refusing") +
+           ": exited with status 1: lp: The printer or class does not exist."},
+      {"ended by a signal",
+       {Script(dir, "killed", "kill -9 $$")},
+       "print command " + dir.PathOf("killed") + ": was ended by signal 9 (Killed)"},
+      {"never reads",
+       {Script(dir, "deaf", "exec sleep 30")},
+       "print command " + dir.PathOf("deaf") +
+           ": did not take the data within 0.3 seconds (it took 0 of 5000 bytes)"},
+      {"reads but never finishes",
+       {Script(dir, "stuck", "cat >/dev/null\nexec sleep 30")},
+       "print command " + dir.PathOf("stuck") +
+           ": took the data but did not finish within 0.3 seconds"},
+      {"exits 0 before it read everything",
+       {Script(dir, "hasty", "head -c 10 >/dev/null")},
+       "print command " + dir.PathOf("hasty") + ": exited before it took all the data (it took "},
+  };
+  for (const auto& c : kCases) {
+    const RunFault fault =
+        FaultOf([&] { RunPrintCommand(c.command, std::string(5000, 'x'), Short()); });
+    EXPECT_EQ(fault.name(), kDeviceTimeout) << c.name;
+    EXPECT_EQ(fault.concerns().substr(0, c.says.size()), c.says) << c.name;
+  }
+}
+
+bool Running(pid_t pid) { return kill(pid, 0) == 0; }
+
+// The break key works while the command takes its time, and stops it.
+TEST(PrintCommand, TheBreakKeyStopsAWaitingCommand) {
+  TempDir dir;
+  const std::string slow = Script(dir, "slow", "echo $$ >\"$DIR/pid\"\nexec sleep 30");
+  int collected = 0;
+  WaitOptions waits;
+  waits.while_waiting = [&] {
+    if (++collected == 5) throw BreakRequested();
+  };
+  EXPECT_THROW(RunPrintCommand({slow}, "data", waits), BreakRequested);
+  EXPECT_EQ(collected, 5);
+  const pid_t pid = std::stoi(Contents(dir.PathOf("pid")));
+  EXPECT_FALSE(Running(pid)) << "the command outlived the break";
+}
+
+TEST(QueuePrinter, SendsEachJobsPdfToTheCommand) {
+  if (!HaveTool("pdfinfo")) GTEST_SKIP() << "pdfinfo is not installed";
+  TempDir dir;
+  const std::string lp = Script(dir, "lp", kKeepingLp);
+  PrintedSheets printed;
+  QueuePrinter printer({lp, "-d", "classroom"}, PaperSize::kA4, printed, MakeSheetsPdf);
+  printer.BeginJob(SampleJob(417));
+  printer.Write(SamplePage("ARITHMETIC - WHOLE NUMBER ADDITION"));
+  printer.Write(SamplePage("page two"));
+  printer.EndJob();
+
+  const std::string info = PdfInfo(dir.PathOf("stdin"));
+  ASSERT_NE(info, "") << "the command did not get a PDF";
+  EXPECT_EQ(PdfField(info, "Pages"), "2");
+  EXPECT_EQ(PdfField(info, "Title"), "ARITHMETIC - WHOLE NUMBER ADDITION, SHEET # 417");
+  EXPECT_EQ(PdfField(info, "Page size"), "595.276 x 841.89 pts (A4)");
+  EXPECT_EQ(Contents(dir.PathOf("argv")), "-d\nclassroom\n");
+  ASSERT_EQ(printed.size(), 1u);
+  EXPECT_EQ(printed[0].where, "print queue (" + lp + " -d classroom)");
+}
+
+TEST(QueuePrinter, AJobCutShortIsStillSent) {
+  if (!HaveTool("pdfinfo")) GTEST_SKIP() << "pdfinfo is not installed";
+  TempDir dir;
+  const std::string lp = Script(dir, "lp", kKeepingLp);
+  PrintedSheets printed;
+  {
+    QueuePrinter printer({lp}, PaperSize::kLetter, printed, MakeSheetsPdf);
+    printer.BeginJob(SampleJob());
+    printer.Write(SamplePage("page one"));
+    printer.Write("\r\nhalf of page two\r\n");
+  }
+  EXPECT_EQ(PdfField(PdfInfo(dir.PathOf("stdin")), "Pages"), "2");
+  ASSERT_EQ(printed.size(), 1u);
+  EXPECT_TRUE(printed[0].unfinished);
+}
+
+TEST(QueuePrinter, AFailingCommandEndsTheRunAtTheJobsEnd) {
+  TempDir dir;
+  const std::string lp = Script(dir, "lp", "cat >/dev/null; exit 1");
+  PrintedSheets printed;
+  QueuePrinter printer(
+      {lp}, PaperSize::kLetter, printed,
+      [](const std::vector<RecordedJob>&, PaperSize) { return std::string("%PDF"); }, Short());
+  printer.BeginJob(SampleJob());
+  printer.Write(SamplePage("one"));
+  const RunFault fault = FaultOf([&] { printer.EndJob(); });
+  EXPECT_EQ(fault.name(), kDeviceTimeout);
+  EXPECT_EQ(fault.concerns(), "print command " + lp + ": exited with status 1");
+  EXPECT_TRUE(printed.empty());
+}
+
+}  // namespace
+}  // namespace drillsmith
