@@ -30,7 +30,7 @@ constexpr char kBanner[] = "Maplewood School";
 struct RecordedRig : TestRig {
   PauseRecorder recorder{keys};
   Keyboard recorded_keyboard{recorder};
-  Context rctx{screen, recorded_keyboard, printer, clock, random, settings, ctx.state};
+  Context rctx{screen, recorded_keyboard, printer, clock, random, settings, files, ctx.state};
 };
 
 // Problem k takes pool entries k; each entry is in place units.
