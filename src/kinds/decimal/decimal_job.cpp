@@ -95,8 +95,8 @@ class DecimalKind : public WorksheetKind {
                               Values(i, &DecimalProduct::first),
                               Values(i, &DecimalProduct::second));
     } else if (job.operation == kMultiply) {
-      PrintDecimalRow(printer, formats_, job.worksheet_symbol, i,
-                      Values(i, &DecimalProduct::first), Values(i, &DecimalProduct::second));
+      PrintDecimalRow(printer, formats_, job.worksheet_symbol, i, Values(i, &DecimalProduct::first),
+                      Values(i, &DecimalProduct::second));
     } else {
       PrintDecimalRow(printer, formats_, job.worksheet_symbol, i, Values(i, &DecimalSum::first),
                       Values(i, &DecimalSum::second));
@@ -104,9 +104,8 @@ class DecimalKind : public WorksheetKind {
   }
 
   void ShowAnswerRow(ScreenModel& screen, const Job& job, int i) override {
-    const RowValues answers = IsProductOperation(job.operation)
-                                  ? Values(i, &DecimalProduct::answer)
-                                  : Values(i, &DecimalSum::key);
+    const RowValues answers = IsProductOperation(job.operation) ? Values(i, &DecimalProduct::answer)
+                                                                : Values(i, &DecimalSum::key);
     ShowDecimalAnswerRow(screen, formats_, i, answers);
   }
 

@@ -16,10 +16,10 @@ void PrintDecimalRow(Printer& printer, const DecimalFormats& formats, std::strin
                      int i, const RowValues& firsts, const RowValues& seconds) {
   for (int c = 0; c < 3; ++c) {
     const int at = kProblemColumns[c];
-    PrintItems(printer,
-               {Tab{at}, ProblemLabel(i + c), Tab{at + 6},
-                FormatField(formats.operand_format, firsts[c])},
-               kKeepLine);
+    PrintItems(
+        printer,
+        {Tab{at}, ProblemLabel(i + c), Tab{at + 6}, FormatField(formats.operand_format, firsts[c])},
+        kKeepLine);
   }
   printer.EndLine();
   for (int c = 0; c < 3; ++c) {
@@ -60,10 +60,10 @@ void ShowDecimalAnswerRow(ScreenModel& screen, const DecimalFormats& formats, in
                           const RowValues& answers) {
   for (int c = 0; c < 3; ++c) {
     const int at = kProblemColumns[c];
-    PrintItems(screen,
-               {Tab{at}, ProblemLabel(i + c), Tab{at + 6},
-                FormatField(formats.answer_format, answers[c])},
-               kKeepLine);
+    PrintItems(
+        screen,
+        {Tab{at}, ProblemLabel(i + c), Tab{at + 6}, FormatField(formats.answer_format, answers[c])},
+        kKeepLine);
   }
   screen.EndLine();
 }

@@ -101,9 +101,9 @@ TEST(DecimalJobFlow, EveryKeyAgreesWithItsPrintedSheet) {
   };
   for (const JobCase& c : kCases) {
     for (int clock = 0; clock < 4; ++clock) {
-      SCOPED_TRACE(::testing::Message() << "op " << c.operation << ", " << c.places
-                                        << " places, digits " << c.d1 << "/" << c.d2
-                                        << ", clock " << clock);
+      SCOPED_TRACE(::testing::Message()
+                   << "op " << c.operation << ", " << c.places << " places, digits " << c.d1 << "/"
+                   << c.d2 << ", clock " << clock);
       TestRig rig;
       rig.clock.Advance(clock * 3.3 + c.places);
       rig.keys.Type(std::to_string(c.operation)).Type(std::to_string(c.places) + "\r");

@@ -56,15 +56,15 @@ TEST(DecimalOperands, AreTheValuesTheSheetShows) {
     int places;
     int64_t first, second;
   } kCases[] = {
-      {345, 2, 455, 345},       // 3.45 -> 4.55
-      {1000, 2, 1110, 1000},    // 10.00 -> 11.10
-      {1001, 2, 1001, 1001},    // 10.01 stays
-      {0, 1, 11, 11},           // 0 -> 1.1 either way
-      {0, 3, 1100, 1100},       // 0.000 -> 1.100
-      {100, 1, 111, 100},       // 10.0 -> 11.1
-      {101, 1, 101, 101},       // 10.1 stays
-      {9999, 3, 11099, 9999},   // 9.999 -> 11.099
-      {99999, 1, 99999, 99999}, // 9,999.9
+      {345, 2, 455, 345},        // 3.45 -> 4.55
+      {1000, 2, 1110, 1000},     // 10.00 -> 11.10
+      {1001, 2, 1001, 1001},     // 10.01 stays
+      {0, 1, 11, 11},            // 0 -> 1.1 either way
+      {0, 3, 1100, 1100},        // 0.000 -> 1.100
+      {100, 1, 111, 100},        // 10.0 -> 11.1
+      {101, 1, 101, 101},        // 10.1 stays
+      {9999, 3, 11099, 9999},    // 9.999 -> 11.099
+      {99999, 1, 99999, 99999},  // 9,999.9
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(::testing::Message() << c.entry << " with " << c.places << " places");
@@ -80,18 +80,18 @@ TEST(DecimalProductAnswer, WorkedExamples) {
     int64_t first, second;  // in place units
     const char* key;        // through the answer format
   } kCases[] = {
-      {kMultiply, 1, 3456, 11, "      380.16"},       // 345.6 x 1.1
-      {kMultiply, 2, 1250, 125, "       15.6250"},    // 12.50 x 1.25
-      {kMultiply, 1, 99999, 12345, "%12,344,876.55"},  // 9,999.9 x 1,234.5: wider than its field
-      {kMultiply, 1, 12345, 81000, "9,999,450.00"},   // 1,234.5 x 8,100.0 fills it
-      {kMultiply, 1, 12500, 80000, "%10,000,000.00"},  // 1,250.0 x 8,000.0
-      {kDivide, 1, 200, 30, "        6.67"},          // 20.0 / 3.0
-      {kDivide, 3, 20000, 3000, "         6.666667"},  // 20.000 / 3.000
-      {kDivide, 1, 125, 1000, "        0.13"},        // 12.5 / 100.0: the half of 0.125 up
-      {kDivide, 1, 41, 40, "        1.03"},           // 4.1 / 4.0 = 1.025 up
+      {kMultiply, 1, 3456, 11, "      380.16"},         // 345.6 x 1.1
+      {kMultiply, 2, 1250, 125, "       15.6250"},      // 12.50 x 1.25
+      {kMultiply, 1, 99999, 12345, "%12,344,876.55"},   // 9,999.9 x 1,234.5: wider than its field
+      {kMultiply, 1, 12345, 81000, "9,999,450.00"},     // 1,234.5 x 8,100.0 fills it
+      {kMultiply, 1, 12500, 80000, "%10,000,000.00"},   // 1,250.0 x 8,000.0
+      {kDivide, 1, 200, 30, "        6.67"},            // 20.0 / 3.0
+      {kDivide, 3, 20000, 3000, "         6.666667"},   // 20.000 / 3.000
+      {kDivide, 1, 125, 1000, "        0.13"},          // 12.5 / 100.0: the half of 0.125 up
+      {kDivide, 1, 41, 40, "        1.03"},             // 4.1 / 4.0 = 1.025 up
       {kDivide, 3, 1100, 999999, "         0.001100"},  // 1.1 / 999.999
-      {kDivide, 1, 3456, 125, "       27.65"},        // 345.6 / 12.5 = 27.648
-      {kDivide, 1, 70, 957, "        0.07"},          // 7.0 / 95.7: a text with an exponent
+      {kDivide, 1, 3456, 125, "       27.65"},          // 345.6 / 12.5 = 27.648
+      {kDivide, 1, 70, 957, "        0.07"},            // 7.0 / 95.7: a text with an exponent
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(::testing::Message() << "op " << c.operation << " " << c.first << " and "
@@ -118,10 +118,10 @@ TEST(RoundedQuotient, ExactHalvesGoUp) {
   // 1.02: 100 x 4.1 / 4.0 is 102.49999999999999.
   EXPECT_EQ(std::floor(100 * 4.1 / 4.0 + 0.5) / 100, 1.02);
   EXPECT_EQ(RoundedQuotientUnits(41, 40, 1), 103);
-  EXPECT_EQ(RoundedQuotientUnits(125, 1000, 1), 13);    // 0.125
-  EXPECT_EQ(RoundedQuotientUnits(124, 1000, 1), 12);    // 0.124
-  EXPECT_EQ(RoundedQuotientUnits(200, 30, 1), 667);     // 6.666...
-  EXPECT_EQ(RoundedQuotientUnits(1, 8, 1), 13);         // 0.1 / 0.8 = 0.125
+  EXPECT_EQ(RoundedQuotientUnits(125, 1000, 1), 13);  // 0.125
+  EXPECT_EQ(RoundedQuotientUnits(124, 1000, 1), 12);  // 0.124
+  EXPECT_EQ(RoundedQuotientUnits(200, 30, 1), 667);   // 6.666...
+  EXPECT_EQ(RoundedQuotientUnits(1, 8, 1), 13);       // 0.1 / 0.8 = 0.125
   EXPECT_EQ(RoundedQuotientUnits(1100, 999999, 3), 1100);
 }
 
@@ -218,9 +218,9 @@ TEST(DecimalProducts, KeepTheirRulesForEveryCombination) {
         FillOperandPools(rig.ctx, job, c.d1 + c.places, c.d2 + c.places);
         DecimalProductTable table(100);
         for (int i = 1; i <= 99; ++i) MakeDecimalProduct(rig.ctx, job, table, i);
-        SCOPED_TRACE(::testing::Message() << "op " << operation << ", " << c.places
-                                          << " places, digits " << c.d1 << "/" << c.d2
-                                          << ", seed " << seed);
+        SCOPED_TRACE(::testing::Message()
+                     << "op " << operation << ", " << c.places << " places, digits " << c.d1 << "/"
+                     << c.d2 << ", seed " << seed);
         const int64_t scale = Pow10(c.places);
         for (int i = 1; i <= 99; ++i) {
           const DecimalProduct& p = table[i];
@@ -266,9 +266,9 @@ TEST(DecimalProducts, FollowTheLiteralDrawsUntilTheyGoWrong) {
         if (run.first_broken != 0) ++runs_with_wrong_steps;
         const int same_up_to = run.first_broken == 0 ? count : run.first_broken - 1;
         for (int i = 1; i <= same_up_to; ++i) {
-          SCOPED_TRACE(::testing::Message() << "op " << operation << ", " << c.places
-                                            << " places, digits " << c.d1 << "/" << c.d2
-                                            << ", seed " << seed << ", problem " << i);
+          SCOPED_TRACE(::testing::Message()
+                       << "op " << operation << ", " << c.places << " places, digits " << c.d1
+                       << "/" << c.d2 << ", seed " << seed << ", problem " << i);
           ASSERT_EQ(table[i].first_units, run.table[i].first_units);
           ASSERT_EQ(table[i].second_units, run.table[i].second_units);
           ASSERT_EQ(table[i].answer, run.table[i].answer);
@@ -297,15 +297,15 @@ TEST(DecimalProducts, AFirstOperandEqualToThePreviousIsDrawnAgain) {
     job.first_pool[k] = 345;  // 34.5
     job.second_pool[k] = 25;  // 2.5
   }
-  job.first_pool[7] = 945;   // 94.5
-  job.second_pool[9] = 40;   // 4.0
+  job.first_pool[7] = 945;  // 94.5
+  job.second_pool[9] = 40;  // 4.0
   DecimalProductTable table(3);
   table[1].first_units = 345;
   table[1].second_units = 25;
   // Problem 2: draws 34.5 twice (the previous first), then 94.5; the
   // second draws 2.5 twice (the previous second), then 4.0.
-  rig.random.Feed({IndexDraw(1), IndexDraw(2), IndexDraw(7), IndexDraw(3), IndexDraw(4),
-                   IndexDraw(9)});
+  rig.random.Feed(
+      {IndexDraw(1), IndexDraw(2), IndexDraw(7), IndexDraw(3), IndexDraw(4), IndexDraw(9)});
   MakeDecimalProduct(rig.ctx, job, table, 2);
   EXPECT_EQ(table[2].first_units, 945);
   EXPECT_EQ(table[2].second_units, 40);
@@ -341,7 +341,7 @@ TEST(DecimalProducts, AFirstOperandWithoutAPartnerIsDrawnAgain) {
     job.first_pool[k] = 310;  // 31.0: with 0.3 its product 9.3 is long
     job.second_pool[k] = 3;   // 0.3
   }
-  job.first_pool[60] = 200;   // 20.0 x 0.3 = 6
+  job.first_pool[60] = 200;  // 20.0 x 0.3 = 6
   // 31.0 is drawn, then 0.3 (long answer): no second can go with 31.0, so
   // first operands are drawn again among those that have a partner.
   rig.random.Feed({IndexDraw(3), IndexDraw(11), IndexDraw(60), IndexDraw(12)});
@@ -373,8 +373,8 @@ TEST(DecimalProducts, PoolsThatCannotServeAreFilledAnew) {
       EXPECT_NE(table[i].first_units, table[i - 1].first_units);
       EXPECT_NE(table[i].second_units, table[i - 1].second_units);
       EXPECT_GT(table[i].second_units, 0);
-      EXPECT_EQ(table[i].answer, TrueAnswer(operation, table[i].first_units,
-                                            table[i].second_units, 2));
+      EXPECT_EQ(table[i].answer,
+                TrueAnswer(operation, table[i].first_units, table[i].second_units, 2));
       EXPECT_LE(NumberText(table[i].answer).size(), 16u);
     }
     // The pools were filled anew, as FillOperandPools fills them.

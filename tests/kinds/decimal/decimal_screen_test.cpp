@@ -29,7 +29,8 @@ const ColourSet kBlackOnBlack = {{0, 0}};
 
 ColourSet Colours(const ScreenModel& s, int row, int first, int last) {
   ColourSet colours;
-  for (int c = first; c <= last; ++c) colours.insert({s.At(row, c).foreground, s.At(row, c).background});
+  for (int c = first; c <= last; ++c)
+    colours.insert({s.At(row, c).foreground, s.At(row, c).background});
   return colours;
 }
 
@@ -109,9 +110,9 @@ TEST(DecimalScreen, ParameterScreenAfterTheCount) {
   EXPECT_EQ(s.RowText(7, 58, 58), "-");
   EXPECT_TRUE(std::regex_match(s.RowText(6, 62, 68), std::regex(R"( [1-9][0-9]{3}\.[1-9])")));
   EXPECT_TRUE(std::regex_match(s.RowText(8, 62, 68), std::regex(R"( [1-9][0-9]{3}\.[1-9])")));
-  EXPECT_EQ(Codes(s, 11),
-            Padded(At({{8, "(Multiples of 3 up to 99)"}, {44, " 12 "},
-                       {55, BoxRow(At({{6, " (1 -  12 )"}}))}})));
+  EXPECT_EQ(Codes(s, 11), Padded(At({{8, "(Multiples of 3 up to 99)"},
+                                     {44, " 12 "},
+                                     {55, BoxRow(At({{6, " (1 -  12 )"}}))}})));
   EXPECT_EQ(Codes(s, 12), Padded(At({{4, Lower(47)}, {55, BoxRow("")}})));
   EXPECT_EQ(Codes(s, 13).substr(0, 22), At({{14, "0 TO EXIT"}}));
   EXPECT_EQ(Codes(s, 13).substr(55, 20), Upper(20));
@@ -183,8 +184,16 @@ TEST(DecimalScreen, DigitKeysOutsideTheirBoundsAreDropped) {
   // With 3 places the first number takes 2 or 3 digits: 1, 4 and 9 are
   // dropped. The second takes 1 to the first's count: 4 is dropped.
   TestRig rig;
-  rig.keys.Type("1").Type("3\r").Type("1").Type("4").Type("9").Type("x").Type("3").Type("4")
-      .Type("0").Type("3");
+  rig.keys.Type("1")
+      .Type("3\r")
+      .Type("1")
+      .Type("4")
+      .Type("9")
+      .Type("x")
+      .Type("3")
+      .Type("4")
+      .Type("0")
+      .Type("3");
   RunUntilScriptEnds(rig);
   EXPECT_EQ(rig.screen.RowText(6, 45, 47), " 3 ");
   EXPECT_EQ(rig.screen.RowText(8, 5, 40), "Digits of the second number: (1 - 3)");
@@ -206,7 +215,9 @@ TEST(DecimalScreen, SamplesHaveExactlyTheAskedDigits) {
         for (int run = 0; run < 25; ++run) {
           TestRig rig;
           rig.clock.Advance(run * 1.37 + places * 0.11 + d1 * 0.05);
-          rig.keys.Type("1").Type(std::to_string(places) + "\r").Type(std::to_string(d1))
+          rig.keys.Type("1")
+              .Type(std::to_string(places) + "\r")
+              .Type(std::to_string(d1))
               .Type(std::to_string(d2));
           RunUntilScriptEnds(rig);
           const ScreenModel& s = rig.screen;

@@ -124,11 +124,17 @@ std::string Grouped(int64_t units, int places, int width) {
 
 TEST(DecimalSheet, AddPageAsPrinted) {
   KnownSheet sheet(kAdd, 2, 2, 2);
-  sheet.Make({{1230, 456},   // 12.30 + 4.56
-              {420, 333},    // 4.20 is raised to 10.20
-              {1000, 999},   // 10.00 is raised to 11.00
-              {9999, 101},   {2550, 725}, {5, 250},   {6789, 678}, {3000, 150},
-              {4545, 555},   {8888, 888}, {5001, 499},
+  sheet.Make({{1230, 456},  // 12.30 + 4.56
+              {420, 333},   // 4.20 is raised to 10.20
+              {1000, 999},  // 10.00 is raised to 11.00
+              {9999, 101},
+              {2550, 725},
+              {5, 250},
+              {6789, 678},
+              {3000, 150},
+              {4545, 555},
+              {8888, 888},
+              {5001, 499},
               {1357, 4567}},  // 45.67 is not below 13.57: scaled by 0.2
              {{}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {0.2f}});
   std::vector<std::string> expected =
@@ -154,10 +160,18 @@ TEST(DecimalSheet, AddPageAsPrinted) {
   const ScreenModel& s = sheet.rig.screen;
   EXPECT_EQ(s.RowText(12), testing::Padded(At({{24, "ANSWER KEY - ADDITION OF DECIMALS"}})));
   EXPECT_EQ(s.RowText(14), testing::Padded("SHEET #  417 - 1 "));
-  EXPECT_EQ(s.RowText(16), testing::Padded(At({{1, "1."}, {7, "     16.86"}, {29, "2."},
-                                                {35, "     13.53"}, {57, "3."}, {63, "     20.99"}})));
-  EXPECT_EQ(s.RowText(22), testing::Padded(At({{1, "10."}, {7, "     97.76"}, {29, "11."},
-                                                {35, "     55.00"}, {57, "12."}, {63, "     22.70"}})));
+  EXPECT_EQ(s.RowText(16), testing::Padded(At({{1, "1."},
+                                               {7, "     16.86"},
+                                               {29, "2."},
+                                               {35, "     13.53"},
+                                               {57, "3."},
+                                               {63, "     20.99"}})));
+  EXPECT_EQ(s.RowText(22), testing::Padded(At({{1, "10."},
+                                               {7, "     97.76"},
+                                               {29, "11."},
+                                               {35, "     55.00"},
+                                               {57, "12."},
+                                               {63, "     22.70"}})));
   EXPECT_EQ(s.At(16, 7).foreground, 0);
   EXPECT_EQ(s.At(16, 7).background, 7);
   EXPECT_FALSE(s.At(16, 7).blink);
@@ -170,8 +184,14 @@ TEST(DecimalSheet, MultiplyPageAsPrinted) {
               {34, 20},        // 3.4 is raised to 4.5
               {99999, 12345},  // 9,999.9 x 1,234.5 is wider than the answer field
               {100, 0},        // 10.0 is raised to 11.1; 0.0 becomes 1.1
-              {12500, 80000}, {12345, 81000}, {125, 125},  {1000, 5},
-              {24680, 33},     {755, 202},    {9999, 9999}, {500, 44}});
+              {12500, 80000},
+              {12345, 81000},
+              {125, 125},
+              {1000, 5},
+              {24680, 33},
+              {755, 202},
+              {9999, 9999},
+              {500, 44}});
   std::vector<std::string> expected =
       Header("ARITHMETIC - MULTIPLICATION OF DECIMALS", kDecimalProductDateLine, 5);
   const std::string rule(8, '_');
@@ -193,15 +213,24 @@ TEST(DecimalSheet, MultiplyPageAsPrinted) {
   const ScreenModel& s = sheet.rig.screen;
   EXPECT_EQ(s.RowText(12), testing::Padded(At({{21, "ANSWER KEY - MULTIPLICATION OF DECIMALS"}})));
   EXPECT_EQ(s.RowText(14), testing::Padded("SHEET # 417 - 1 ")) << "no space after \"#\"";
-  EXPECT_EQ(s.RowText(16), testing::Padded(At({{1, "1."}, {7, "      380.16"}, {29, "2."},
-                                                {35, "        9.00"}, {57, "3."},
-                                                {63, "%12,344,876.55"}})));
-  EXPECT_EQ(s.RowText(18), testing::Padded(At({{1, "4."}, {7, "       12.21"}, {29, "5."},
-                                                {35, "%10,000,000.00"}, {57, "6."},
-                                                {63, "9,999,450.00"}})));
-  EXPECT_EQ(s.RowText(22), testing::Padded(At({{1, "10."}, {7, "    1,525.10"}, {29, "11."},
-                                                {35, "  999,800.01"}, {57, "12."},
-                                                {63, "      220.00"}})));
+  EXPECT_EQ(s.RowText(16), testing::Padded(At({{1, "1."},
+                                               {7, "      380.16"},
+                                               {29, "2."},
+                                               {35, "        9.00"},
+                                               {57, "3."},
+                                               {63, "%12,344,876.55"}})));
+  EXPECT_EQ(s.RowText(18), testing::Padded(At({{1, "4."},
+                                               {7, "       12.21"},
+                                               {29, "5."},
+                                               {35, "%10,000,000.00"},
+                                               {57, "6."},
+                                               {63, "9,999,450.00"}})));
+  EXPECT_EQ(s.RowText(22), testing::Padded(At({{1, "10."},
+                                               {7, "    1,525.10"},
+                                               {29, "11."},
+                                               {35, "  999,800.01"},
+                                               {57, "12."},
+                                               {63, "      220.00"}})));
   EXPECT_EQ(s.At(16, 7).foreground, 0);
   EXPECT_EQ(s.At(16, 7).background, 7);
   EXPECT_EQ(sheet.rig.recorder.pauses, (std::vector<double>{9, 12, 4}));
@@ -216,14 +245,23 @@ TEST(DecimalSheet, DivisionRowsWithOnePlace) {
       Header("ARITHMETIC - DIVISION OF DECIMALS", kDecimalProductDateLine, 5);
   const std::string bar(8, '_');
   expected.push_back(At({{2, "1."}, {15, bar}, {30, "2."}, {43, bar}, {58, "3."}, {71, bar}}));
-  expected.push_back(At({{7, "   12.5"}, {14, " )"}, {16, "  345.6"},
-                         {35, "    3.0"}, {42, " )"}, {44, "   20.0"},
-                         {63, "  100.0"}, {70, " )"}, {72, "   12.5"}}));
+  expected.push_back(At({{7, "   12.5"},
+                         {14, " )"},
+                         {16, "  345.6"},
+                         {35, "    3.0"},
+                         {42, " )"},
+                         {44, "   20.0"},
+                         {63, "  100.0"},
+                         {70, " )"},
+                         {72, "   12.5"}}));
   EXPECT_EQ(sheet.Print(), expected);
   const ScreenModel& s = sheet.rig.screen;
-  EXPECT_EQ(s.RowText(22), testing::Padded(At({{1, "1."}, {7, "       27.65"}, {29, "2."},
-                                                {35, "        6.67"}, {57, "3."},
-                                                {63, "        0.13"}})));
+  EXPECT_EQ(s.RowText(22), testing::Padded(At({{1, "1."},
+                                               {7, "       27.65"},
+                                               {29, "2."},
+                                               {35, "        6.67"},
+                                               {57, "3."},
+                                               {63, "        0.13"}})));
   EXPECT_EQ(s.RowText(20), testing::Padded("SHEET # 417 - 1 "));
   EXPECT_EQ(sheet.rig.recorder.pauses, (std::vector<double>{12, 2, 12, 1}));
 }
@@ -243,8 +281,8 @@ TEST(DecimalSheet, NinetyNineDivisionsAsPrinted) {
   for (int i = 1; i <= 99; i += 3) {
     const auto label = [](int k) { return std::to_string(k) + "."; };
     // The bar of the third problem and its dividend end in column 80.
-    expected.push_back(
-        At({{2, label(i)}, {15, bar}, {30, label(i + 1)}, {43, bar}, {58, label(i + 2)}, {71, bar}}));
+    expected.push_back(At(
+        {{2, label(i)}, {15, bar}, {30, label(i + 1)}, {43, bar}, {58, label(i + 2)}, {71, bar}}));
     std::string line;
     for (int c = 0; c < 3; ++c) {
       const KnownProblem& p = problems[i + c - 1];
@@ -263,10 +301,18 @@ TEST(DecimalSheet, NinetyNineDivisionsAsPrinted) {
   const auto answer = [&](int k) {
     return Grouped(problems[k - 1].first * 1000000 / problems[k - 1].second, 6, 17);
   };
-  EXPECT_EQ(s.RowText(22), testing::Padded(At({{1, "97."}, {7, answer(97)}, {29, "98."},
-                                                {35, answer(98)}, {57, "99."}, {63, answer(99)}})));
-  EXPECT_EQ(s.RowText(20), testing::Padded(At({{1, "94."}, {7, answer(94)}, {29, "95."},
-                                                {35, answer(95)}, {57, "96."}, {63, answer(96)}})));
+  EXPECT_EQ(s.RowText(22), testing::Padded(At({{1, "97."},
+                                               {7, answer(97)},
+                                               {29, "98."},
+                                               {35, answer(98)},
+                                               {57, "99."},
+                                               {63, answer(99)}})));
+  EXPECT_EQ(s.RowText(20), testing::Padded(At({{1, "94."},
+                                               {7, answer(94)},
+                                               {29, "95."},
+                                               {35, answer(95)},
+                                               {57, "96."},
+                                               {63, answer(96)}})));
   EXPECT_EQ(s.RowText(21), testing::Padded(""));
   for (int c : {1, 7, 40, 79}) {
     EXPECT_EQ(s.At(22, c).foreground, 15) << c;

@@ -32,8 +32,8 @@ TEST(DecimalSums, FirstOperandsAreRaisedByWholeUnitsAboveTen) {
     int places;
     const char* printed;  // through the operand format
   } kCases[] = {
-      {42, 1, "   10.2"},   {100, 1, "   11.0"},     {0, 1, "   11.0"},
-      {101, 1, "   10.1"},  {345, 2, "   10.45"},    {1000, 2, "   11.00"},
+      {42, 1, "   10.2"},    {100, 1, "   11.0"},    {0, 1, "   11.0"},
+      {101, 1, "   10.1"},   {345, 2, "   10.45"},   {1000, 2, "   11.00"},
       {1001, 2, "   10.01"}, {9999, 3, "   10.999"}, {10000, 3, "   11.000"},
       {12345, 1, "1,234.5"}, {99999, 1, "9,999.9"},  {123456, 3, "  123.456"},
   };
@@ -51,11 +51,11 @@ TEST(DecimalSums, FirstOperandsAreRaisedByWholeUnitsAboveTen) {
 TEST(DecimalSums, DrawsFollowTheRandomStream) {
   TestRig rig;
   Job job = MakeJob(kAdd, 2, 2, 2);
-  job.first_pool[4] = 1230;    // 12.30
-  job.second_pool[2] = 100;    // 1.00: not above 1
-  job.second_pool[3] = 45;     // 0.45
-  job.second_pool[6] = 456;    // 4.56
-  job.second_pool[7] = 4560;   // 45.60
+  job.first_pool[4] = 1230;   // 12.30
+  job.second_pool[2] = 100;   // 1.00: not above 1
+  job.second_pool[3] = 45;    // 0.45
+  job.second_pool[6] = 456;   // 4.56
+  job.second_pool[7] = 4560;  // 45.60
   DecimalSumTable table(3);
 
   rig.random.Feed({IndexDraw(4), IndexDraw(2), IndexDraw(3), IndexDraw(6)});
@@ -104,9 +104,9 @@ TEST(DecimalSums, KeepTheirRulesForEveryCombination) {
             FillOperandPools(rig.ctx, job, d1 + places, d2 + places);
             DecimalSumTable table(100);
             for (int i = 1; i <= 99; ++i) MakeDecimalSum(rig.ctx, job, table, i);
-            SCOPED_TRACE(::testing::Message() << "op " << operation << ", " << places
-                                              << " places, digits " << d1 << "/" << d2
-                                              << ", seed " << seed);
+            SCOPED_TRACE(::testing::Message()
+                         << "op " << operation << ", " << places << " places, digits " << d1 << "/"
+                         << d2 << ", seed " << seed);
             const auto scale = static_cast<float>(Pow10(places));
             for (int i = 1; i <= 99; ++i) {
               const DecimalSum& p = table[i];
@@ -136,7 +136,8 @@ TEST(DecimalSums, KeepTheirRulesForEveryCombination) {
               const DecimalFormats f = BuildSumFormats(places);
               const double a = Printed(f.operand_format, p.first);
               const double b = Printed(f.operand_format, p.second);
-              ASSERT_EQ(Printed(f.answer_format, p.key), Rounded(operation == kAdd ? a + b : a - b, places))
+              ASSERT_EQ(Printed(f.answer_format, p.key),
+                        Rounded(operation == kAdd ? a + b : a - b, places))
                   << "problem " << i;
               ++problems;
               if (FormatField(f.answer_format, p.key) != FormatField(f.answer_format, p.answer)) {
@@ -177,7 +178,7 @@ TEST(DecimalSums, ASecondOperandAtOneIndexIsFoundHoweverManyMissesItTakes) {
   TestRig rig;
   Job job = MakeJob(kAdd, 1, 2, 1);
   for (int k = 1; k < kPoolSize; ++k) {
-    job.first_pool[k] = 500;  // 50.0
+    job.first_pool[k] = 500;      // 50.0
     job.second_pool[k] = k % 11;  // 0.0 to 1.0
   }
   job.second_pool[37] = 77;  // 7.7
@@ -201,7 +202,7 @@ TEST(DecimalSums, ASecondPoolWithoutAnEntryAboveOneIsFilledAnew) {
     Job job = MakeJob(kSubtract, places, 2, 1);
     const auto scale = static_cast<float>(Pow10(places));
     for (int k = 1; k < kPoolSize; ++k) {
-      job.first_pool[k] = 20 * scale;   // 20.0
+      job.first_pool[k] = 20 * scale;          // 20.0
       job.second_pool[k] = k % 2 ? scale : 0;  // 1.0 and 0.0
     }
     DecimalSumTable table(13);

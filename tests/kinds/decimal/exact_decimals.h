@@ -101,7 +101,7 @@ struct LiteralProblem {
   double first = 2;
   double second = 2;
   double answer = 0;
-  int64_t first_units = 0;   // the operands the sheet shows
+  int64_t first_units = 0;  // the operands the sheet shows
   int64_t second_units = 0;
 };
 
@@ -144,9 +144,10 @@ inline LiteralRun DrawLiterally(Context& ctx, const Job& job, int count) {
       t[i].second = entry / place_scale;
       if (t[i].second <= 0) t[i].second += 1.1;
       t[i].second_units = ShownSecond(entry, places);
-      double answer = job.operation == kMultiply
-                          ? t[i].first * t[i].second
-                          : std::floor(answer_scale * t[i].first / t[i].second + 0.5) / answer_scale;
+      double answer =
+          job.operation == kMultiply
+              ? t[i].first * t[i].second
+              : std::floor(answer_scale * t[i].first / t[i].second + 0.5) / answer_scale;
       answer = TextValue(NumberText(answer).substr(0, 15));
       if (answer != TrueAnswer(job.operation, t[i].first_units, t[i].second_units, places)) {
         broken(i);
