@@ -49,6 +49,8 @@ class DecimalKind : public WorksheetKind {
                        .header_blank_lines = 3,
                        .after_key = AfterKey::kPageEject};
     }
+    // The progress box before the clock, and "SHEET #" in the key's
+    // heading without the space the printed heading has.
     SheetPlan plan{.working_box_before_clock = true,
                    .date_line = kDecimalProductDateLine,
                    .continuation_margin = 2,

@@ -353,6 +353,28 @@ TEST(DecimalProducts, AFirstOperandWithoutAPartnerIsDrawnAgain) {
   EXPECT_EQ(rig.random.fed_left(), 0u);
 }
 
+// A first operand drawn as 0.000 becomes 1.100; divided by 999.999 it
+// gives the tiny quotient 0.0011, which the sheet takes.
+TEST(DecimalProducts, ATinyQuotientIsTaken) {
+  TestRig rig;
+  Job job = MakeJob(kDivide, 3, 3, 3);
+  for (int k = 1; k < kPoolSize; ++k) {
+    job.first_pool[k] = 500000;
+    job.second_pool[k] = 250000;
+  }
+  job.first_pool[1] = 0;
+  job.second_pool[2] = 999999;
+  rig.random.Feed({IndexDraw(1), IndexDraw(2)});
+  DecimalProductTable table(2);
+  MakeDecimalProduct(rig.ctx, job, table, 1);
+  EXPECT_EQ(table[1].first_units, 1100);
+  EXPECT_EQ(table[1].second_units, 999999);
+  EXPECT_EQ(table[1].answer, 0.0011);
+  EXPECT_EQ(FormatField(BuildProductFormats(3).answer_format, table[1].answer),
+            "         0.001100");
+  EXPECT_EQ(rig.random.fed_left(), 0u);
+}
+
 TEST(DecimalProducts, PoolsThatCannotServeAreFilledAnew) {
   for (int16_t operation : {kMultiply, kDivide}) {
     TestRig rig;
