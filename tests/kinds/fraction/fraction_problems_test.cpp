@@ -290,7 +290,7 @@ TEST(FractionPoolsThatCannotServe, NumeratorsAllZeroAreFilledAnew) {
   rig.random.Seed(5);
   Job job = MakeJob(kAdd, 12, 10);
   for (int k = 1; k < kPoolSize; ++k) job.first_pool[k] = 5;  // second_pool stays all 0
-  EXPECT_FALSE(PoolsCanServeFraction(job));
+  ASSERT_FALSE(PoolsCanServeFraction(job));
   FractionProblemTable table(4);
   for (int i = 1; i <= 3; ++i) MakeFractionProblem(rig.ctx, job, table, i);
   EXPECT_TRUE(PoolsCanServeFraction(job));
@@ -312,7 +312,7 @@ TEST(FractionPoolsThatCannotServe, NoDenominatorForAnyNumeratorFillsThePoolsAnew
     job.first_pool[k] = (k % 3) ? 1 : 4;
     job.second_pool[k] = (k % 2) ? 4 : 0;
   }
-  EXPECT_FALSE(PoolsCanServeFraction(job));
+  ASSERT_FALSE(PoolsCanServeFraction(job));
   FractionProblemTable table(2);
   MakeFractionProblem(rig.ctx, job, table, 1);
   ExpectProblemKeepsTheRules(kMultiply, table[1], 10, 10);
