@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "shell/fault.h"
 #include "shell/number_text.h"
 #include "shell/routines.h"
 
@@ -105,6 +106,13 @@ std::optional<Fraction> FractionAnswer(int16_t operation, Fraction first, Fracti
 }
 
 void FillFractionPools(Context& ctx, Job& job) {
+  // Below these no pools could ever form a fraction (denominators 1 only,
+  // or numerators 0 only), and drawing them again would never end. The
+  // screen's ranges are well above them.
+  if (!(job.max_denominator > 2 && job.max_numerator > 1)) {
+    throw RunFault(kIllegalFunctionCall, "fraction maxima" + NumberText(job.max_denominator) +
+                                             " and" + NumberText(job.max_numerator));
+  }
   for (int k = 1; k < kPoolSize; ++k) {
     int32_t denominator;
     do {

@@ -57,7 +57,9 @@ std::optional<Fraction> FractionAnswer(int16_t operation, Fraction first, Fracti
 // maximum denominator), drawn again while it is 0, then the second pool's
 // entry k is floor(RandomFraction x maximum numerator), drawn once. The
 // first pool holds denominators from 1, the second numerators from 0, each
-// below its maximum.
+// below its maximum. Maxima that could never give a fraction (a maximum
+// denominator of 2 or less, a maximum numerator of 1 or less) are an
+// Illegal function call fault.
 void FillFractionPools(Context& ctx, Job& job);
 
 // Whether the pools can give a fraction at all: some numerator other than

@@ -4,6 +4,7 @@
 
 #include <numeric>
 
+#include "shell/fault.h"
 #include "support/fakes.h"
 #include "worksheet/job.h"
 
@@ -128,6 +129,30 @@ TEST(FractionPools, ADenominatorOfZeroIsDrawnAgainBeforeItsNumerator) {
   EXPECT_EQ(job.second_pool[1], 0);
   EXPECT_EQ(job.first_pool[2], 19);
   EXPECT_EQ(job.second_pool[2], 9);
+}
+
+// Maxima that could never give a fraction end the run instead of drawing
+// pools again and again; the smallest that can give one are taken.
+TEST(FractionPools, MaximaThatCanGiveNoFractionAreAFault) {
+  const std::pair<float, float> kRefused[] = {{2, 50}, {1, 10}, {0, 10}, {50, 1}, {50, 0}};
+  for (const auto& [max_d, max_n] : kRefused) {
+    TestRig rig;
+    Job job = MakeJob(kAdd, max_d, max_n);
+    try {
+      FillFractionPools(rig.ctx, job);
+      ADD_FAILURE() << max_d << "/" << max_n << " was taken";
+    } catch (const RunFault& fault) {
+      EXPECT_EQ(fault.name(), kIllegalFunctionCall);
+    }
+  }
+  TestRig rig;
+  rig.random.Seed(9);
+  Job job = MakeJob(kAdd, 3, 2);
+  FillFractionPools(rig.ctx, job);
+  FractionProblemTable table(2);
+  MakeFractionProblem(rig.ctx, job, table, 1);
+  EXPECT_EQ(table[1].first, (Fraction{1, 2}));
+  EXPECT_EQ(table[1].answer, (Fraction{1, 1}));
 }
 
 // Pools whose entry k holds numerator k - 1 (0 to 49, then again) and
