@@ -1,14 +1,25 @@
 // Random values that make a fraction job draw known problems: the job's
 // own draws (samples, sheet number, pools, problems) taken from a fed
-// stream, so a scenario runs the real job and still knows every number.
+// stream, so a scenario runs the real job and still knows every number;
+// and jobs with given maxima for the problem tests.
 #ifndef DRILLSMITH_TESTS_KINDS_FRACTION_KNOWN_DRAWS_H_
 #define DRILLSMITH_TESTS_KINDS_FRACTION_KNOWN_DRAWS_H_
 
 #include <vector>
 
 #include "kinds/fraction/fraction_problems.h"
+#include "worksheet/job.h"
 
 namespace drillsmith::fraction_test {
+
+// A job of `operation` with the given maxima, its pools empty.
+inline Job FractionJob(int16_t operation, float max_denominator, float max_numerator) {
+  Job job;
+  job.operation = operation;
+  job.max_denominator = max_denominator;
+  job.max_numerator = max_numerator;
+  return job;
+}
 
 // The random fraction that gives `value` as floor(RandomFraction x limit).
 inline float ValueDraw(int value, float limit) { return (value + 0.5f) / limit; }
