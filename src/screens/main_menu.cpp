@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "kinds/fraction/fraction_job.h"
 #include "kinds/whole/whole_job.h"
 #include "shell/number_text.h"
 #include "shell/routines.h"
@@ -23,7 +24,7 @@ constexpr std::array<MenuEntry, 5> kMenuEntries = {{
     {" 1.        Whole Numbers ", RunWholeNumberJob},
     {" 2.        Integers      ", nullptr},
     {" 3.        Decimals      ", nullptr},
-    {" 4.        Fractions     ", nullptr},
+    {" 4.        Fractions     ", RunFractionJob},
     {" 5.        Quit          ", nullptr},
 }};
 constexpr int kQuit = 5;
