@@ -88,7 +88,7 @@ screen_fraction_answers() {
 
 case_fraction_jobs() {
   [ -f "$SRC/CDE.DAT" ] || fail "the source tree has no CDE.DAT"
-  start_app
+  start_app --text-printer
   pass_title_screen
   local prn="$CASE_DIR/DRILLSMITH.PRN" op size=0 sheet banner signs=("" "+" "-" "x" "%")
   local names=("" ADDITION SUBTRACTION MULTIPLICATION DIVISION)

@@ -133,7 +133,7 @@ TEST_P(FractionSheet, PrintsEveryByteAsLaidOut) {
   PauseRecorder recorder{rig.keys};
   Keyboard keyboard{recorder};
   Context ctx{rig.screen, keyboard,     rig.printer,  rig.clock,
-              rig.random, rig.settings, rig.ctx.state};
+              rig.random, rig.settings, rig.files, rig.ctx.state};
   ctx.state.site_banner = "Maplewood School";
   rig.random.Feed(JobDraws(417, KnownProblems(c.count)));
   rig.keys.Type(c.operation_key).Type("50\r").Type("50\r").Type(std::to_string(c.count) + "\r");
