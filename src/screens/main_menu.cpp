@@ -4,6 +4,7 @@
 #include <string>
 
 #include "kinds/decimal/decimal_job.h"
+#include "kinds/fraction/fraction_job.h"
 #include "kinds/whole/whole_job.h"
 #include "shell/number_text.h"
 #include "shell/routines.h"
@@ -24,7 +25,7 @@ constexpr std::array<MenuEntry, 5> kMenuEntries = {{
     {" 1.        Whole Numbers ", RunWholeNumberJob},
     {" 2.        Integers      ", nullptr},
     {" 3.        Decimals      ", RunDecimalJob},
-    {" 4.        Fractions     ", nullptr},
+    {" 4.        Fractions     ", RunFractionJob},
     {" 5.        Quit          ", nullptr},
 }};
 constexpr int kQuit = 5;

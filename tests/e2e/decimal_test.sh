@@ -10,8 +10,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/e2e_lib.sh" "$@"
 # The program with its printer writing the text stream, past the title
 # screen.
 start_at_menu() {
-  mkdir -p "$WORK/$CASE" && echo 'printer = "text"' >"$WORK/$CASE/drillsmith.toml"
-  start_app
+  start_app --text-printer
   pass_title_screen
 }
 
