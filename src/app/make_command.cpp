@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "app/main_flow.h"
+#include "kinds/decimal/decimal_job.h"
 #include "kinds/fraction/fraction_job.h"
 #include "kinds/whole/whole_job.h"
 #include "screens/site_file.h"
@@ -29,6 +30,7 @@ using KindFactory = std::unique_ptr<WorksheetKind> (*)();
 const std::map<std::string, KindFactory>& Kinds() {
   static const std::map<std::string, KindFactory> kKinds = {
       {"whole", MakeWholeNumberKind},
+      {"decimal", MakeDecimalKind},
       {"fraction", MakeFractionKind},
   };
   return kKinds;

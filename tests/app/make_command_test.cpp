@@ -8,6 +8,7 @@
 #include <functional>
 #include <set>
 
+#include "kinds/decimal/decimal_job.h"
 #include "kinds/fraction/fraction_job.h"
 #include "kinds/whole/whole_job.h"
 #include "support/fakes.h"
@@ -55,6 +56,10 @@ TEST(MakeArguments, RefusesWhatTheScreensWouldRefuse) {
       {"whole add --seed -1", "--seed must be 0 to 4294967295 (got -1)"},
       {"whole add --printer fax", "--printer must be pdf, text, queue or device (got \"fax\")"},
       {"whole add --places 2", "--places is for decimal sheets only"},
+      {"decimal add --places 4", "--places must be 1 to 3 (got 4)"},
+      {"decimal add --places 0", "--places must be 1 to 3 (got 0)"},
+      {"decimal add --digits 4 1 --places 3",
+       "--digits: the first number's digits (with 3 decimal places) must be 2 to 3 (got 4)"},
       {"whole add --max-denominator 20",
        "--max-denominator and --max-numerator are for fraction sheets only"},
       {"whole add --colour", "unknown option \"--colour\""},
@@ -136,6 +141,13 @@ TEST(Make, SameSheetsAsTheJobsOnTheScreen) {
       {"whole subtract --digits 2 2 --count 99", RunWholeNumberJob, {"2", "2", "2", "99\r"}},
       {"whole multiply --digits 4 4 --count 6", RunWholeNumberJob, {"3", "4", "4", "6\r"}},
       {"whole divide --digits 4 1 --count 24", RunWholeNumberJob, {"4", "4", "1", "24\r"}},
+      {"decimal add --places 2 --digits 3 2 --count 12", RunDecimalJob, {"1", "2\r", "3", "2", "12\r"}},
+      {"decimal subtract --places 3 --digits 3 3 --count 99", RunDecimalJob,
+       {"2", "3\r", "3", "3", "99\r"}},
+      {"decimal multiply --places 1 --digits 4 4 --count 24", RunDecimalJob,
+       {"3", "1\r", "4", "4", "24\r"}},
+      {"decimal divide --places 2 --digits 2 1 --count 99", RunDecimalJob,
+       {"4", "2\r", "2", "1", "99\r"}},
       {"fraction add --max-denominator 20 --max-numerator 15 --count 18", RunFractionJob,
        {"1", "20\r", "15\r", "18\r"}},
       {"fraction subtract --max-denominator 50 --max-numerator 50 --count 99", RunFractionJob,
