@@ -132,6 +132,27 @@ void ShowProgress(Context& ctx, const Job& job, int i);
 // A pool draw: the entry at RandomWhole(100).
 float DrawFromPool(Context& ctx, const OperandPool& pool);
 
+// Whether some entry 1 to 100 of `pool` passes `fits`. A draw loop asks
+// this before it starts: a pool that cannot serve would keep it waiting
+// forever, one that can is drawn from by the rule alone.
+template <typename Fits>
+bool PoolCanServe(const OperandPool& pool, Fits fits) {
+  for (int k = 1; k < kPoolSize; ++k) {
+    if (fits(pool[k])) return true;
+  }
+  return false;
+}
+
+// Pool draws until an entry passes `fits`; the caller has made sure, from
+// the entries, that one can come.
+template <typename Fits>
+float DrawUntil(Context& ctx, const OperandPool& pool, Fits fits) {
+  for (;;) {
+    const float entry = DrawFromPool(ctx, pool);
+    if (fits(entry)) return entry;
+  }
+}
+
 // The title line of row 1: six spaces, the words, spaces up to 80.
 std::string OperationTitleLine(std::string_view words);
 // The word for an operation in file names and messages: "addition", ...

@@ -10,25 +10,6 @@
 namespace drillsmith {
 namespace {
 
-// Whether some entry 1 to 100 of `pool` passes `fits`.
-template <typename Fits>
-bool PoolCanServe(const OperandPool& pool, Fits fits) {
-  for (int k = 1; k < kPoolSize; ++k) {
-    if (fits(pool[k])) return true;
-  }
-  return false;
-}
-
-// Draws from `pool` until an entry passes `fits`; the caller has made sure
-// that one can come.
-template <typename Fits>
-float DrawUntil(Context& ctx, const OperandPool& pool, Fits fits) {
-  for (;;) {
-    const float entry = DrawFromPool(ctx, pool);
-    if (fits(entry)) return entry;
-  }
-}
-
 // 1.1 in place units.
 int64_t OnePointOne(int places) { return 11 * PlaceScale(places) / 10; }
 

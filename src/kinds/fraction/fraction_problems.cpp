@@ -12,23 +12,15 @@ namespace {
 // A pool entry as the rules compare it: its nearest whole number.
 int16_t Entry(float value) { return static_cast<int16_t>(RoundToWhole(value)); }
 
-// Whether some entry 1 to 100 of `pool` passes `fits`.
+// The skeleton's pool helpers, on the entries as whole numbers.
 template <typename Fits>
-bool PoolCanServe(const OperandPool& pool, Fits fits) {
-  for (int k = 1; k < kPoolSize; ++k) {
-    if (fits(Entry(pool[k]))) return true;
-  }
-  return false;
+bool EntriesCanServe(const OperandPool& pool, Fits fits) {
+  return PoolCanServe(pool, [&fits](float v) { return fits(Entry(v)); });
 }
 
-// Pool draws until one passes `fits`; the caller has made sure, from the
-// entries, that one can come.
 template <typename Fits>
-int16_t DrawUntil(Context& ctx, const OperandPool& pool, Fits fits) {
-  for (;;) {
-    const int16_t value = Entry(DrawFromPool(ctx, pool));
-    if (fits(value)) return value;
-  }
+int16_t DrawEntryUntil(Context& ctx, const OperandPool& pool, Fits fits) {
+  return Entry(DrawUntil(ctx, pool, [&fits](float v) { return fits(Entry(v)); }));
 }
 
 bool IsNumerator(int16_t n) { return n != 0; }
@@ -37,21 +29,21 @@ bool IsNumerator(int16_t n) { return n != 0; }
 bool IsDenominatorFor(int16_t d, int16_t n) { return d != 0 && d != 1 && d != n; }
 
 bool HasDenominatorFor(const Job& job, int16_t n) {
-  return PoolCanServe(job.first_pool, [n](int16_t d) { return IsDenominatorFor(d, n); });
+  return EntriesCanServe(job.first_pool, [n](int16_t d) { return IsDenominatorFor(d, n); });
 }
 
 // One fraction by the rule: numerator, then denominator. The pools can
 // serve a fraction (the caller has checked).
 Fraction DrawFraction(Context& ctx, const Job& job) {
-  int16_t n = DrawUntil(ctx, job.second_pool, IsNumerator);
+  int16_t n = DrawEntryUntil(ctx, job.second_pool, IsNumerator);
   if (!HasDenominatorFor(job, n)) {
     // Waiting for a denominator this numerator cannot have would never
     // end: draw the numerator again, among those that have one.
-    n = DrawUntil(ctx, job.second_pool,
+    n = DrawEntryUntil(ctx, job.second_pool,
                   [&job](int16_t v) { return IsNumerator(v) && HasDenominatorFor(job, v); });
   }
   const int16_t d =
-      DrawUntil(ctx, job.first_pool, [n](int16_t v) { return IsDenominatorFor(v, n); });
+      DrawEntryUntil(ctx, job.first_pool, [n](int16_t v) { return IsDenominatorFor(v, n); });
   return {n, d};
 }
 
@@ -139,7 +131,7 @@ bool PoolsCanServeFraction(const Job& job) {
   }
   if (!one_denominator) return false;
   const int16_t only = *one_denominator;
-  return PoolCanServe(job.second_pool,
+  return EntriesCanServe(job.second_pool,
                       [&](int16_t n) { return IsNumerator(n) && (two_denominators || n != only); });
 }
 

@@ -4,28 +4,6 @@
 #include "worksheet/job.h"
 
 namespace drillsmith {
-namespace {
-
-// Whether some entry 1 to 100 of `pool` passes `fits`.
-template <typename Fits>
-bool PoolCanServe(const OperandPool& pool, Fits fits) {
-  for (int k = 1; k < kPoolSize; ++k) {
-    if (fits(pool[k])) return true;
-  }
-  return false;
-}
-
-// Draws from `pool` until a value passes `fits`; the caller has made sure
-// that one can come.
-template <typename Fits>
-float DrawUntil(Context& ctx, const OperandPool& pool, Fits fits) {
-  for (;;) {
-    const float value = DrawFromPool(ctx, pool);
-    if (fits(value)) return value;
-  }
-}
-
-}  // namespace
 
 int32_t WholeAnswer(int16_t operation, int32_t first, int32_t second, int32_t* remainder) {
   *remainder = 0;
