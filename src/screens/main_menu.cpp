@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "kinds/integer/integer_job.h"
 #include "kinds/whole/whole_job.h"
 #include "shell/number_text.h"
 #include "shell/routines.h"
@@ -21,7 +22,7 @@ struct MenuEntry {
 // integer, decimal and fraction jobs plug in here once they exist.
 constexpr std::array<MenuEntry, 5> kMenuEntries = {{
     {" 1.        Whole Numbers ", RunWholeNumberJob},
-    {" 2.        Integers      ", nullptr},
+    {" 2.        Integers      ", RunIntegerJob},
     {" 3.        Decimals      ", nullptr},
     {" 4.        Fractions     ", nullptr},
     {" 5.        Quit          ", nullptr},
