@@ -11,6 +11,7 @@
 #include "kinds/integer/integer_job.h"
 #include "support/columns.h"
 #include "support/fakes.h"
+#include "support/pause_snapshots.h"
 #include "worksheet/job.h"
 
 namespace drillsmith {
@@ -18,31 +19,9 @@ namespace {
 
 using testing::At;
 using testing::Padded;
+using testing::PauseSnapshots;
 using testing::PrintedLines;
 using testing::TestRig;
-
-// Keeps the screen's rows as they stand when each pause begins, so the
-// answer key can be read while it shows (the last status line later
-// covers row 23).
-class PauseSnapshots : public KeySource {
- public:
-  PauseSnapshots(KeySource& inner, const ScreenModel& screen) : inner_(inner), screen_(screen) {}
-  bool Wait(double seconds, std::deque<uint8_t>& queue) override {
-    if (seconds > 0) {
-      pauses.push_back(seconds);
-      std::vector<std::string> rows;
-      for (int r = 1; r <= ScreenModel::kRows; ++r) rows.push_back(screen_.RowText(r));
-      screens.push_back(rows);
-    }
-    return inner_.Wait(seconds, queue);
-  }
-  std::vector<double> pauses;
-  std::vector<std::vector<std::string>> screens;
-
- private:
-  KeySource& inner_;
-  const ScreenModel& screen_;
-};
 
 struct SheetRig : TestRig {
   SheetRig() {
