@@ -43,7 +43,8 @@ const ColourSet kBlackOnWhite = {{0, 7}};
 
 ColourSet Colours(const ScreenModel& s, int row, int first, int last) {
   ColourSet colours;
-  for (int c = first; c <= last; ++c) colours.insert({s.At(row, c).foreground, s.At(row, c).background});
+  for (int c = first; c <= last; ++c)
+    colours.insert({s.At(row, c).foreground, s.At(row, c).background});
   return colours;
 }
 

@@ -67,8 +67,18 @@ TEST(IntegerRow, PlacesNumbersSymbolsAndRulesInTheirColumns) {
 
 TEST(IntegerRow, ProblemNumbersOfTwoDigitsKeepTheOperandColumns) {
   TestRig rig;
-  IntegerProblemTable table = Table({{2, 2}, {2, 2}, {2, 2}, {2, 2}, {2, 2}, {2, 2}, {2, 2},
-                                     {2, 2}, {2, 2}, {-47, 5}, {90, -12}, {30, 2}},
+  IntegerProblemTable table = Table({{2, 2},
+                                     {2, 2},
+                                     {2, 2},
+                                     {2, 2},
+                                     {2, 2},
+                                     {2, 2},
+                                     {2, 2},
+                                     {2, 2},
+                                     {2, 2},
+                                     {-47, 5},
+                                     {90, -12},
+                                     {30, 2}},
                                     kMultiply);
   PrintIntegerRow(rig.printer, table, BuildIntegerFormats(2, kMultiply), "x", 10);
   const auto lines = PrintedLines(rig.printer_device.bytes());
@@ -94,14 +104,15 @@ TEST(IntegerDivisionRow, PutsTheDivisorBeforeTheBracketAndTheDividendUnderTheBar
   };
   for (const auto& c : kCases) {
     TestRig rig;
-    const IntegerProblemTable table = Table(
-        {{c.dividend, c.divisor}, {c.dividend, c.divisor}, {c.dividend, c.divisor}}, kDivide);
+    const IntegerProblemTable table =
+        Table({{c.dividend, c.divisor}, {c.dividend, c.divisor}, {c.dividend, c.divisor}}, kDivide);
     PrintIntegerDivisionRow(rig.printer, table, BuildIntegerFormats(c.digits, kDivide), ")", 1);
     const auto lines = PrintedLines(rig.printer_device.bytes());
     ASSERT_EQ(lines.size(), 2u);
     const std::string first = c.line2.substr(c.line2.find_first_not_of(' '));
     const int start = static_cast<int>(c.line2.size() - first.size()) + 1;
-    EXPECT_EQ(lines[0], At({{2, "1."}, {15, c.bar}, {30, "2."}, {43, c.bar}, {58, "3."}, {71, c.bar}}))
+    EXPECT_EQ(lines[0],
+              At({{2, "1."}, {15, c.bar}, {30, "2."}, {43, c.bar}, {58, "3."}, {71, c.bar}}))
         << c.digits;
     EXPECT_EQ(lines[1], At({{start, first}, {start + 28, first}, {start + 56, first}})) << c.digits;
   }
@@ -126,12 +137,22 @@ TEST(IntegerAnswerRow, ShowsTheAnswersOfARowOnOneLine) {
     std::initializer_list<std::pair<int, int>> operands;
     std::string line;
   } kCases[] = {
-      {kAdd, 1, {{-7, 3}, {5, -9}, {-2, -2}},
+      {kAdd,
+       1,
+       {{-7, 3}, {5, -9}, {-2, -2}},
        At({{1, "1."}, {7, "     -4"}, {29, "2."}, {35, "     -4"}, {57, "3."}, {63, "     -4"}})},
-      {kSubtract, 4, {{47, 47}, {-9999, 9999}, {9999, -9999}},
+      {kSubtract,
+       4,
+       {{47, 47}, {-9999, 9999}, {9999, -9999}},
        At({{1, "1."}, {7, "      0"}, {29, "2."}, {35, "-19,998"}, {57, "3."}, {63, " 19,998"}})},
-      {kMultiply, 4, {{-9999, 9999}, {-12, -12}, {9999, 9998}},
-       At({{1, "1."}, {7, "-99,980,001"}, {29, "2."}, {35, "        144"}, {57, "3."},
+      {kMultiply,
+       4,
+       {{-9999, 9999}, {-12, -12}, {9999, 9998}},
+       At({{1, "1."},
+           {7, "-99,980,001"},
+           {29, "2."},
+           {35, "        144"},
+           {57, "3."},
            {63, " 99,970,002"}})},
   };
   for (const auto& c : kCases) {
@@ -151,14 +172,26 @@ TEST(IntegerDivisionAnswerRow, ShowsQuotientsWithTheirSignedRemainders) {
     std::string line;
   } kCases[] = {
       {{{-17, 5}, {17, 5}, {3, 7}},
-       At({{1, "1."}, {6, "     -3; R =-2 "}, {27, "2."}, {34, "      3; R = 2 "}, {55, "3."},
+       At({{1, "1."},
+           {6, "     -3; R =-2 "},
+           {27, "2."},
+           {34, "      3; R = 2 "},
+           {55, "3."},
            {62, "      0; R = 3 "}})},
       {{{17, -5}, {-17, -5}, {-12, 4}},
-       At({{1, "1."}, {6, "     -3; R = 2 "}, {27, "2."}, {34, "      3; R =-2 "}, {55, "3."},
+       At({{1, "1."},
+           {6, "     -3; R = 2 "},
+           {27, "2."},
+           {34, "      3; R =-2 "},
+           {55, "3."},
            {62, "     -3; R = 0 "}})},
       // The widest remainder ends in column 79 in the third column.
       {{{9999, -2}, {-9999, 2}, {-9998, 9999}},
-       At({{1, "1."}, {6, " -4,999; R = 1 "}, {27, "2."}, {34, " -4,999; R =-1 "}, {55, "3."},
+       At({{1, "1."},
+           {6, " -4,999; R = 1 "},
+           {27, "2."},
+           {34, " -4,999; R =-1 "},
+           {55, "3."},
            {62, "      0; R =-9998 "}})},
   };
   for (const auto& c : kCases) {

@@ -54,8 +54,8 @@ TEST(IntegerProblems, KeepTheirRulesForEveryDigitPairAndOperation) {
           rig.random.Seed(seed * 104729 + d1 * 131 + d2 * 7 + operation);
           Job job = MakeJob(operation, d1, d2);
           const IntegerProblemTable table = MakeProblems(rig, job, 99);
-          SCOPED_TRACE(::testing::Message() << "op " << operation << " digits " << d1 << "/" << d2
-                                            << " seed " << seed);
+          SCOPED_TRACE(::testing::Message()
+                       << "op " << operation << " digits " << d1 << "/" << d2 << " seed " << seed);
           EXPECT_EQ(table[0].first, 0) << "row 0 is never written";
           const int64_t first_max = d1 == 1 ? 9 : d1 == 2 ? 99 : d1 == 3 ? 999 : 9999;
           const int64_t second_max = d2 == 1 ? 9 : d2 == 2 ? 99 : d2 == 3 ? 999 : 9999;
@@ -131,6 +131,13 @@ constexpr float kPlus = 0.15f;   // RandomWhole(10) = 2
 constexpr float kMinus = 0.05f;  // RandomWhole(10) = 1
 float IndexDraw(int k) { return (k - 1 + 0.5f) / 100.0f; }
 
+// The fractions of a series of tries, each a sign draw and an index draw.
+std::vector<float> Draws(std::initializer_list<std::pair<float, int>> tries) {
+  std::vector<float> draws;
+  for (const auto& [sign, index] : tries) draws.insert(draws.end(), {sign, IndexDraw(index)});
+  return draws;
+}
+
 // Each retry draws the sign and the index again; a magnitude below 2 is
 // drawn again, and so is a first operand equal to the previous one as a
 // signed value, so 7 may follow -7 but never 7.
@@ -142,19 +149,14 @@ TEST(IntegerProblems, DrawTheSignAndTheIndexOnEveryTry) {
   job.first_pool[5] = 7;
   job.second_pool[9] = 5;
   job.second_pool[10] = 2;
-  rig.random.Feed({
-      // Problem 1: +1 (too small), then -7.
-      kPlus, IndexDraw(4), kMinus, IndexDraw(3),
-      // Its second operand: +0 (too small), then -5.
-      kPlus, IndexDraw(2), kMinus, IndexDraw(9),
-      // Problem 2: -7 repeats problem 1, then +7 differs from it.
-      kMinus, IndexDraw(5), kPlus, IndexDraw(5),
-      // Its second operand: +2.
-      kPlus, IndexDraw(10),
-      // Problem 3: +7 repeats problem 2, -1 is too small, then -7.
-      kPlus, IndexDraw(3), kMinus, IndexDraw(4), kMinus, IndexDraw(3),
-      kMinus, IndexDraw(10),
-  });
+  // Problem 1: +1 is too small, then -7.
+  rig.random.Feed(Draws({{kPlus, 4}, {kMinus, 3}}));
+  // Its second operand: +0 is too small, then -5.
+  rig.random.Feed(Draws({{kPlus, 2}, {kMinus, 9}}));
+  // Problem 2: -7 repeats problem 1, then +7 differs from it; second +2.
+  rig.random.Feed(Draws({{kMinus, 5}, {kPlus, 5}, {kPlus, 10}}));
+  // Problem 3: +7 repeats problem 2, -1 is too small, then -7; second -2.
+  rig.random.Feed(Draws({{kPlus, 3}, {kMinus, 4}, {kMinus, 3}, {kMinus, 10}}));
   IntegerProblemTable table(4);
   for (int i = 1; i <= 3; ++i) MakeIntegerProblem(rig.ctx, job, table, i);
   EXPECT_EQ(rig.random.fed_left(), 0u) << "every scripted draw was taken, no other";
@@ -202,7 +204,9 @@ TEST(IntegerProblems, AnEntryAtOneIndexIsFoundHoweverManyMissesItTakes) {
     draws.push_back(IndexDraw(1 + miss % 41));
   }
   draws.insert(draws.end(), {kMinus, IndexDraw(42)});
-  for (int miss = 0; miss < 450; ++miss) draws.insert(draws.end(), {kPlus, IndexDraw(78 + miss % 23)});
+  for (int miss = 0; miss < 450; ++miss) {
+    draws.insert(draws.end(), {kPlus, IndexDraw(78 + miss % 23)});
+  }
   draws.insert(draws.end(), {kPlus, IndexDraw(77)});
   rig.random.Feed(draws);
   IntegerProblemTable table(2);
@@ -270,7 +274,7 @@ TEST(IntegerPools, TheNewFillSpansTwoToTheLargestNumber) {
   TestRig rig;
   OperandPool pool{};
   std::vector<float> draws(100, 0.5f);
-  draws[0] = 0.0f;                    // 2 + floor(0 x 8)
+  draws[0] = 0.0f;                      // 2 + floor(0 x 8)
   draws[99] = 1.0f - 1.0f / (1 << 24);  // the largest fraction: 2 + 7
   rig.random.Feed(draws);
   RefillUnservablePool(rig.ctx, pool, 1);
@@ -297,9 +301,9 @@ TEST(IntegerAnswers, DivisionTruncatesTowardZeroAndTheRemainderFollowsTheDividen
     int32_t quotient;
     float remainder;
   } kCases[] = {
-      {17, 5, 3, 2},        {-17, 5, -3, -2},     {17, -5, -3, 2},
-      {-17, -5, 3, -2},     {3, 7, 0, 3},         {-3, 7, 0, -3},
-      {-12, 4, -3, 0},      {12, -4, -3, 0},      {-9998, 9999, 0, -9998},
+      {17, 5, 3, 2},        {-17, 5, -3, -2},      {17, -5, -3, 2},
+      {-17, -5, 3, -2},     {3, 7, 0, 3},          {-3, 7, 0, -3},
+      {-12, 4, -3, 0},      {12, -4, -3, 0},       {-9998, 9999, 0, -9998},
       {9999, -2, -4999, 1}, {-9999, 2, -4999, -1},
   };
   for (const auto& c : kCases) {
@@ -307,8 +311,8 @@ TEST(IntegerAnswers, DivisionTruncatesTowardZeroAndTheRemainderFollowsTheDividen
     Job job = MakeJob(kDivide, 4, 4);
     job.first_pool[1] = static_cast<float>(std::abs(c.dividend));
     job.second_pool[1] = static_cast<float>(std::abs(c.divisor));
-    rig.random.Feed({c.dividend < 0 ? kMinus : kPlus, IndexDraw(1),
-                     c.divisor < 0 ? kMinus : kPlus, IndexDraw(1)});
+    rig.random.Feed(
+        Draws({{c.dividend < 0 ? kMinus : kPlus, 1}, {c.divisor < 0 ? kMinus : kPlus, 1}}));
     IntegerProblemTable table(2);
     MakeIntegerProblem(rig.ctx, job, table, 1);
     SCOPED_TRACE(::testing::Message() << c.dividend << " / " << c.divisor);

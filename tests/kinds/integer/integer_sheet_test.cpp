@@ -97,8 +97,12 @@ std::string Label(int n) { return std::to_string(n) + "."; }
 // operands, symbols with second operands, answer rules.
 std::vector<std::string> Row(int i, std::vector<std::string> firsts,
                              std::vector<std::string> seconds, const std::string& rule) {
-  return {At({{1, Label(i)}, {7, firsts[0]}, {29, Label(i + 1)}, {35, firsts[1]},
-              {57, Label(i + 2)}, {63, firsts[2]}}),
+  return {At({{1, Label(i)},
+              {7, firsts[0]},
+              {29, Label(i + 1)},
+              {35, firsts[1]},
+              {57, Label(i + 2)},
+              {63, firsts[2]}}),
           At({{5, "+"}, {7, seconds[0]}, {33, "+"}, {35, seconds[1]}, {61, "+"}, {63, seconds[2]}}),
           At({{1, rule}, {29, rule}, {57, rule}})};
 }
@@ -108,11 +112,30 @@ std::vector<std::string> Row(int i, std::vector<std::string> firsts,
 std::vector<std::string> DivisionRow(int i, int w, std::vector<std::string> divisors,
                                      std::vector<std::string> dividends) {
   const std::string bar(w + 1, '_');
-  return {At({{2, Label(i)}, {15, bar}, {30, Label(i + 1)}, {43, bar}, {58, Label(i + 2)},
-              {71, bar}}),
-          At({{14 - w, divisors[0]}, {14, " )"}, {16, dividends[0]}, {42 - w, divisors[1]},
-              {42, " )"}, {44, dividends[1]}, {70 - w, divisors[2]}, {70, " )"},
-              {72, dividends[2]}})};
+  return {
+      At({{2, Label(i)}, {15, bar}, {30, Label(i + 1)}, {43, bar}, {58, Label(i + 2)}, {71, bar}}),
+      At({{14 - w, divisors[0]},
+          {14, " )"},
+          {16, dividends[0]},
+          {42 - w, divisors[1]},
+          {42, " )"},
+          {44, dividends[1]},
+          {70 - w, divisors[2]},
+          {70, " )"},
+          {72, dividends[2]}})};
+}
+
+// An answer row of addition, subtraction or multiplication: numbers in
+// columns 1, 29, 57 and the answer fields in 7, 35, 63.
+std::string KeyRow(int i, const std::string& a, const std::string& b, const std::string& c) {
+  return At({{1, Label(i)}, {7, a}, {29, Label(i + 1)}, {35, b}, {57, Label(i + 2)}, {63, c}});
+}
+
+// A division answer row: numbers in columns 1, 27, 55, then from 6, 34, 62
+// the quotient field, "; R =" and the remainder item.
+std::string DivisionKeyRow(int i, const std::string& a, const std::string& b,
+                           const std::string& c) {
+  return At({{1, Label(i)}, {6, a}, {27, Label(i + 1)}, {34, b}, {55, Label(i + 2)}, {62, c}});
 }
 
 const std::vector<Known> kOneDigitSums = {{-7, 3}, {5, -9}, {-2, -2}, {9, 8},  {-9, -9}, {2, -2},
@@ -145,18 +168,18 @@ TEST(IntegerSheet, AnAdditionPageWithOneDigitNumbers) {
   EXPECT_EQ(key[17], Padded("SHEET #  417 - 1 "));
   EXPECT_EQ(key[18], Padded(""));
   const std::vector<std::string> answers = {
-      At({{1, "1."}, {7, "     -4"}, {29, "2."}, {35, "     -4"}, {57, "3."}, {63, "     -4"}}),
-      At({{1, "4."}, {7, "     17"}, {29, "5."}, {35, "    -18"}, {57, "6."}, {63, "      0"}}),
-      At({{1, "7."}, {7, "     11"}, {29, "8."}, {35, "     -3"}, {57, "9."}, {63, "     -3"}}),
-      At({{1, "10."}, {7, "      1"}, {29, "11."}, {35, "      3"}, {57, "12."}, {63, "     -6"}}),
+      KeyRow(1, "     -4", "     -4", "     -4"),
+      KeyRow(4, "     17", "    -18", "      0"),
+      KeyRow(7, "     11", "     -3", "     -3"),
+      KeyRow(10, "      1", "      3", "     -6"),
   };
   for (int r = 0; r < 4; ++r) EXPECT_EQ(key[19 + r], Padded(answers[r])) << "answer row " << r;
 }
 
 TEST(IntegerSheet, AnAdditionPageWithFourDigitNumbers) {
-  const std::vector<Known> problems = {{-4521, 9999}, {9999, -9999}, {-12, 7},       {1000, -999},
-                                       {-1000, 4},    {8765, -4321}, {-2, 2},        {2, 2},
-                                       {-9999, -9999}, {305, -50},   {-6000, 6000}, {42, -3}};
+  const std::vector<Known> problems = {{-4521, 9999},  {9999, -9999}, {-12, 7},      {1000, -999},
+                                       {-1000, 4},     {8765, -4321}, {-2, 2},       {2, 2},
+                                       {-9999, -9999}, {305, -50},    {-6000, 6000}, {42, -3}};
   SheetRig rig;
   rig.random.Feed(StreamFor(problems, 4, 4));
   rig.Make(kAdd, 4, 4, 12);
@@ -179,10 +202,10 @@ TEST(IntegerSheet, AnAdditionPageWithFourDigitNumbers) {
 
   const auto& key = rig.KeyScreen();
   const std::vector<std::string> answers = {
-      At({{1, "1."}, {7, "  5,478"}, {29, "2."}, {35, "      0"}, {57, "3."}, {63, "     -5"}}),
-      At({{1, "4."}, {7, "      1"}, {29, "5."}, {35, "   -996"}, {57, "6."}, {63, "  4,444"}}),
-      At({{1, "7."}, {7, "      0"}, {29, "8."}, {35, "      4"}, {57, "9."}, {63, "-19,998"}}),
-      At({{1, "10."}, {7, "    255"}, {29, "11."}, {35, "      0"}, {57, "12."}, {63, "     39"}}),
+      KeyRow(1, "  5,478", "      0", "     -5"),
+      KeyRow(4, "      1", "   -996", "  4,444"),
+      KeyRow(7, "      0", "      4", "-19,998"),
+      KeyRow(10, "    255", "      0", "     39"),
   };
   for (int r = 0; r < 4; ++r) EXPECT_EQ(key[19 + r], Padded(answers[r])) << "answer row " << r;
 }
@@ -190,8 +213,8 @@ TEST(IntegerSheet, AnAdditionPageWithFourDigitNumbers) {
 // Division: the DC2 line before the first row, two-line rows with ten
 // blank lines, and in the key an empty line after each row.
 TEST(IntegerSheet, ADivisionPageWithOneDigitNumbers) {
-  const std::vector<Known> problems = {{-7, 3}, {9, -2}, {-9, -4}, {8, 2},   {-8, 9},  {3, 7},
-                                       {5, -5}, {-5, 3}, {6, 4},   {-6, -6}, {2, 9},   {-3, 2}};
+  const std::vector<Known> problems = {{-7, 3}, {9, -2}, {-9, -4}, {8, 2},   {-8, 9}, {3, 7},
+                                       {5, -5}, {-5, 3}, {6, 4},   {-6, -6}, {2, 9},  {-3, 2}};
   SheetRig rig;
   rig.random.Feed(StreamFor(problems, 1, 1));
   rig.Make(kDivide, 1, 1, 12);
@@ -216,14 +239,10 @@ TEST(IntegerSheet, ADivisionPageWithOneDigitNumbers) {
   EXPECT_EQ(key[11], Padded(At({{24, "ANSWER KEY - DIVISION OF INTEGERS"}})));
   EXPECT_EQ(key[13], Padded("SHEET #  417 - 1 "));
   const std::vector<std::string> answers = {
-      At({{1, "1."}, {6, "     -2; R =-1 "}, {27, "2."}, {34, "     -4; R = 1 "}, {55, "3."},
-          {62, "      2; R =-1 "}}),
-      At({{1, "4."}, {6, "      4; R = 0 "}, {27, "5."}, {34, "      0; R =-8 "}, {55, "6."},
-          {62, "      0; R = 3 "}}),
-      At({{1, "7."}, {6, "     -1; R = 0 "}, {27, "8."}, {34, "     -1; R =-2 "}, {55, "9."},
-          {62, "      1; R = 2 "}}),
-      At({{1, "10."}, {6, "      1; R = 0 "}, {27, "11."}, {34, "      0; R = 2 "}, {55, "12."},
-          {62, "     -1; R =-1 "}}),
+      DivisionKeyRow(1, "     -2; R =-1 ", "     -4; R = 1 ", "      2; R =-1 "),
+      DivisionKeyRow(4, "      4; R = 0 ", "      0; R =-8 ", "      0; R = 3 "),
+      DivisionKeyRow(7, "     -1; R = 0 ", "     -1; R =-2 ", "      1; R = 2 "),
+      DivisionKeyRow(10, "      1; R = 0 ", "      0; R = 2 ", "     -1; R =-1 "),
   };
   for (int r = 0; r < 4; ++r) {
     EXPECT_EQ(key[15 + 2 * r], Padded(answers[r])) << "answer row " << r;
@@ -232,9 +251,9 @@ TEST(IntegerSheet, ADivisionPageWithOneDigitNumbers) {
 }
 
 TEST(IntegerSheet, ADivisionPageWithFourDigitNumbers) {
-  const std::vector<Known> problems = {{17, 5},    {-17, 5},      {17, -5},       {-17, -5},
-                                       {3, 7},     {-9998, 9999}, {9999, -2},     {-4521, 12},
-                                       {1234, -56}, {-8, 3},      {7777, 7777},   {-100, -7}};
+  const std::vector<Known> problems = {{17, 5},     {-17, 5},      {17, -5},     {-17, -5},
+                                       {3, 7},      {-9998, 9999}, {9999, -2},   {-4521, 12},
+                                       {1234, -56}, {-8, 3},       {7777, 7777}, {-100, -7}};
   SheetRig rig;
   rig.random.Feed(StreamFor(problems, 4, 4));
   rig.Make(kDivide, 4, 4, 12);
@@ -257,14 +276,10 @@ TEST(IntegerSheet, ADivisionPageWithFourDigitNumbers) {
 
   const auto& key = rig.KeyScreen();
   const std::vector<std::string> answers = {
-      At({{1, "1."}, {6, "      3; R = 2 "}, {27, "2."}, {34, "     -3; R =-2 "}, {55, "3."},
-          {62, "     -3; R = 2 "}}),
-      At({{1, "4."}, {6, "      3; R =-2 "}, {27, "5."}, {34, "      0; R = 3 "}, {55, "6."},
-          {62, "      0; R =-9998 "}}),
-      At({{1, "7."}, {6, " -4,999; R = 1 "}, {27, "8."}, {34, "   -376; R =-9 "}, {55, "9."},
-          {62, "    -22; R = 2 "}}),
-      At({{1, "10."}, {6, "     -2; R =-2 "}, {27, "11."}, {34, "      1; R = 0 "}, {55, "12."},
-          {62, "     14; R =-2 "}}),
+      DivisionKeyRow(1, "      3; R = 2 ", "     -3; R =-2 ", "     -3; R = 2 "),
+      DivisionKeyRow(4, "      3; R =-2 ", "      0; R = 3 ", "      0; R =-9998 "),
+      DivisionKeyRow(7, " -4,999; R = 1 ", "   -376; R =-9 ", "    -22; R = 2 "),
+      DivisionKeyRow(10, "     -2; R =-2 ", "      1; R = 0 ", "     14; R =-2 "),
   };
   for (int r = 0; r < 4; ++r) EXPECT_EQ(key[15 + 2 * r], Padded(answers[r])) << "answer row " << r;
   // The widest remainder ends in column 79 of the key.
@@ -311,9 +326,9 @@ TEST(IntegerSheet, NinetyNineProblemsMakeNinePages) {
       if (p > 0) {
         ASSERT_GE(pages[p].size(), 8u);
         EXPECT_EQ(pages[p][0].substr(0, std::string(c.title).size()), c.title);
-        EXPECT_NE(pages[p][0].find("SHEET # " + rig.job.sheet_text + " - " +
-                                   std::to_string(p + 1) + " "),
-                  std::string::npos)
+        EXPECT_NE(
+            pages[p][0].find("SHEET # " + rig.job.sheet_text + " - " + std::to_string(p + 1) + " "),
+            std::string::npos)
             << pages[p][0];
       }
     }
