@@ -133,6 +133,25 @@ TEST(IntegerJobScreen, EachOperationHasItsTitleLineAndSampleSymbol) {
   }
 }
 
+// Only whole multiples of 3 up to 99 are counts: 5.5 would round to 6 and
+// print a row with a problem never made.
+TEST(IntegerJobScreen, CountsThatAreNotWholeMultiplesOfThreeAreAskedForAgain) {
+  for (const char* entry : {"5.5", "4.5", "13", "100", "-3"}) {
+    TestRig rig;
+    rig.keys.Type("2").Type("2").Type("1").Type(std::string(entry) + "\r");
+    RunUntilScriptEnds(rig.ctx);
+    SCOPED_TRACE(entry);
+    EXPECT_EQ(rig.screen.RowText(10, 44, 47), "    ");
+    EXPECT_EQ(rig.screen.CursorRow(), 10);
+    EXPECT_EQ(rig.screen.CursorColumn(), 45);
+    EXPECT_EQ(rig.screen.At(14, 20).background, 1) << "no problems were made";
+  }
+  TestRig leave;
+  leave.keys.Type("2").Type("2").Type("1").Type("0\r");
+  RunIntegerJob(leave.ctx);
+  EXPECT_TRUE(leave.printer_device.bytes().empty());
+}
+
 // floor(12 x 0.8) while printing, 12 on the key, floor(12 / 2.4): 9, 12
 // and 4 seconds, division included.
 TEST(IntegerJobFlow, TwelveProblemsPauseNineTwelveAndFourSeconds) {
