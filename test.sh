@@ -4,6 +4,6 @@
 # root or with sudo.
 set -euo pipefail
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-"$top/scripts/setup.sh"
+"$top/scripts/setup.sh" --tests
 cd "$top/build"
 ctest --output-on-failure -j"$(nproc)"

@@ -1,11 +1,18 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, when any is
-# missing, then configures and builds into build/. Used by run.sh and test.sh.
+# Installs the Debian packages the build needs (and, with --tests, those the
+# tests need too), when any is missing, then configures and builds into
+# build/. Used by run.sh and by test.sh (with --tests).
 set -euo pipefail
 
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-packages=(g++ cmake make pkg-config libncurses-dev libtomlplusplus-dev libgtest-dev tmux
-          libcairo2-dev fonts-dejavu-core poppler-utils)
+packages=(g++ cmake make pkg-config libncurses-dev libtomlplusplus-dev libgtest-dev
+          libcairo2-dev fonts-dejavu-core)
+if [ "${1:-}" = "--tests" ]; then
+  # tmux drives the program in a real terminal; poppler-utils reads PDFs
+  # back; CUPS with its PDF printer is a real print queue; the benchmarks
+  # are built so that they keep compiling.
+  packages+=(tmux poppler-utils cups cups-bsd printer-driver-cups-pdf libbenchmark-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

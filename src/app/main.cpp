@@ -13,8 +13,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/main_flow.h"
+#include "app/make_command.h"
 #include "platform/file_reader.h"
 #include "platform/printers/printed_sheet.h"
 #include "platform/printers/printer_destination.h"
@@ -36,7 +38,11 @@ constexpr int kExitFault = 1;
 constexpr int kExitUsage = 2;
 constexpr int kExitBreak = 130;
 
-void PrintUsage(std::FILE* out) { std::fputs("Usage: drillsmith [--help | --version]\n", out); }
+void PrintUsage(std::FILE* out) {
+  std::fputs("Usage: drillsmith [--help | --version]\n"
+             "       drillsmith make KIND OPERATION [options]\n",
+             out);
+}
 
 void PrintHelp() {
   PrintUsage(stdout);
@@ -68,11 +74,23 @@ void PrintHelp() {
       "                      (default lp)\n"
       "  printer = \"device\"  the byte stream to printer_device (a device file)\n"
       "When the run ends, one line per printed worksheet says where it went.\n"
-      "The answer key is never printed.\n"
+      "The answer key shows on the screen; answer_key_on_printer = true prints\n"
+      "it too, on a page after its worksheet.\n"
       "\n"
       "Exit status: 0 after Quit, 1 when a fault ends the run, 2 for a wrong\n"
       "argument, 130 after Ctrl+C.\n",
       Settings{}.printer_file.c_str());
+  std::printf(
+      "\n"
+      "drillsmith make prints worksheets without the screens (no terminal needed),\n"
+      "from the same problems and pages as the jobs on the screen:\n"
+      "\n"
+      "%s"
+      "\n"
+      "A class set of 30 different sheets with their answer keys, in one PDF:\n"
+      "  drillsmith make whole add --digits 3 2 --count 24 --copies 30 --key\n"
+      "The same command with the same --seed makes the same sheets again.\n",
+      MakeUsage().c_str());
   // Where a run started here would print.
   std::string here;
   try {
@@ -96,6 +114,18 @@ class KeysWhileWaiting {
  private:
   Keyboard*& target_;
 };
+
+// Where each printed sheet went (standard output; a sheet that could not be
+// saved on standard error), then how the run ended; returns `status`.
+int ReportEnd(const PrintedSheets& printed, int status, const std::string& ending) {
+  for (const PrintedSheet& sheet : printed) {
+    std::FILE* out = sheet.failure.empty() ? stdout : stderr;
+    std::fprintf(out, "%s\n", SummaryLine(sheet).c_str());
+    std::fflush(out);
+  }
+  if (!ending.empty()) std::fprintf(stderr, "%s\n", ending.c_str());
+  return status;
+}
 
 // Runs the program. When the run ends, after the terminal is restored, one
 // line per printed worksheet says on standard output where it went, and
@@ -140,16 +170,54 @@ int RunInTerminal() {
     ending = "drillsmith: the run ended on an unknown failure";
     status = kExitFault;
   }
-  for (const PrintedSheet& sheet : printed) {
-    std::FILE* out = sheet.failure.empty() ? stdout : stderr;
-    std::fprintf(out, "%s\n", SummaryLine(sheet).c_str());
-    std::fflush(out);
+  return ReportEnd(printed, status, ending);
+}
+
+// The make command: the sheets to the printer destination of the settings
+// file (or of --printer), one line per sheet on standard output.
+int RunMakeCommand(const std::vector<std::string>& args) {
+  const MakeParse parse = ParseMakeArguments(args);
+  if (!parse.request) {
+    std::fprintf(stderr, "drillsmith make: %s\n(drillsmith --help shows the options)\n",
+                 parse.error.c_str());
+    return kExitUsage;
   }
-  if (!ending.empty()) std::fprintf(stderr, "%s\n", ending.c_str());
-  return status;
+  const MakeRequest& request = *parse.request;
+  PrintedSheets printed;
+  int status = 0;
+  std::string ending;
+  try {
+    SystemFileReader files;
+    Settings settings = LoadSettings(files);
+    if (request.printer) {
+      const std::string& p = *request.printer;
+      settings.printer = p == "text"    ? PrinterKind::kText
+                         : p == "queue" ? PrinterKind::kQueue
+                         : p == "device" ? PrinterKind::kDevice
+                                         : PrinterKind::kPdf;
+    }
+    const int jobs_per_document = request.one_file_per_sheet ? 1 : request.copies;
+    std::unique_ptr<PrinterDevice> printer_device =
+        MakePrinterDestination(settings, printed, {}, jobs_per_document);
+    SystemClock clock;
+    const uint32_t seed =
+        request.seed.value_or(SeedOfClockReading(clock.SecondsSinceMidnight()));
+    RunMake(request, settings, files, *printer_device, seed);
+  } catch (const RunFault& fault) {
+    ending = "drillsmith: " + fault.name() + ": " + fault.concerns();
+    status = kExitFault;
+  } catch (const std::exception& error) {
+    ending = std::string("drillsmith: ") + error.what();
+    status = kExitFault;
+  }
+  return ReportEnd(printed, status, ending);
 }
 
 int Main(int argc, char** argv) {
+  if (argc > 1 && std::string_view(argv[1]) == "make") {
+    signal(SIGPIPE, SIG_IGN);
+    return RunMakeCommand(std::vector<std::string>(argv + 2, argv + argc));
+  }
   if (argc > 1) {
     const std::string_view argument = argv[1];
     if (argc == 2 && argument == "--help") {

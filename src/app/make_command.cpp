@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "app/main_flow.h"
+#include "kinds/fraction/fraction_job.h"
 #include "kinds/whole/whole_job.h"
 #include "screens/site_file.h"
 #include "screens/title_screen.h"
@@ -28,6 +29,7 @@ using KindFactory = std::unique_ptr<WorksheetKind> (*)();
 const std::map<std::string, KindFactory>& Kinds() {
   static const std::map<std::string, KindFactory> kKinds = {
       {"whole", MakeWholeNumberKind},
+      {"fraction", MakeFractionKind},
   };
   return kKinds;
 }

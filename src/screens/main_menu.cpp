@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "kinds/fraction/fraction_job.h"
 #include "kinds/integer/integer_job.h"
 #include "kinds/whole/whole_job.h"
 #include "shell/number_text.h"
@@ -24,7 +25,7 @@ constexpr std::array<MenuEntry, 5> kMenuEntries = {{
     {" 1.        Whole Numbers ", RunWholeNumberJob},
     {" 2.        Integers      ", RunIntegerJob},
     {" 3.        Decimals      ", nullptr},
-    {" 4.        Fractions     ", nullptr},
+    {" 4.        Fractions     ", RunFractionJob},
     {" 5.        Quit          ", nullptr},
 }};
 constexpr int kQuit = 5;

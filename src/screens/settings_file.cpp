@@ -209,6 +209,12 @@ constexpr PrinterKind kPrinterKinds[] = {PrinterKind::kPdf, PrinterKind::kText, 
 constexpr std::string_view kPaperWords[] = {"letter", "a4"};
 constexpr PaperSize kPaperSizes[] = {PaperSize::kLetter, PaperSize::kA4};
 
+// A setting that is true or false.
+bool SwitchSetting(const toml::node& node, std::string_view key, std::string_view file, int line) {
+  if (const auto* value = node.as_boolean()) return value->get();
+  throw SettingsError(file, line, std::string(key) + " must be true or false");
+}
+
 // Sets the printer setting `name` from `node`; false when `name` is not one.
 bool SetPrinterSetting(std::string_view name, const toml::node& node, std::string_view file,
                        int line, Settings& settings) {
@@ -224,6 +230,8 @@ bool SetPrinterSetting(std::string_view name, const toml::node& node, std::strin
     settings.printer_device = PathSetting(node, name, file, line);
   } else if (name == "print_command") {
     settings.print_command = CommandSetting(node, name, file, line);
+  } else if (name == "answer_key_on_printer") {
+    settings.answer_key_on_printer = SwitchSetting(node, name, file, line);
   } else {
     return false;
   }

@@ -29,6 +29,8 @@
 //   printer_file     a path: the file the text printer appends to
 //   printer_device   a path: the device file the device printer writes to
 //   print_command    a list of texts: the queue's command and its arguments
+//   answer_key_on_printer  true or false (the default): the screens' jobs
+//                    print the answer key too, on a page after the worksheet
 //
 // Centring puts the odd space on the right. Spaces around a text or a path
 // in the file are dropped before it is used; the words of print_command are

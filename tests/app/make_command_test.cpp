@@ -8,6 +8,7 @@
 #include <functional>
 #include <set>
 
+#include "kinds/fraction/fraction_job.h"
 #include "kinds/whole/whole_job.h"
 #include "support/fakes.h"
 
@@ -57,6 +58,13 @@ TEST(MakeArguments, RefusesWhatTheScreensWouldRefuse) {
       {"whole add --max-denominator 20",
        "--max-denominator and --max-numerator are for fraction sheets only"},
       {"whole add --colour", "unknown option \"--colour\""},
+      {"fraction add --max-numerator 60 --max-denominator 50",
+       "--max-numerator (at most the maximum denominator) must be 10 to 50 (got 60)"},
+      {"fraction add --max-denominator 9", "--max-denominator must be 10 to 50 (got 9)"},
+      {"fraction add --max-denominator 51", "--max-denominator must be 10 to 50 (got 51)"},
+      {"fraction add --max-denominator 12.5", "--max-denominator needs a whole number (got \"12.5\")"},
+      {"fraction add --digits 2 1",
+       "--digits is not for fraction sheets (they take --max-denominator and --max-numerator)"},
   };
   for (const auto& c : kCases) {
     const MakeParse parse = ParseMakeArguments(Words(c.args));
@@ -128,6 +136,13 @@ TEST(Make, SameSheetsAsTheJobsOnTheScreen) {
       {"whole subtract --digits 2 2 --count 99", RunWholeNumberJob, {"2", "2", "2", "99\r"}},
       {"whole multiply --digits 4 4 --count 6", RunWholeNumberJob, {"3", "4", "4", "6\r"}},
       {"whole divide --digits 4 1 --count 24", RunWholeNumberJob, {"4", "4", "1", "24\r"}},
+      {"fraction add --max-denominator 20 --max-numerator 15 --count 18", RunFractionJob,
+       {"1", "20\r", "15\r", "18\r"}},
+      {"fraction subtract --max-denominator 50 --max-numerator 50 --count 99", RunFractionJob,
+       {"2", "50\r", "50\r", "99\r"}},
+      {"fraction multiply --count 3", RunFractionJob, {"3", "10\r", "10\r", "3\r"}},
+      {"fraction divide --max-denominator 12 --max-numerator 11 --count 30", RunFractionJob,
+       {"4", "12\r", "11\r", "30\r"}},
   };
   for (const auto& c : kCases) {
     for (uint32_t seed : {0x46000000u, 0x47000123u}) {

@@ -95,15 +95,17 @@ t start-server \; set-option -g exit-empty off \; set-option -g remain-on-exit o
 
 # --- running the program ---------------------------------------------------
 
-# start_app [--empty] [--term TERM] [--locale LOCALE] [--size COLSxROWS]
-#           [--stdout FILE] [-- ARGS...]
+# start_app [--empty] [--text-printer] [--term TERM] [--locale LOCALE]
+#           [--size COLSxROWS] [--stdout FILE] [-- ARGS...]
 # Starts the program in a new session and a new working directory
-# ($CASE_DIR). --empty leaves CDE.DAT out.
+# ($CASE_DIR). --empty leaves CDE.DAT out; --text-printer writes a
+# drillsmith.toml that prints the byte stream to DRILLSMITH.PRN.
 start_app() {
-  local copy_site=1 term=tmux-256color locale=C.UTF-8 cols=80 rows=25 out=-
+  local copy_site=1 text_printer=0 term=tmux-256color locale=C.UTF-8 cols=80 rows=25 out=-
   while [ $# -gt 0 ]; do
     case $1 in
       --empty) copy_site=0 ;;
+      --text-printer) text_printer=1 ;;
       --term) term=$2; shift ;;
       --locale) locale=$2; shift ;;
       --size) cols=${2%x*}; rows=${2#*x}; shift ;;
@@ -116,6 +118,7 @@ start_app() {
   CASE_DIR="$WORK/$CASE"
   mkdir -p "$CASE_DIR"
   if [ "$copy_site" = 1 ] && [ -f "$SRC/CDE.DAT" ]; then cp "$SRC/CDE.DAT" "$CASE_DIR/"; fi
+  if [ "$text_printer" = 1 ]; then echo 'printer = "text"' >"$CASE_DIR/drillsmith.toml"; fi
   TARGET="$CASE"
   t new-session -d -s "$TARGET" -x "$cols" -y "$rows" \
     "$WORK/run-app" "$CASE_DIR" "$out" "$term" "$locale" "$BIN" "$@"

@@ -68,8 +68,7 @@ screen_answers() {
 
 case_integer_jobs() {
   [ -f "$SRC/CDE.DAT" ] || fail "the source tree has no CDE.DAT"
-  mkdir -p "$WORK/$CASE" && echo 'printer = "text"' >"$WORK/$CASE/drillsmith.toml"
-  start_app
+  start_app --text-printer
   pass_title_screen
   local prn="$CASE_DIR/DRILLSMITH.PRN" op size=0 sheet banner
   local names=("" ADDITION SUBTRACTION MULTIPLICATION DIVISION)

@@ -140,7 +140,7 @@ TEST(MenuChoice, QuitHighlightsLineFiveForThreeSecondsAndReturns) {
 
 TEST(MenuChoice, KindsNotYetBuiltHighlightTheirLineThenTheMenuIsDrawnAgain) {
   const ScreenModel drawn = MenuWaitingForAKey();
-  for (const int choice : {3, 4}) {
+  for (const int choice : {3}) {
     WatchedRig rig;
     rig.watched.state.site_banner = kBanner;
     rig.keys.Type(std::to_string(choice));
