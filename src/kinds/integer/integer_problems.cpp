@@ -27,15 +27,15 @@ float DrawSigned(Context& ctx, const OperandPool& pool, Accept accept) {
 
 }  // namespace
 
-bool PoolCanServe(const OperandPool& pool) {
+bool IntegerPoolCanServe(const OperandPool& pool) {
   for (int k = 1; k < kPoolSize; ++k) {
     if (pool[k] >= 2) return true;
   }
   return false;
 }
 
-void RefillUnservablePool(Context& ctx, OperandPool& pool, int digits) {
-  if (PoolCanServe(pool)) return;
+void RefillUnservableIntegerPool(Context& ctx, OperandPool& pool, int digits) {
+  if (IntegerPoolCanServe(pool)) return;
   const double span = std::pow(10.0, digits) - 2;
   for (int k = 1; k < kPoolSize; ++k) pool[k] = static_cast<float>(2 + RandomBelow(ctx, span));
 }
@@ -67,10 +67,10 @@ int32_t IntegerAnswer(int16_t operation, int32_t first, int32_t second, int32_t*
 
 void MakeIntegerProblem(Context& ctx, Job& job, IntegerProblemTable& table, int i) {
   const float previous = table[i - 1].first;
-  RefillUnservablePool(ctx, job.first_pool, job.first_digits);
+  RefillUnservableIntegerPool(ctx, job.first_pool, job.first_digits);
   const float first =
       DrawSigned(ctx, job.first_pool, [previous](float value) { return value != previous; });
-  RefillUnservablePool(ctx, job.second_pool, job.second_digits);
+  RefillUnservableIntegerPool(ctx, job.second_pool, job.second_digits);
   const float second = DrawSigned(ctx, job.second_pool, [](float) { return true; });
 
   IntegerProblem& problem = table[i];

@@ -34,17 +34,17 @@ using IntegerProblemTable = std::vector<IntegerProblem>;
 // then some sign and index always pass, and the draw goes on by the rule
 // alone, so a seed always gives the same sheet. A pool holding nothing but
 // 0 and 1 can never serve; it is filled anew with whole numbers from 2 to
-// the largest of its digit count (see RefillUnservablePool) and the draw
-// then goes on by the same rule.
+// the largest of its digit count (see RefillUnservableIntegerPool) and the
+// draw then goes on by the same rule.
 void MakeIntegerProblem(Context& ctx, Job& job, IntegerProblemTable& table, int i);
 
 // Whether a draw from `pool` can ever stop: some entry 1 to 100 is at least 2.
-bool PoolCanServe(const OperandPool& pool);
+bool IntegerPoolCanServe(const OperandPool& pool);
 
 // Fills a pool that cannot serve: for k = 1 to 100, entry k =
 // 2 + floor(RandomFraction x (10^digits - 2)), a whole number from 2 to
 // 10^digits - 1. A pool that can serve is left as it is.
-void RefillUnservablePool(Context& ctx, OperandPool& pool, int digits);
+void RefillUnservableIntegerPool(Context& ctx, OperandPool& pool, int digits);
 
 // The answer of first op second on 32-bit integers, exactly: the product is
 // formed on whole numbers, never in single precision. Division truncates

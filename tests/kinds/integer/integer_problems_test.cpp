@@ -221,11 +221,11 @@ TEST(IntegerProblems, AnEntryAtOneIndexIsFoundHoweverManyMissesItTakes) {
 TEST(IntegerPools, CanServeWhenOneEntryIsTwoOrMore) {
   OperandPool pool{};
   for (int k = 1; k < kPoolSize; ++k) pool[k] = static_cast<float>(k % 2);
-  EXPECT_FALSE(PoolCanServe(pool));
+  EXPECT_FALSE(IntegerPoolCanServe(pool));
   pool[0] = 9;  // index 0 is never drawn
-  EXPECT_FALSE(PoolCanServe(pool));
+  EXPECT_FALSE(IntegerPoolCanServe(pool));
   pool[100] = 2;
-  EXPECT_TRUE(PoolCanServe(pool));
+  EXPECT_TRUE(IntegerPoolCanServe(pool));
 }
 
 // Pools holding nothing but 0 and 1 can never give a magnitude of 2: the
@@ -277,7 +277,7 @@ TEST(IntegerPools, TheNewFillSpansTwoToTheLargestNumber) {
   draws[0] = 0.0f;                      // 2 + floor(0 x 8)
   draws[99] = 1.0f - 1.0f / (1 << 24);  // the largest fraction: 2 + 7
   rig.random.Feed(draws);
-  RefillUnservablePool(rig.ctx, pool, 1);
+  RefillUnservableIntegerPool(rig.ctx, pool, 1);
   EXPECT_EQ(rig.random.fed_left(), 0u);
   EXPECT_EQ(pool[1], 2);
   EXPECT_EQ(pool[50], 6);  // 2 + floor(0.5 x 8)
@@ -288,7 +288,7 @@ TEST(IntegerPools, TheNewFillSpansTwoToTheLargestNumber) {
   rig.random.Feed({0.25f});
   pool[7] = 1;
   const OperandPool kept = pool;
-  RefillUnservablePool(rig.ctx, pool, 1);
+  RefillUnservableIntegerPool(rig.ctx, pool, 1);
   EXPECT_EQ(pool, kept);
   EXPECT_EQ(rig.random.fed_left(), 1u);
 }
