@@ -12,6 +12,7 @@
 #include "app/main_flow.h"
 #include "kinds/decimal/decimal_job.h"
 #include "kinds/fraction/fraction_job.h"
+#include "kinds/integer/integer_job.h"
 #include "kinds/whole/whole_job.h"
 #include "screens/site_file.h"
 #include "screens/title_screen.h"
@@ -30,6 +31,7 @@ using KindFactory = std::unique_ptr<WorksheetKind> (*)();
 const std::map<std::string, KindFactory>& Kinds() {
   static const std::map<std::string, KindFactory> kKinds = {
       {"whole", MakeWholeNumberKind},
+      {"integer", MakeIntegerKind},
       {"decimal", MakeDecimalKind},
       {"fraction", MakeFractionKind},
   };

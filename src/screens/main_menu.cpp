@@ -5,6 +5,7 @@
 
 #include "kinds/decimal/decimal_job.h"
 #include "kinds/fraction/fraction_job.h"
+#include "kinds/integer/integer_job.h"
 #include "kinds/whole/whole_job.h"
 #include "shell/number_text.h"
 #include "shell/routines.h"
@@ -16,14 +17,13 @@ using JobEntry = void (*)(Context&);
 
 struct MenuEntry {
   const char* line;  // 25 characters, drawn from column 28
-  JobEntry job;      // empty: nothing runs yet and the menu is drawn again
+  JobEntry job;      // the job of the choice; none for Quit
 };
 
-// Indexed by the choice less one. Choice 5 (Quit) leaves the menu. The
-// integer, decimal and fraction jobs plug in here once they exist.
+// Indexed by the choice less one. Choice 5 (Quit) leaves the menu.
 constexpr std::array<MenuEntry, 5> kMenuEntries = {{
     {" 1.        Whole Numbers ", RunWholeNumberJob},
-    {" 2.        Integers      ", nullptr},
+    {" 2.        Integers      ", RunIntegerJob},
     {" 3.        Decimals      ", RunDecimalJob},
     {" 4.        Fractions     ", RunFractionJob},
     {" 5.        Quit          ", nullptr},

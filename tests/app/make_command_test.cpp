@@ -10,6 +10,7 @@
 
 #include "kinds/decimal/decimal_job.h"
 #include "kinds/fraction/fraction_job.h"
+#include "kinds/integer/integer_job.h"
 #include "kinds/whole/whole_job.h"
 #include "support/fakes.h"
 
@@ -46,6 +47,7 @@ TEST(MakeArguments, RefusesWhatTheScreensWouldRefuse) {
       {"whole add --count 0", "--count must be a multiple of 3 from 3 to 99 (got 0)"},
       {"whole add --digits 5 1", "--digits: the first number's digits must be 2 to 4 (got 5)"},
       {"whole add --digits 1 1", "--digits: the first number's digits must be 2 to 4 (got 1)"},
+      {"integer add --digits 5 1", "--digits: the first number's digits must be 1 to 4 (got 5)"},
       {"whole add --digits 2 3",
        "--digits: the second number's digits (at most the first's) must be 1 to 2 (got 3)"},
       {"whole add --count twelve", "--count needs a whole number (got \"twelve\")"},
@@ -141,6 +143,10 @@ TEST(Make, SameSheetsAsTheJobsOnTheScreen) {
       {"whole subtract --digits 2 2 --count 99", RunWholeNumberJob, {"2", "2", "2", "99\r"}},
       {"whole multiply --digits 4 4 --count 6", RunWholeNumberJob, {"3", "4", "4", "6\r"}},
       {"whole divide --digits 4 1 --count 24", RunWholeNumberJob, {"4", "4", "1", "24\r"}},
+      {"integer add --digits 1 1 --count 12", RunIntegerJob, {"1", "1", "1", "12\r"}},
+      {"integer subtract --digits 4 4 --count 99", RunIntegerJob, {"2", "4", "4", "99\r"}},
+      {"integer multiply --digits 4 2 --count 15", RunIntegerJob, {"3", "4", "2", "15\r"}},
+      {"integer divide --digits 3 1 --count 24", RunIntegerJob, {"4", "3", "1", "24\r"}},
       {"decimal add --places 2 --digits 3 2 --count 12", RunDecimalJob, {"1", "2\r", "3", "2", "12\r"}},
       {"decimal subtract --places 3 --digits 3 3 --count 99", RunDecimalJob,
        {"2", "3\r", "3", "3", "99\r"}},

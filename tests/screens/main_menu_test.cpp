@@ -138,13 +138,13 @@ TEST(MenuChoice, QuitHighlightsLineFiveForThreeSecondsAndReturns) {
   }
 }
 
-TEST(MenuChoice, KindsNotYetBuiltHighlightTheirLineThenTheMenuIsDrawnAgain) {
-  const ScreenModel drawn = MenuWaitingForAKey();
-  for (const int choice : {2}) {
+TEST(MenuChoice, EachKindHighlightsItsLineThenItsJobStarts) {
+  const char* const kKindNames[] = {"", " WHOLE NUMBERS ", " INTEGERS ", " DECIMALS ", " FRACTIONS "};
+  for (const int choice : {1, 2, 3, 4}) {
     WatchedRig rig;
     rig.watched.state.site_banner = kBanner;
     rig.keys.Type(std::to_string(choice));
-    EXPECT_THROW(RunMainMenu(rig.watched), ScriptExhausted) << choice;  // waiting again
+    EXPECT_THROW(RunMainMenu(rig.watched), ScriptExhausted) << choice;  // at the job's bar
 
     ASSERT_EQ(rig.watcher.pauses.size(), 1u) << choice;
     EXPECT_EQ(rig.watcher.pauses[0].seconds, 3) << choice;
@@ -154,7 +154,9 @@ TEST(MenuChoice, KindsNotYetBuiltHighlightTheirLineThenTheMenuIsDrawnAgain) {
       EXPECT_EQ(ColourRow(highlighted, r), r == row ? Paint('y', {{28, 52, 'k'}}) : Paint('y'))
           << choice << ", row " << r;
     }
-    EXPECT_EQ(Snapshot(rig.screen), Snapshot(drawn)) << choice;
+    // Then the job: its operation bar with the kind's name.
+    const std::string bar = rig.screen.RowText(1);
+    EXPECT_EQ(bar.substr(63, std::string(kKindNames[choice]).size()), kKindNames[choice]) << bar;
     EXPECT_EQ(rig.clock.Elapsed(), 3) << choice;
   }
 }

@@ -1,0 +1,106 @@
+#include "kinds/integer/integer_problems.h"
+
+#include <cmath>
+
+#include "shell/fault.h"
+#include "shell/routines.h"
+
+namespace drillsmith {
+namespace {
+
+// +1 when a RandomWhole(10) draw is even, -1 when it is odd: five of the
+// ten values each, so both signs have even odds.
+float DrawSign(Context& ctx) { return RandomWhole(ctx, 10) % 2 == 0 ? 1.0f : -1.0f; }
+
+// One signed operand: sign and pool index drawn together, again and again,
+// until the magnitude is at least 2 and `accept` takes the signed value.
+// The caller has made sure the pool can serve.
+template <typename Accept>
+float DrawSigned(Context& ctx, const OperandPool& pool, Accept accept) {
+  for (;;) {
+    const float sign = DrawSign(ctx);
+    const float magnitude = DrawFromPool(ctx, pool);
+    const float value = sign * magnitude;
+    if (magnitude >= 2 && accept(value)) return value;
+  }
+}
+
+}  // namespace
+
+bool IntegerPoolCanServe(const OperandPool& pool) {
+  for (int k = 1; k < kPoolSize; ++k) {
+    if (pool[k] >= 2) return true;
+  }
+  return false;
+}
+
+void RefillUnservableIntegerPool(Context& ctx, OperandPool& pool, int digits) {
+  if (IntegerPoolCanServe(pool)) return;
+  const double span = std::pow(10.0, digits) - 2;
+  for (int k = 1; k < kPoolSize; ++k) pool[k] = static_cast<float>(2 + RandomBelow(ctx, span));
+}
+
+int32_t IntegerAnswer(int16_t operation, int32_t first, int32_t second, int32_t* remainder) {
+  *remainder = 0;
+  // On 64 bits, so that no operands can overflow on the way; the results
+  // of the job's operands (at most 9,999 in magnitude) all fit 32 bits.
+  const int64_t a = first;
+  const int64_t b = second;
+  switch (operation) {
+    case kAdd:
+      return static_cast<int32_t>(a + b);
+    case kSubtract:
+      return static_cast<int32_t>(a - b);
+    case kMultiply:
+      return static_cast<int32_t>(a * b);
+    default: {
+      if (b == 0) {
+        throw RunFault("Division by zero",
+                       "integer problem " + std::to_string(first) + " divided by 0");
+      }
+      const int64_t quotient = a / b;  // truncates toward zero
+      *remainder = static_cast<int32_t>(a - quotient * b);
+      return static_cast<int32_t>(quotient);
+    }
+  }
+}
+
+void MakeIntegerProblem(Context& ctx, Job& job, IntegerProblemTable& table, int i) {
+  const float previous = table[i - 1].first;
+  RefillUnservableIntegerPool(ctx, job.first_pool, job.first_digits);
+  const float first =
+      DrawSigned(ctx, job.first_pool, [previous](float value) { return value != previous; });
+  RefillUnservableIntegerPool(ctx, job.second_pool, job.second_digits);
+  const float second = DrawSigned(ctx, job.second_pool, [](float) { return true; });
+
+  IntegerProblem& problem = table[i];
+  problem.first = first;
+  problem.second = second;
+  int32_t remainder = 0;
+  problem.answer = IntegerAnswer(job.operation, static_cast<int32_t>(first),
+                                 static_cast<int32_t>(second), &remainder);
+  problem.remainder = static_cast<float>(remainder);
+}
+
+IntegerFormats BuildIntegerFormats(int first_digits, int16_t operation) {
+  IntegerFormats f;
+  switch (first_digits) {
+    case 1:
+    case 2:
+      f.operand_format = "###";
+      break;
+    case 3:
+      f.operand_format = "####,";
+      break;
+    default:
+      f.operand_format = "##,###";
+      break;
+  }
+  f.operand_width = static_cast<int>(f.operand_format.size());
+  f.answer_format = operation == kMultiply ? "###,###,###" : "###,###";
+  f.answer_rule = std::string(4, ' ') + std::string(f.operand_width + 2, '_');
+  f.division_bar = std::string(f.operand_width + 1, '_');
+  return f;
+}
+
+}  // namespace drillsmith
