@@ -63,10 +63,32 @@ case_copies_to_pdf() {
   assert_eq "$(cd "$each" && ls *.pdf | wc -l)" 3 "one PDF per sheet"
 }
 
+case_every_kind_and_operation() {
+  local kind op params
+  for kind in whole integer decimal fraction; do
+    case $kind in
+      whole) params="--digits 3 2" ;;
+      integer) params="--digits 2 2" ;;
+      decimal) params="--places 2 --digits 3 1" ;;
+      fraction) params="--max-denominator 30 --max-numerator 20" ;;
+    esac
+    for op in add subtract multiply divide; do
+      local dir="$WORK/$CASE/$kind-$op"
+      # shellcheck disable=SC2086
+      make_in "$dir" "$kind" "$op" $params --count 15 --seed 3 --printer text
+      assert_eq "$STATUS" 0 "exit status of make $kind $op"
+      assert_eq "$(wc -l <"$dir/out")" 1 "one line for make $kind $op"
+      [ -s "$dir/DRILLSMITH.PRN" ] || fail "make $kind $op printed nothing"
+    done
+  done
+}
+
 case_bad_input_prints_nothing() {
   local args
   for args in "wholes add" "whole plus" "whole add --count 13" "whole add --digits 5 1" \
-              "whole add --digits 2 3" "whole add --count x" "whole add --count"; do
+              "whole add --digits 2 3" "whole add --count x" "whole add --count" \
+              "decimal add --places 4" "decimal add --digits 4 1 --places 3" \
+              "fraction add --max-numerator 60 --max-denominator 50"; do
     local dir="$WORK/$CASE/$(tr ' ' _ <<<"$args")"
     # shellcheck disable=SC2086
     make_in "$dir" $args --printer text
