@@ -3,69 +3,39 @@
 #include <string>
 
 #include "worksheet/page_frame.h"
+#include "worksheet/problem_rows.h"
 
 namespace drillsmith {
 namespace {
 
-// First columns of the three problems of a row.
-constexpr int kProblemColumns[] = {1, 29, 57};
+RowTexts Texts(std::string_view format, const RowValues& values) {
+  return {FormatField(format, values[0]), FormatField(format, values[1]),
+          FormatField(format, values[2])};
+}
 
 }  // namespace
 
 void PrintDecimalRow(Printer& printer, const DecimalFormats& formats, std::string_view symbol,
                      int i, const RowValues& firsts, const RowValues& seconds) {
-  for (int c = 0; c < 3; ++c) {
-    const int at = kProblemColumns[c];
-    PrintItems(
-        printer,
-        {Tab{at}, ProblemLabel(i + c), Tab{at + 6}, FormatField(formats.operand_format, firsts[c])},
-        kKeepLine);
-  }
-  printer.EndLine();
-  for (int c = 0; c < 3; ++c) {
-    const int at = kProblemColumns[c];
-    PrintItems(printer,
-               {Tab{at + 5}, symbol, Tab{at + 6}, FormatField(formats.operand_format, seconds[c])},
-               kKeepLine);
-  }
-  printer.EndLine();
-  for (int c = 0; c < 3; ++c) {
-    PrintItems(printer, {Tab{kProblemColumns[c] + 5}, formats.answer_rule}, kKeepLine);
-  }
-  printer.EndLine();
+  PrintStackedRow(printer, i, Texts(formats.operand_format, firsts),
+                  Texts(formats.operand_format, seconds), symbol, /*symbol_offset=*/5,
+                  formats.answer_rule, /*rule_offset=*/5);
 }
 
 void PrintDecimalDivisionRow(Printer& printer, const DecimalFormats& formats,
                              std::string_view symbol, int i, const RowValues& dividends,
                              const RowValues& divisors) {
-  for (int c = 0; c < 3; ++c) {
-    const int at = kProblemColumns[c];
-    PrintItems(printer, {Tab{at + 1}, ProblemLabel(i + c), Tab{at + 14}, formats.answer_rule},
-               kKeepLine);
-  }
-  // The line stays open: the divisor's column lies to its left, so moving
-  // there starts the next line.
-  for (int c = 0; c < 3; ++c) {
-    const int divisor_end = kProblemColumns[c] + 12;  // 13, 41, 69
-    PrintItems(printer,
-               {Tab{divisor_end + 1 - formats.operand_width},
-                FormatField(formats.operand_format, divisors[c]), " ", symbol,
-                FormatField(formats.operand_format, dividends[c])},
-               kKeepLine);
-  }
-  printer.EndLine();
+  // The sheet leaves the bar line open and lets the divisor's column move
+  // start the next line; that sends the same line end.
+  PrintLongDivisionRow(printer, i, Texts(formats.operand_format, dividends),
+                       Texts(formats.operand_format, divisors), formats.operand_width, symbol,
+                       formats.answer_rule);
 }
 
 void ShowDecimalAnswerRow(ScreenModel& screen, const DecimalFormats& formats, int i,
                           const RowValues& answers) {
-  for (int c = 0; c < 3; ++c) {
-    const int at = kProblemColumns[c];
-    PrintItems(
-        screen,
-        {Tab{at}, ProblemLabel(i + c), Tab{at + 6}, FormatField(formats.answer_format, answers[c])},
-        kKeepLine);
-  }
-  screen.EndLine();
+  ShowAnswerTexts(screen, i, Texts(formats.answer_format, answers), kProblemColumns,
+                  {7, 35, 63});
 }
 
 }  // namespace drillsmith

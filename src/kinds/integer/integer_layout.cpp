@@ -2,72 +2,45 @@
 
 #include "shell/routines.h"
 #include "worksheet/page_frame.h"
+#include "worksheet/problem_rows.h"
 
 namespace drillsmith {
 namespace {
 
-// First columns of the three problems of a worksheet row and of an
-// add/subtract/multiply answer row.
-constexpr int kRowColumns[] = {1, 29, 57};
 // The division answer key: problem numbers and quotients.
 constexpr int kDivisionNumberColumns[] = {1, 27, 55};
 constexpr int kDivisionAnswerColumns[] = {6, 34, 62};
+
+// The texts of a column of the table for problems i to i + 2.
+template <typename Text>
+RowTexts Texts(int i, Text text) {
+  return {text(i), text(i + 1), text(i + 2)};
+}
 
 }  // namespace
 
 void PrintIntegerRow(Printer& printer, const IntegerProblemTable& table,
                      const IntegerFormats& formats, std::string_view symbol, int i) {
-  for (int c = 0; c < 3; ++c) {
-    const int at = kRowColumns[c];
-    PrintItems(printer,
-               {Tab{at}, ProblemLabel(i + c), Tab{at + 6},
-                FormatField(formats.operand_format, table[i + c].first)},
-               kKeepLine);
-  }
-  printer.EndLine();
-  for (int c = 0; c < 3; ++c) {
-    const int at = kRowColumns[c];
-    PrintItems(printer,
-               {Tab{at + 4}, symbol, Tab{at + 6},
-                FormatField(formats.operand_format, table[i + c].second)},
-               kKeepLine);
-  }
-  printer.EndLine();
-  for (int c = 0; c < 3; ++c) {
-    PrintItems(printer, {Tab{kRowColumns[c]}, formats.answer_rule}, kKeepLine);
-  }
-  printer.EndLine();
+  const auto operand = [&](float v) { return FormatField(formats.operand_format, v); };
+  PrintStackedRow(printer, i, Texts(i, [&](int k) { return operand(table[k].first); }),
+                  Texts(i, [&](int k) { return operand(table[k].second); }), symbol,
+                  /*symbol_offset=*/4, formats.answer_rule, /*rule_offset=*/0);
 }
 
 void PrintIntegerDivisionRow(Printer& printer, const IntegerProblemTable& table,
                              const IntegerFormats& formats, std::string_view symbol, int i) {
-  for (int c = 0; c < 3; ++c) {
-    const int at = kRowColumns[c];
-    PrintItems(printer, {Tab{at + 1}, ProblemLabel(i + c), Tab{at + 14}, formats.division_bar},
-               kKeepLine);
-  }
-  printer.EndLine();
-  for (int c = 0; c < 3; ++c) {
-    const int divisor_end = kRowColumns[c] + 12;  // 13, 41, 69
-    PrintItems(printer,
-               {Tab{divisor_end + 1 - formats.operand_width},
-                FormatField(formats.operand_format, table[i + c].second), " ", symbol,
-                FormatField(formats.operand_format, table[i + c].first)},
-               kKeepLine);
-  }
-  printer.EndLine();
+  const auto operand = [&](float v) { return FormatField(formats.operand_format, v); };
+  PrintLongDivisionRow(printer, i, Texts(i, [&](int k) { return operand(table[k].first); }),
+                       Texts(i, [&](int k) { return operand(table[k].second); }),
+                       formats.operand_width, symbol, formats.division_bar);
 }
 
 void ShowIntegerAnswerRow(ScreenModel& screen, const IntegerProblemTable& table,
                           const IntegerFormats& formats, int i) {
-  for (int c = 0; c < 3; ++c) {
-    const int at = kRowColumns[c];
-    PrintItems(screen,
-               {Tab{at}, ProblemLabel(i + c), Tab{at + 6},
-                FormatField(formats.answer_format, Number(table[i + c].answer))},
-               kKeepLine);
-  }
-  screen.EndLine();
+  ShowAnswerTexts(
+      screen, i,
+      Texts(i, [&](int k) { return FormatField(formats.answer_format, Number(table[k].answer)); }),
+      kProblemColumns, {7, 35, 63});
 }
 
 void ShowIntegerDivisionAnswerRow(ScreenModel& screen, const IntegerProblemTable& table,

@@ -2,70 +2,41 @@
 
 #include "shell/routines.h"
 #include "worksheet/page_frame.h"
+#include "worksheet/problem_rows.h"
 
 namespace drillsmith {
 namespace {
 
-// First columns of the three problems of a worksheet row.
-constexpr int kWorksheetColumns[] = {1, 29, 57};
-// Columns of the answer key: problem numbers and answers.
-constexpr int kAnswerNumberColumns[] = {1, 28, 56};
-constexpr int kAnswerColumns[] = {9, 37, 65};
+// The texts of a column of the table for problems i to i + 2.
+template <typename Text>
+RowTexts Texts(int i, Text text) {
+  return {text(i), text(i + 1), text(i + 2)};
+}
 
 }  // namespace
 
 void PrintWholeRow(Printer& printer, const WholeProblemTable& table, const WholeFormats& formats,
                    std::string_view symbol, int i) {
-  for (int c = 0; c < 3; ++c) {
-    const int at = kWorksheetColumns[c];
-    PrintItems(printer,
-               {Tab{at}, ProblemLabel(i + c), Tab{at + 6},
-                FormatField(formats.operand_format, table[i + c].first)},
-               kKeepLine);
-  }
-  printer.EndLine();
-  for (int c = 0; c < 3; ++c) {
-    const int at = kWorksheetColumns[c];
-    PrintItems(printer,
-               {Tab{at + 5}, symbol, Tab{at + 6},
-                FormatField(formats.operand_format, table[i + c].second)},
-               kKeepLine);
-  }
-  printer.EndLine();
-  for (int c = 0; c < 3; ++c) {
-    PrintItems(printer, {Tab{kWorksheetColumns[c]}, formats.answer_rule}, kKeepLine);
-  }
-  printer.EndLine();
+  const auto operand = [&](float v) { return FormatField(formats.operand_format, v); };
+  PrintStackedRow(printer, i, Texts(i, [&](int k) { return operand(table[k].first); }),
+                  Texts(i, [&](int k) { return operand(table[k].second); }), symbol,
+                  /*symbol_offset=*/5, formats.answer_rule, /*rule_offset=*/0);
 }
 
 void ShowWholeAnswerRow(ScreenModel& screen, const WholeProblemTable& table,
                         const WholeFormats& formats, int i) {
-  for (int c = 0; c < 3; ++c) {
-    PrintItems(screen,
-               {Tab{kAnswerNumberColumns[c]}, ProblemLabel(i + c), Tab{kAnswerColumns[c]},
-                FormatField(formats.answer_format, Number(table[i + c].answer))},
-               kKeepLine);
-  }
-  screen.EndLine();
+  ShowAnswerTexts(
+      screen, i,
+      Texts(i, [&](int k) { return FormatField(formats.answer_format, Number(table[k].answer)); }),
+      {1, 28, 56}, {9, 37, 65});
 }
 
 void PrintWholeDivisionRow(Printer& printer, const WholeProblemTable& table,
                            const WholeFormats& formats, std::string_view symbol, int i) {
-  for (int c = 0; c < 3; ++c) {
-    const int at = kWorksheetColumns[c];
-    PrintItems(printer, {Tab{at + 1}, ProblemLabel(i + c), Tab{at + 14}, formats.division_bar},
-               kKeepLine);
-  }
-  printer.EndLine();
-  for (int c = 0; c < 3; ++c) {
-    const int divisor_end = kWorksheetColumns[c] + 12;  // 13, 41, 69
-    PrintItems(printer,
-               {Tab{divisor_end + 1 - formats.operand_width},
-                FormatField(formats.operand_format, table[i + c].second), " ", symbol,
-                FormatField(formats.operand_format, table[i + c].first)},
-               kKeepLine);
-  }
-  printer.EndLine();
+  const auto operand = [&](float v) { return FormatField(formats.operand_format, v); };
+  PrintLongDivisionRow(printer, i, Texts(i, [&](int k) { return operand(table[k].first); }),
+                       Texts(i, [&](int k) { return operand(table[k].second); }),
+                       formats.operand_width, symbol, formats.division_bar);
 }
 
 void ShowWholeDivisionAnswerRow(ScreenModel& screen, const WholeProblemTable& table, int i) {
