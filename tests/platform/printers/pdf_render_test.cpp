@@ -18,6 +18,9 @@
 #include <string>
 #include <vector>
 
+#include "kinds/decimal/decimal_job.h"
+#include "kinds/fraction/fraction_job.h"
+#include "kinds/integer/integer_job.h"
 #include "kinds/whole/whole_job.h"
 #include "shell/cp437.h"
 #include "shell/printer.h"
@@ -207,13 +210,18 @@ class PdfRenderTest : public ::testing::Test {
   std::string dir_;
 };
 
-// The printer stream of a real whole-number job.
-std::string WholeJobStream(const std::vector<std::string>& keys, const std::string& banner) {
+// The printer stream of a real job of a kind.
+std::string JobStream(void (*run_job)(Context&), const std::vector<std::string>& keys,
+                      const std::string& banner) {
   testing::TestRig rig;
   rig.ctx.state.site_banner = banner;
   for (const std::string& k : keys) rig.keys.Type(k);
-  RunWholeNumberJob(rig.ctx);
+  run_job(rig.ctx);
   return rig.printer_device.bytes();
+}
+
+std::string WholeJobStream(const std::vector<std::string>& keys, const std::string& banner) {
+  return JobStream(RunWholeNumberJob, keys, banner);
 }
 
 // An unpaged sheet that runs past 66 lines: a header, a DC2 line, then rows
@@ -260,6 +268,13 @@ TEST_F(PdfRenderTest, EveryPageReadsBackAsPrinted) {
       {"whole-number division with its ESC : page",
        WholeJobStream({"4", "2", "1", "12\r", " "}, "Oak"), 2},
       {"an unpaged sheet past 66 lines", UnpagedDivisionStream(33), 3},
+      {"99 integer divisions", JobStream(RunIntegerJob, {"4", "2", "2", "99\r", " "}, "Oak"), 9},
+      {"99 decimal divisions, no page breaks, past 66 lines",
+       JobStream(RunDecimalJob, {"4", "1\r", "3", "2", "99\r", " "}, "Oak"), 2},
+      {"decimal additions with the empty page after the key",
+       JobStream(RunDecimalJob, {"1", "2\r", "3", "2", "12\r", " "}, "Oak"), 2},
+      {"30 fraction additions, two full pages",
+       JobStream(RunFractionJob, {"1", "20\r", "15\r", "30\r", " "}, "Oak"), 2},
   };
   for (const auto& c : kCases) {
     const std::vector<PrintedPage> pages = DecodePrinterStream(c.stream);
