@@ -61,6 +61,10 @@ case_copies_to_pdf() {
   make_in "$each" whole subtract --count 24 --copies 3 --seed 9 --one-file-per-sheet
   assert_eq "$STATUS" 0 "exit status with --one-file-per-sheet"
   assert_eq "$(cd "$each" && ls *.pdf | wc -l)" 3 "one PDF per sheet"
+  # The same seed again: the same file, byte for byte.
+  local again="$WORK/$CASE-again"
+  make_in "$again" whole subtract --count 24 --copies 3 --key --seed 9
+  cmp -s "$dir/$files" "$again/$files" || fail "the same seed gave a different PDF"
 }
 
 case_every_kind_and_operation() {
