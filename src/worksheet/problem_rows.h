@@ -25,6 +25,12 @@ inline constexpr std::array<int, 3> kProblemColumns = {1, 29, 57};
 // The texts of the three problems of a row, through their formats.
 using RowTexts = std::array<std::string, 3>;
 
+// The texts of problems i, i + 1 and i + 2: text(k) for each.
+template <typename Text>
+RowTexts TextsOf(int i, Text text) {
+  return {text(i), text(i + 1), text(i + 2)};
+}
+
 // Three printer lines for problems i, i + 1, i + 2, from each problem's
 // column c: the number at c and the first operand at c + 6; the operator
 // at c + symbol_offset and the second operand at c + 6; the rule at

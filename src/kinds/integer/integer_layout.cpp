@@ -11,27 +11,21 @@ namespace {
 constexpr int kDivisionNumberColumns[] = {1, 27, 55};
 constexpr int kDivisionAnswerColumns[] = {6, 34, 62};
 
-// The texts of a column of the table for problems i to i + 2.
-template <typename Text>
-RowTexts Texts(int i, Text text) {
-  return {text(i), text(i + 1), text(i + 2)};
-}
-
 }  // namespace
 
 void PrintIntegerRow(Printer& printer, const IntegerProblemTable& table,
                      const IntegerFormats& formats, std::string_view symbol, int i) {
   const auto operand = [&](float v) { return FormatField(formats.operand_format, v); };
-  PrintStackedRow(printer, i, Texts(i, [&](int k) { return operand(table[k].first); }),
-                  Texts(i, [&](int k) { return operand(table[k].second); }), symbol,
+  PrintStackedRow(printer, i, TextsOf(i, [&](int k) { return operand(table[k].first); }),
+                  TextsOf(i, [&](int k) { return operand(table[k].second); }), symbol,
                   /*symbol_offset=*/4, formats.answer_rule, /*rule_offset=*/0);
 }
 
 void PrintIntegerDivisionRow(Printer& printer, const IntegerProblemTable& table,
                              const IntegerFormats& formats, std::string_view symbol, int i) {
   const auto operand = [&](float v) { return FormatField(formats.operand_format, v); };
-  PrintLongDivisionRow(printer, i, Texts(i, [&](int k) { return operand(table[k].first); }),
-                       Texts(i, [&](int k) { return operand(table[k].second); }),
+  PrintLongDivisionRow(printer, i, TextsOf(i, [&](int k) { return operand(table[k].first); }),
+                       TextsOf(i, [&](int k) { return operand(table[k].second); }),
                        formats.operand_width, symbol, formats.division_bar);
 }
 
@@ -39,7 +33,7 @@ void ShowIntegerAnswerRow(ScreenModel& screen, const IntegerProblemTable& table,
                           const IntegerFormats& formats, int i) {
   ShowAnswerTexts(
       screen, i,
-      Texts(i, [&](int k) { return FormatField(formats.answer_format, Number(table[k].answer)); }),
+      TextsOf(i, [&](int k) { return FormatField(formats.answer_format, Number(table[k].answer)); }),
       kProblemColumns, {7, 35, 63});
 }
 

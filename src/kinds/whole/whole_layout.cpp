@@ -5,21 +5,12 @@
 #include "worksheet/problem_rows.h"
 
 namespace drillsmith {
-namespace {
-
-// The texts of a column of the table for problems i to i + 2.
-template <typename Text>
-RowTexts Texts(int i, Text text) {
-  return {text(i), text(i + 1), text(i + 2)};
-}
-
-}  // namespace
 
 void PrintWholeRow(Printer& printer, const WholeProblemTable& table, const WholeFormats& formats,
                    std::string_view symbol, int i) {
   const auto operand = [&](float v) { return FormatField(formats.operand_format, v); };
-  PrintStackedRow(printer, i, Texts(i, [&](int k) { return operand(table[k].first); }),
-                  Texts(i, [&](int k) { return operand(table[k].second); }), symbol,
+  PrintStackedRow(printer, i, TextsOf(i, [&](int k) { return operand(table[k].first); }),
+                  TextsOf(i, [&](int k) { return operand(table[k].second); }), symbol,
                   /*symbol_offset=*/5, formats.answer_rule, /*rule_offset=*/0);
 }
 
@@ -27,15 +18,15 @@ void ShowWholeAnswerRow(ScreenModel& screen, const WholeProblemTable& table,
                         const WholeFormats& formats, int i) {
   ShowAnswerTexts(
       screen, i,
-      Texts(i, [&](int k) { return FormatField(formats.answer_format, Number(table[k].answer)); }),
+      TextsOf(i, [&](int k) { return FormatField(formats.answer_format, Number(table[k].answer)); }),
       {1, 28, 56}, {9, 37, 65});
 }
 
 void PrintWholeDivisionRow(Printer& printer, const WholeProblemTable& table,
                            const WholeFormats& formats, std::string_view symbol, int i) {
   const auto operand = [&](float v) { return FormatField(formats.operand_format, v); };
-  PrintLongDivisionRow(printer, i, Texts(i, [&](int k) { return operand(table[k].first); }),
-                       Texts(i, [&](int k) { return operand(table[k].second); }),
+  PrintLongDivisionRow(printer, i, TextsOf(i, [&](int k) { return operand(table[k].first); }),
+                       TextsOf(i, [&](int k) { return operand(table[k].second); }),
                        formats.operand_width, symbol, formats.division_bar);
 }
 
