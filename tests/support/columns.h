@@ -5,10 +5,11 @@
 #define DRILLSMITH_TESTS_SUPPORT_COLUMNS_H_
 
 #include <initializer_list>
-
-#include "shell/screen_model.h"
+#include <set>
 #include <string>
 #include <utility>
+
+#include "shell/screen_model.h"
 
 namespace drillsmith::testing {
 
@@ -34,6 +35,27 @@ inline std::string Codes(const ScreenModel& screen, int row) {
   for (int c = 1; c <= ScreenModel::kColumns; ++c) codes += static_cast<char>(screen.At(row, c).code);
   return codes;
 }
+
+// The (foreground, background) pairs of a row's columns first to last, to
+// compare with one of the colour schemes below.
+using ColourSet = std::set<std::pair<int, int>>;
+inline const ColourSet kWhiteOnBlue = {{15, 1}};
+inline const ColourSet kYellowOnBlue = {{14, 1}};
+inline const ColourSet kYellowOnRed = {{14, 4}};
+inline const ColourSet kBlackOnWhite = {{0, 7}};
+inline const ColourSet kBlackOnBlack = {{0, 0}};
+
+inline ColourSet Colours(const ScreenModel& screen, int row, int first, int last) {
+  ColourSet colours;
+  for (int c = first; c <= last; ++c) {
+    colours.insert({screen.At(row, c).foreground, screen.At(row, c).background});
+  }
+  return colours;
+}
+
+// n upper or lower half blocks, as the bars' CP437 codes.
+inline std::string Upper(int n) { return std::string(n, '\xdf'); }
+inline std::string Lower(int n) { return std::string(n, '\xdc'); }
 
 }  // namespace drillsmith::testing
 

@@ -19,23 +19,16 @@ using testing::Codes;
 using testing::Padded;
 using testing::ScriptExhausted;
 using testing::TestRig;
+using testing::ColourSet;
+using testing::Colours;
+using testing::kBlackOnBlack;
+using testing::kBlackOnWhite;
+using testing::kWhiteOnBlue;
+using testing::kYellowOnBlue;
+using testing::kYellowOnRed;
+using testing::Lower;
+using testing::Upper;
 
-using ColourSet = std::set<std::pair<int, int>>;
-const ColourSet kWhiteOnBlue = {{15, 1}};
-const ColourSet kYellowOnBlue = {{14, 1}};
-const ColourSet kYellowOnRed = {{14, 4}};
-const ColourSet kBlackOnWhite = {{0, 7}};
-const ColourSet kBlackOnBlack = {{0, 0}};
-
-ColourSet Colours(const ScreenModel& s, int row, int first, int last) {
-  ColourSet colours;
-  for (int c = first; c <= last; ++c)
-    colours.insert({s.At(row, c).foreground, s.At(row, c).background});
-  return colours;
-}
-
-std::string Upper(int n) { return std::string(n, '\xdf'); }
-std::string Lower(int n) { return std::string(n, '\xdc'); }
 
 // Runs the job until it waits for a key the script does not send.
 void RunUntilScriptEnds(TestRig& rig) { EXPECT_THROW(RunDecimalJob(rig.ctx), ScriptExhausted); }

@@ -22,6 +22,8 @@ using testing::Codes;
 using testing::Padded;
 using testing::ScriptExhausted;
 using testing::TestRig;
+using testing::Lower;
+using testing::Upper;
 
 // Runs the job until it waits for a key the script does not send.
 void RunUntilScriptEnds(Context& ctx) { EXPECT_THROW(RunFractionJob(ctx), ScriptExhausted); }
@@ -68,8 +70,6 @@ std::string Paint(char base, std::initializer_list<std::tuple<int, int, char>> s
   return row;
 }
 
-std::string Upper(int n) { return std::string(n, '\xdf'); }
-std::string Lower(int n) { return std::string(n, '\xdc'); }
 
 // The sample box: its 20 columns from 55 in black on white with `inside`
 // placed in them, and the shadow cell in column 75.

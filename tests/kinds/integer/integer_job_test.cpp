@@ -24,6 +24,13 @@ using testing::PauseSnapshots;
 using testing::PrintedLines;
 using testing::ScriptExhausted;
 using testing::TestRig;
+using testing::Colours;
+using testing::kBlackOnWhite;
+using testing::kWhiteOnBlue;
+using testing::kYellowOnBlue;
+using testing::kYellowOnRed;
+using testing::Lower;
+using testing::Upper;
 
 struct RecordedRig : TestRig {
   RecordedRig() { InitProgramState(ctx2.state); }
@@ -35,21 +42,6 @@ struct RecordedRig : TestRig {
 // Runs the job until it waits for a key the script does not send.
 void RunUntilScriptEnds(Context& ctx) { EXPECT_THROW(RunIntegerJob(ctx), ScriptExhausted); }
 
-using ColourSet = std::set<std::pair<int, int>>;
-const ColourSet kWhiteOnBlue = {{15, 1}};
-const ColourSet kYellowOnBlue = {{14, 1}};
-const ColourSet kYellowOnRed = {{14, 4}};
-const ColourSet kBlackOnWhite = {{0, 7}};
-
-ColourSet Colours(const ScreenModel& s, int row, int first, int last) {
-  ColourSet colours;
-  for (int c = first; c <= last; ++c)
-    colours.insert({s.At(row, c).foreground, s.At(row, c).background});
-  return colours;
-}
-
-std::string Upper(int n) { return std::string(n, '\xdf'); }
-std::string Lower(int n) { return std::string(n, '\xdc'); }
 
 TEST(IntegerJobScreen, TheBarNamesIntegersAndFiveLeaves) {
   TestRig rig;

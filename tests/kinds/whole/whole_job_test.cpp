@@ -24,6 +24,15 @@ using testing::PrintedLines;
 using testing::ScriptExhausted;
 using testing::PauseRecorder;
 using testing::TestRig;
+using testing::ColourSet;
+using testing::Colours;
+using testing::kBlackOnBlack;
+using testing::kBlackOnWhite;
+using testing::kWhiteOnBlue;
+using testing::kYellowOnBlue;
+using testing::kYellowOnRed;
+using testing::Lower;
+using testing::Upper;
 
 struct RecordedRig : TestRig {
   RecordedRig() { InitProgramState(ctx2.state); }
@@ -37,21 +46,6 @@ void RunUntilScriptEnds(Context& ctx) {
   EXPECT_THROW(RunWholeNumberJob(ctx), ScriptExhausted);
 }
 
-std::set<std::pair<int, int>> Colours(const ScreenModel& s, int row, int first, int last) {
-  std::set<std::pair<int, int>> colours;
-  for (int c = first; c <= last; ++c) colours.insert({s.At(row, c).foreground, s.At(row, c).background});
-  return colours;
-}
-
-using ColourSet = std::set<std::pair<int, int>>;
-const ColourSet kWhiteOnBlue = {{15, 1}};
-const ColourSet kYellowOnBlue = {{14, 1}};
-const ColourSet kYellowOnRed = {{14, 4}};
-const ColourSet kBlackOnWhite = {{0, 7}};
-const ColourSet kBlackOnBlack = {{0, 0}};
-
-std::string Upper(int n) { return std::string(n, '\xdf'); }
-std::string Lower(int n) { return std::string(n, '\xdc'); }
 
 TEST(WholeJobScreen, ParameterScreenAfterThreeTwoAndTwelve) {
   TestRig rig;
