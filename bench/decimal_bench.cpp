@@ -12,7 +12,7 @@
 namespace drillsmith {
 namespace {
 
-Job BenchJob(int16_t operation, const benchmark::State& state) {
+Job BenchJob(Operation operation, const benchmark::State& state) {
   Job job;
   job.operation = operation;
   job.decimal_places = static_cast<int16_t>(state.range(0));
@@ -28,7 +28,7 @@ void BM_DecimalSums(benchmark::State& state) {
   DecimalSumTable table(100);
   for (auto _ : state) {
     rig.random.Seed(++seed);
-    Job job = BenchJob(kSubtract, state);
+    Job job = BenchJob(Operation::kSubtract, state);
     FillOperandPools(rig.ctx, job, job.first_digits + job.decimal_places,
                      job.second_digits + job.decimal_places);
     for (int i = 1; i <= 99; ++i) MakeDecimalSum(rig.ctx, job, table, i);
@@ -40,7 +40,7 @@ BENCHMARK(BM_DecimalSums)->Args({1, 2, 2})->Args({2, 4, 4})->Args({3, 3, 3});
 // Pools filled and 99 products or quotients drawn, per iteration.
 void BM_DecimalProducts(benchmark::State& state) {
   testing::TestRig rig;
-  const int16_t operation = state.range(3) == 0 ? kMultiply : kDivide;
+  const Operation operation = state.range(3) == 0 ? Operation::kMultiply : Operation::kDivide;
   uint32_t seed = 0;
   DecimalProductTable table(100);
   for (auto _ : state) {
@@ -62,7 +62,7 @@ BENCHMARK(BM_DecimalProducts)
 
 // One answer with its cleaning and the check of its text's length.
 void BM_DecimalProductAnswer(benchmark::State& state) {
-  const int16_t operation = state.range(0) == 0 ? kMultiply : kDivide;
+  const Operation operation = state.range(0) == 0 ? Operation::kMultiply : Operation::kDivide;
   int64_t first = 123456;
   for (auto _ : state) {
     const double answer = DecimalProductAnswer(operation, first, 98765, 3);

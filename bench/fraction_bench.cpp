@@ -22,7 +22,7 @@ void BM_FractionGeneration(benchmark::State& state) {
   for (auto _ : state) {
     b.random.Seed(++seed);
     Job job;
-    job.operation = static_cast<int16_t>(state.range(0));
+    job.operation = static_cast<Operation>(state.range(0));
     job.max_denominator = static_cast<float>(state.range(1));
     job.max_numerator = static_cast<float>(state.range(2));
     FillFractionPools(b.ctx, job);
@@ -32,11 +32,11 @@ void BM_FractionGeneration(benchmark::State& state) {
 }
 BENCHMARK(BM_FractionGeneration)
     ->ArgNames({"op", "max_den", "max_num"})
-    ->Args({kAdd, 10, 10})
-    ->Args({kSubtract, 10, 10})
-    ->Args({kSubtract, 50, 50})
-    ->Args({kMultiply, 50, 50})
-    ->Args({kDivide, 50, 10});
+    ->Args({OperationKey(Operation::kAdd), 10, 10})
+    ->Args({OperationKey(Operation::kSubtract), 10, 10})
+    ->Args({OperationKey(Operation::kSubtract), 50, 50})
+    ->Args({OperationKey(Operation::kMultiply), 50, 50})
+    ->Args({OperationKey(Operation::kDivide), 50, 10});
 
 void BM_GreatestCommonDivisor(benchmark::State& state) {
   int16_t a = 4802;

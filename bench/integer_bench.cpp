@@ -20,7 +20,7 @@ void BM_IntegerGeneration(benchmark::State& state) {
   for (auto _ : state) {
     b.random.Seed(++seed);
     Job job;
-    job.operation = kDivide;
+    job.operation = Operation::kDivide;
     job.first_digits = static_cast<int16_t>(d1);
     job.second_digits = static_cast<int16_t>(d2);
     FillOperandPools(b.ctx, job, d1, d2);

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "app/make_command.h"
+#include "kinds/kinds.h"
 #include "platform/printers/printer_destination.h"
 #include "support/fakes.h"
 
@@ -22,7 +23,7 @@ void BM_ClassSetToOnePdf(benchmark::State& state) {
   files.Put("CDE.DAT", "SCHOOL01Maplewood Elementary School\r\nHarbor Valley School District\r\n");
   const MakeParse parse =
       ParseMakeArguments({"whole", "add", "--digits", "4", "3", "--count", "99", "--copies", "30",
-                          "--key"});
+                          "--key"}, ShippedKinds());
   Settings settings;
   settings.printer = PrinterKind::kPdf;
   settings.pdf_directory = dir.string();
@@ -31,7 +32,7 @@ void BM_ClassSetToOnePdf(benchmark::State& state) {
     PrintedSheets printed;
     {
       std::unique_ptr<PrinterDevice> printer = MakePrinterDestination(settings, printed, {}, 30);
-      RunMake(*parse.request, settings, files, *printer, seed++);
+      RunMake(*parse.request, ShippedKinds(), settings, files, *printer, seed++);
     }
     state.PauseTiming();
     std::filesystem::remove_all(dir);

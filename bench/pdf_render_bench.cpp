@@ -22,7 +22,7 @@ const std::string& SheetStream() {
         "\x90"
         "cole Saint-R\x82mi";
     for (const char* keys : {"1", "3", "3", "99\r", " "}) rig.keys.Type(keys);
-    RunWholeNumberJob(rig.ctx);
+    RunWorksheetJob(rig.ctx, *MakeWholeNumberKind());
     return rig.printer_device.bytes();
   }();
   return bytes;

@@ -49,7 +49,7 @@ void BM_WholeGeneration(benchmark::State& state) {
   for (auto _ : state) {
     b.random.Seed(++seed);
     Job job;
-    job.operation = kSubtract;
+    job.operation = Operation::kSubtract;
     job.first_digits = static_cast<int16_t>(d1);
     job.second_digits = static_cast<int16_t>(d2);
     FillOperandPools(b.ctx, job, d1, d2);

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Checks that the include lines keep to the layers:
-#   src/shell     (base)         includes only shell/
+#   src/shell     (shell)        includes only shell/
 #   src/platform  (platform)     includes shell/ and platform/
+#   src/config    (application)  includes shell/ and config/: the readers
+#                 serve the screens and make alike and know neither
 #   application (src/screens, src/worksheet, src/kinds, src/app) includes
 #                 anything but platform/, except src/app/main.cpp, which
 #                 wires the real services in.
@@ -22,7 +24,8 @@ check() {  # check DIR ALLOWED-REGEX
 }
 check shell 'shell'
 check platform 'shell|platform'
+check config 'shell|config'
 for dir in screens worksheet kinds app; do
-  check "$dir" 'shell|screens|worksheet|kinds|app'
+  check "$dir" 'shell|config|screens|worksheet|kinds|app'
 done
 exit $bad

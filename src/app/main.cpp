@@ -17,12 +17,13 @@
 
 #include "app/main_flow.h"
 #include "app/make_command.h"
+#include "kinds/kinds.h"
 #include "platform/file_reader.h"
 #include "platform/printers/printed_sheet.h"
 #include "platform/printers/printer_destination.h"
 #include "platform/system_clock.h"
 #include "platform/terminal/terminal.h"
-#include "screens/settings_file.h"
+#include "config/settings_file.h"
 #include "shell/context.h"
 #include "shell/fault.h"
 #include "shell/keyboard.h"
@@ -90,14 +91,14 @@ void PrintHelp() {
       "A class set of 30 different sheets with their answer keys, in one PDF:\n"
       "  drillsmith make whole add --digits 3 2 --count 24 --copies 30 --key\n"
       "The same command with the same --seed makes the same sheets again.\n",
-      MakeUsage().c_str());
+      MakeUsage(ShippedKinds()).c_str());
   // Where a run started here would print.
   std::string here;
   try {
     SystemFileReader files;
     here = "Started here, it prints " + DestinationText(LoadSettings(files)) + ".";
   } catch (const RunFault& fault) {
-    here = "Started here, it would stop at once: " + fault.name() + ": " + fault.concerns();
+    here = "Started here, it would stop at once: " + std::string(fault.what());
   }
   std::printf("\n%s\n", here.c_str());
 }
@@ -155,10 +156,10 @@ int RunInTerminal() {
     KeysWhileWaiting keys_while_waiting(keyboard_for_waits, keyboard);
     Printer printer(*printer_device);
     Context ctx{screen, keyboard, printer, clock, random, settings, files, {}};
-    RunProgram(ctx);
+    RunProgram(ctx, ShippedKinds());
   } catch (const RunFault& fault) {
     // The terminal was restored while the exception left the try block.
-    ending = "drillsmith: " + fault.name() + ": " + fault.concerns();
+    ending = std::string("drillsmith: ") + fault.what();
     status = kExitFault;
   } catch (const BreakRequested&) {
     ending = "drillsmith: Break";
@@ -176,7 +177,8 @@ int RunInTerminal() {
 // The make command: the sheets to the printer destination of the settings
 // file (or of --printer), one line per sheet on standard output.
 int RunMakeCommand(const std::vector<std::string>& args) {
-  const MakeParse parse = ParseMakeArguments(args);
+  const KindRegistry& kinds = ShippedKinds();
+  const MakeParse parse = ParseMakeArguments(args, kinds);
   if (!parse.request) {
     std::fprintf(stderr, "drillsmith make: %s\n(drillsmith --help shows the options)\n",
                  parse.error.c_str());
@@ -189,12 +191,14 @@ int RunMakeCommand(const std::vector<std::string>& args) {
   try {
     SystemFileReader files;
     Settings settings = LoadSettings(files);
-    if (request.printer) {
-      const std::string& p = *request.printer;
-      settings.printer = p == "text"    ? PrinterKind::kText
-                         : p == "queue" ? PrinterKind::kQueue
-                         : p == "device" ? PrinterKind::kDevice
-                                         : PrinterKind::kPdf;
+    if (request.printer) settings.printer = *request.printer;
+    if (request.one_file_per_sheet &&
+        (settings.printer == PrinterKind::kText || settings.printer == PrinterKind::kDevice)) {
+      std::fputs(
+          "drillsmith make: --one-file-per-sheet is for the pdf printer only (the settings "
+          "file's printer takes one stream)\n(drillsmith --help shows the options)\n",
+          stderr);
+      return kExitUsage;
     }
     const int jobs_per_document = request.one_file_per_sheet ? 1 : request.copies;
     std::unique_ptr<PrinterDevice> printer_device =
@@ -202,9 +206,9 @@ int RunMakeCommand(const std::vector<std::string>& args) {
     SystemClock clock;
     const uint32_t seed =
         request.seed.value_or(SeedOfClockReading(clock.SecondsSinceMidnight()));
-    RunMake(request, settings, files, *printer_device, seed);
+    RunMake(request, kinds, settings, files, *printer_device, seed);
   } catch (const RunFault& fault) {
-    ending = "drillsmith: " + fault.name() + ": " + fault.concerns();
+    ending = std::string("drillsmith: ") + fault.what();
     status = kExitFault;
   } catch (const std::exception& error) {
     ending = std::string("drillsmith: ") + error.what();

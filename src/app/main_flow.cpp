@@ -11,10 +11,10 @@ void InitProgramState(ProgramState& state) {
   state.esc_key = std::string(1, '\x1b');
 }
 
-void RunProgram(Context& ctx) {
+void RunProgram(Context& ctx, const KindRegistry& kinds) {
   InitProgramState(ctx.state);
   ShowTitleScreen(ctx);
-  RunMainMenu(ctx);
+  RunMainMenu(ctx, kinds);
   ShowOrderingScreen(ctx);
 }
 

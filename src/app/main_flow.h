@@ -4,15 +4,16 @@
 #define DRILLSMITH_APP_MAIN_FLOW_H_
 
 #include "shell/context.h"
+#include "worksheet/kind_registry.h"
 
 namespace drillsmith {
 
 // Sets the program-wide values to their start values.
 void InitProgramState(ProgramState& state);
 
-// Runs the program once. Returns after the ordering screen; a fault ends the
+// Runs the program once, with `kinds` on the main menu. Returns after the ordering screen; a fault ends the
 // run by throwing RunFault, the break key by throwing BreakRequested.
-void RunProgram(Context& ctx);
+void RunProgram(Context& ctx, const KindRegistry& kinds);
 
 }  // namespace drillsmith
 

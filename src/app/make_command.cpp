@@ -5,16 +5,15 @@
 #include <cmath>
 #include <deque>
 #include <functional>
-#include <map>
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <stdexcept>
+#include <utility>
+#include <variant>
 
 #include "app/main_flow.h"
-#include "kinds/decimal/decimal_job.h"
-#include "kinds/fraction/fraction_job.h"
-#include "kinds/integer/integer_job.h"
-#include "kinds/whole/whole_job.h"
-#include "screens/site_file.h"
+#include "config/site_file.h"
 #include "screens/title_screen.h"
 #include "shell/context.h"
 #include "shell/keyboard.h"
@@ -26,26 +25,9 @@
 namespace drillsmith {
 namespace {
 
-using KindFactory = std::unique_ptr<WorksheetKind> (*)();
-
-const std::map<std::string, KindFactory>& Kinds() {
-  static const std::map<std::string, KindFactory> kKinds = {
-      {"whole", MakeWholeNumberKind},
-      {"integer", MakeIntegerKind},
-      {"decimal", MakeDecimalKind},
-      {"fraction", MakeFractionKind},
-  };
-  return kKinds;
-}
-
-const std::map<std::string, int16_t>& Operations() {
-  static const std::map<std::string, int16_t> kOperations = {
-      {"add", kAdd}, {"subtract", kSubtract}, {"multiply", kMultiply}, {"divide", kDivide}};
-  return kOperations;
-}
-
 // The largest bit pattern of a clock reading (86400.0f): seeds stay below it.
 constexpr uint32_t kSeedLimit = std::bit_cast<uint32_t>(86400.0f);
+static_assert(kSeedLimit == kSeedCount);
 
 // Keys never come in a run without a terminal; pauses end at once.
 class NoKeys : public KeySource {
@@ -67,19 +49,34 @@ class SeedClock : public Clock {
   float reading_ = 0;
 };
 
+// A whole number as typed after an option: the text, and its value when
+// it is one that fits 64 bits (a longer one is out of every range).
+struct TypedWhole {
+  std::string text;
+  std::optional<int64_t> value;
+};
+
+// The options given, as typed; the kind's form decides what they mean.
+struct TypedOptions {
+  std::optional<TypedWhole> first_digits, second_digits, places, max_denominator,
+      max_numerator, count, copies, seed;
+};
+
 // Reads the value of option `name` at args[*i + 1] as a whole number.
 bool ReadWhole(const std::vector<std::string>& args, size_t* i, const std::string& name,
-               int64_t* value, std::string* error) {
+               std::optional<TypedWhole>* typed, std::string* error) {
   if (*i + 1 >= args.size() || args[*i + 1].rfind("--", 0) == 0) {
     *error = name + " needs a value";
     return false;
   }
   const std::string& text = args[++*i];
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), *value);
-  if (ec != std::errc() || end != text.data() + text.size()) {
+  int64_t value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (end != text.data() + text.size() || (ec != std::errc() && ec != std::errc::result_out_of_range)) {
     *error = name + " needs a whole number (got \"" + text + "\")";
     return false;
   }
+  *typed = TypedWhole{text, ec == std::errc() ? std::optional<int64_t>(value) : std::nullopt};
   return true;
 }
 
@@ -87,42 +84,238 @@ std::string Range(int64_t low, int64_t high) {
   return std::to_string(low) + " to " + std::to_string(high);
 }
 
-bool InRange(const std::string& what, int64_t value, int64_t low, int64_t high,
+// Whether `typed` lies in [low, high]; else the error quotes it as typed.
+bool InRange(const std::string& what, const TypedWhole& typed, int64_t low, int64_t high,
              std::string* error) {
-  if (value >= low && value <= high) return true;
-  *error = what + " must be " + Range(low, high) + " (got " + std::to_string(value) + ")";
+  if (typed.value && *typed.value >= low && *typed.value <= high) return true;
+  *error = what + " must be " + Range(low, high) + " (got " + typed.text + ")";
   return false;
 }
 
-// Checks the parameters against the ranges of the kind's parameter screen.
-bool CheckParameters(MakeRequest& r, bool digits_given, bool places_given, bool maxima_given,
-                     std::string* error) {
-  const bool digits_kind = r.kind != "fraction";
-  if (digits_kind && maxima_given) {
-    *error = "--max-denominator and --max-numerator are for fraction sheets only";
+// The slugs of the kinds whose addition form passes `test`, as a list.
+template <typename Test>
+std::string KindsWhose(const KindRegistry& kinds, Test test) {
+  std::vector<std::string> slugs;
+  for (const KindEntry& entry : kinds.Entries()) {
+    if (test(entry.make()->Form(Operation::kAdd))) slugs.push_back(entry.slug);
+  }
+  std::string list;
+  for (size_t k = 0; k < slugs.size(); ++k) {
+    if (k > 0) list += k + 1 == slugs.size() ? " or " : ", ";
+    list += slugs[k];
+  }
+  return list;
+}
+
+bool IsMaxima(const ParameterForm& form) { return std::holds_alternative<MaximaForm>(form); }
+bool AsksPlaces(const ParameterForm& form) {
+  const auto* digits = std::get_if<DigitsForm>(&form);
+  return digits != nullptr && digits->asks_places;
+}
+
+// Reads the options after the kind and the operation into `typed` and `r`.
+bool ReadOptions(const std::vector<std::string>& args, TypedOptions& typed, MakeRequest& r,
+                 std::string* error) {
+  const std::pair<const char*, std::optional<TypedWhole> TypedOptions::*> kWholeOptions[] = {
+      {"--places", &TypedOptions::places},   {"--max-denominator", &TypedOptions::max_denominator},
+      {"--max-numerator", &TypedOptions::max_numerator}, {"--count", &TypedOptions::count},
+      {"--copies", &TypedOptions::copies},   {"--seed", &TypedOptions::seed},
+  };
+  for (size_t i = 2; i < args.size(); ++i) {
+    const std::string& option = args[i];
+    const auto whole = std::find_if(std::begin(kWholeOptions), std::end(kWholeOptions),
+                                    [&](const auto& o) { return option == o.first; });
+    if (whole != std::end(kWholeOptions)) {
+      if (!ReadWhole(args, &i, option, &(typed.*(whole->second)), error)) return false;
+    } else if (option == "--digits") {
+      if (!ReadWhole(args, &i, "--digits", &typed.first_digits, error) ||
+          !ReadWhole(args, &i, "--digits (the second number's digits)", &typed.second_digits,
+                     error)) {
+        return false;
+      }
+    } else if (option == "--key") {
+      r.key = true;
+    } else if (option == "--one-file-per-sheet") {
+      r.one_file_per_sheet = true;
+    } else if (option == "--printer") {
+      if (i + 1 >= args.size()) {
+        *error = "--printer needs a value: pdf, text, queue or device";
+        return false;
+      }
+      const std::string& word = args[++i];
+      r.printer = PrinterKindOfWord(word);
+      if (!r.printer) {
+        *error = "--printer must be pdf, text, queue or device (got \"" + word + "\")";
+        return false;
+      }
+    } else {
+      *error = "unknown option \"" + option + "\"";
+      return false;
+    }
+  }
+  return true;
+}
+
+// The count, copies and seed: the same for every kind.
+bool CheckRun(const TypedOptions& typed, MakeRequest& r, std::string* error) {
+  if (typed.count) {
+    const std::optional<int64_t>& v = typed.count->value;
+    if (!v || *v < 3 || *v > 99 || *v % 3 != 0) {
+      *error = "--count must be a multiple of 3 from 3 to 99 (got " + typed.count->text + ")";
+      return false;
+    }
+    r.count = static_cast<int>(*v);
+  }
+  if (typed.copies) {
+    if (!InRange("--copies", *typed.copies, 1, 999, error)) return false;
+    r.copies = static_cast<int>(*typed.copies->value);
+  }
+  if (typed.seed) {
+    if (!InRange("--seed", *typed.seed, 0, kSeedCount - 1, error)) return false;
+    r.seed = static_cast<uint32_t>(*typed.seed->value);
+  }
+  if (r.one_file_per_sheet && r.printer &&
+      (*r.printer == PrinterKind::kText || *r.printer == PrinterKind::kDevice)) {
+    *error = "--one-file-per-sheet is for the pdf printer only (the text and device "
+             "printers take one stream)";
     return false;
   }
-  if (!digits_kind && digits_given) {
-    *error = "--digits is not for fraction sheets (they take --max-denominator and --max-numerator)";
+  return true;
+}
+
+// The digits (and places) against a digits form; defaults from the form.
+bool CheckDigits(const DigitsForm& form, const TypedOptions& typed, MakeRequest& r,
+                 std::string* error) {
+  r.places = form.asks_places ? form.default_places : 0;
+  if (typed.places && !InRange("--places", *typed.places, form.min_places, form.max_places, error)) {
     return false;
   }
-  if (r.kind != "decimal" && places_given) {
-    *error = "--places is for decimal sheets only";
-    return false;
-  }
-  if (r.kind == "fraction") {
-    return InRange("--max-denominator", r.max_denominator, 10, 50, error) &&
-           InRange("--max-numerator (at most the maximum denominator)", r.max_numerator, 10,
-                   r.max_denominator, error);
-  }
-  if (r.kind == "decimal" && !InRange("--places", r.places, 1, 3, error)) return false;
-  const int min_first = r.kind == "integer" ? 1 : 2;
-  const int max_first = r.kind == "decimal" && r.places == 3 ? 3 : 4;
+  if (typed.places) r.places = static_cast<int>(*typed.places->value);
+  r.first_digits = form.default_first_digits;
+  r.second_digits = form.default_second_digits;
+  if (!typed.first_digits) return true;
+  const int max_first = form.MaxFirstDigits(r.places);
   std::string first_what = "--digits: the first number's digits";
-  if (r.kind == "decimal" && r.places == 3) first_what += " (with 3 decimal places)";
-  return InRange(first_what, r.first_digits, min_first, max_first, error) &&
-         InRange("--digits: the second number's digits (at most the first's)", r.second_digits, 1,
-                 r.first_digits, error);
+  if (max_first != form.max_first_digits) {
+    first_what += " (with " + std::to_string(r.places) + " decimal places)";
+  }
+  if (!InRange(first_what, *typed.first_digits, form.min_first_digits, max_first, error)) {
+    return false;
+  }
+  r.first_digits = static_cast<int>(*typed.first_digits->value);
+  if (!InRange("--digits: the second number's digits (at most the first's)", *typed.second_digits,
+               1, r.first_digits, error)) {
+    return false;
+  }
+  r.second_digits = static_cast<int>(*typed.second_digits->value);
+  return true;
+}
+
+// The maxima against a maxima form; defaults from the form.
+bool CheckMaxima(const MaximaForm& form, const TypedOptions& typed, MakeRequest& r,
+                 std::string* error) {
+  r.max_denominator = form.default_denominator;
+  r.max_numerator = form.default_numerator;
+  if (typed.max_denominator) {
+    if (!InRange("--max-denominator", *typed.max_denominator, form.min_denominator,
+                 form.max_denominator, error)) {
+      return false;
+    }
+    r.max_denominator = static_cast<int>(*typed.max_denominator->value);
+  }
+  if (typed.max_numerator) {
+    if (!InRange("--max-numerator (at most the maximum denominator)", *typed.max_numerator,
+                 form.min_numerator, r.max_denominator, error)) {
+      return false;
+    }
+    r.max_numerator = static_cast<int>(*typed.max_numerator->value);
+  }
+  return true;
+}
+
+// Refuses the options the kind's form does not ask for, then checks the
+// ones it does.
+bool CheckParameters(const KindRegistry& kinds, const ParameterForm& form,
+                     const TypedOptions& typed, MakeRequest& r, std::string* error) {
+  const bool maxima_given = typed.max_denominator || typed.max_numerator;
+  if (!IsMaxima(form) && maxima_given) {
+    *error = "--max-denominator and --max-numerator are for " + KindsWhose(kinds, IsMaxima) +
+             " sheets only";
+    return false;
+  }
+  if (IsMaxima(form) && typed.first_digits) {
+    *error = "--digits is not for " + r.kind +
+             " sheets (they take --max-denominator and --max-numerator)";
+    return false;
+  }
+  if (!AsksPlaces(form) && typed.places) {
+    *error = "--places is for " + KindsWhose(kinds, AsksPlaces) + " sheets only";
+    return false;
+  }
+  if (const auto* maxima = std::get_if<MaximaForm>(&form)) {
+    return CheckMaxima(*maxima, typed, r, error);
+  }
+  return CheckDigits(std::get<DigitsForm>(form), typed, r, error);
+}
+
+// The --digits part of the usage: each digits kind's range of first
+// digits and defaults.
+std::string DigitsRanges(const KindRegistry& kinds) {
+  std::string ranges;
+  for (const KindEntry& entry : kinds.Entries()) {
+    const ParameterForm form = entry.make()->Form(Operation::kAdd);
+    const auto* digits = std::get_if<DigitsForm>(&form);
+    if (digits == nullptr) continue;
+    if (!ranges.empty()) ranges += ", ";
+    ranges += entry.slug + " " + std::to_string(digits->min_first_digits) + "-" +
+              std::to_string(digits->max_first_digits);
+    if (digits->asks_places) {
+      ranges += ", " + std::to_string(digits->min_first_digits) + "-" +
+                std::to_string(digits->max_first_digits_at_most_places) + " with " +
+                std::to_string(digits->max_places) + " places";
+    }
+    ranges += " [" + std::to_string(digits->default_first_digits) + " " +
+              std::to_string(digits->default_second_digits) + "]";
+  }
+  return ranges + "; SECOND from 1 to FIRST";
+}
+
+// `text` in lines of at most 80 columns, each after `indent` spaces.
+std::string Wrapped(const std::string& text, size_t indent) {
+  std::string out, line;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find(' ', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string word = text.substr(start, end - start);
+    if (!line.empty() && indent + line.size() + 1 + word.size() > 80) {
+      out += std::string(indent, ' ') + line + "\n";
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + word;
+    start = end + 1;
+  }
+  if (!line.empty()) out += std::string(indent, ' ') + line + "\n";
+  return out;
+}
+
+// The one maxima kind's form, for the usage text (the first there is).
+std::optional<MaximaForm> FirstMaximaForm(const KindRegistry& kinds) {
+  for (const KindEntry& entry : kinds.Entries()) {
+    const ParameterForm form = entry.make()->Form(Operation::kAdd);
+    if (const auto* maxima = std::get_if<MaximaForm>(&form)) return *maxima;
+  }
+  return std::nullopt;
+}
+
+// The first form that asks for places, for the usage text.
+std::optional<DigitsForm> FirstPlacesForm(const KindRegistry& kinds) {
+  for (const KindEntry& entry : kinds.Entries()) {
+    const ParameterForm form = entry.make()->Form(Operation::kAdd);
+    const auto* digits = std::get_if<DigitsForm>(&form);
+    if (digits != nullptr && digits->asks_places) return *digits;
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -136,26 +329,41 @@ uint32_t SeedOfClockReading(double seconds_since_midnight) {
   return std::bit_cast<uint32_t>(static_cast<float>(seconds_since_midnight)) % kSeedLimit;
 }
 
-std::string MakeUsage() {
-  return "Usage: drillsmith make KIND OPERATION [options]\n"
-         "  KIND       whole, integer, decimal or fraction\n"
-         "  OPERATION  add, subtract, multiply or divide\n"
-         "Options (defaults in brackets):\n"
-         "  --digits FIRST SECOND   digits of the first and second numbers\n"
-         "                          (whole 2-4 [2 1], integer 1-4 [2 1], decimal 2-4, 2-3\n"
-         "                          with 3 places [2 1]; SECOND from 1 to FIRST)\n"
-         "  --places N              decimal places of decimal sheets, 1-3 [1]\n"
-         "  --max-denominator N     fraction sheets, 10-50 [10]\n"
-         "  --max-numerator N       fraction sheets, 10 to the maximum denominator [10]\n"
-         "  --count N               problems, a multiple of 3 from 3 to 99 [12]\n"
-         "  --copies K              sheets, each with its own number and problems, 1-999 [1]\n"
-         "  --seed S                the same seed makes the same sheets, 0-4294967295\n"
-         "  --key                   print each sheet's answer key on a page after it\n"
-         "  --printer DEST          pdf, text, queue or device [the settings file's]\n"
-         "  --one-file-per-sheet    with pdf: one file for each sheet, not one for all\n";
+std::string MakeUsage(const KindRegistry& kinds) {
+  std::string usage = "Usage: drillsmith make KIND OPERATION [options]\n"
+                      "  KIND       " + kinds.SlugList() + "\n"
+                      "  OPERATION  add, subtract, multiply or divide\n"
+                      "Options (defaults in brackets):\n"
+                      "  --digits FIRST SECOND   digits of the first and second numbers\n";
+  usage += Wrapped("(" + DigitsRanges(kinds) + ")", 26);
+  if (const std::optional<DigitsForm> places = FirstPlacesForm(kinds)) {
+    usage += "  --places N              decimal places of " +
+             KindsWhose(kinds, AsksPlaces) + " sheets, " + std::to_string(places->min_places) +
+             "-" + std::to_string(places->max_places) + " [" +
+             std::to_string(places->default_places) + "]\n";
+  }
+  if (const std::optional<MaximaForm> maxima = FirstMaximaForm(kinds)) {
+    const std::string sheets = KindsWhose(kinds, IsMaxima) + " sheets";
+    usage += "  --max-denominator N     " + sheets + ", " +
+             std::to_string(maxima->min_denominator) + "-" +
+             std::to_string(maxima->max_denominator) + " [" +
+             std::to_string(maxima->default_denominator) + "]\n";
+    usage += "  --max-numerator N       " + sheets + ", " + std::to_string(maxima->min_numerator) +
+             " to the maximum denominator [" + std::to_string(maxima->default_numerator) + "]\n";
+  }
+  usage +=
+      "  --count N               problems, a multiple of 3 from 3 to 99 [12]\n"
+      "  --copies K              sheets, each with its own number and problems, 1-999 [1]\n"
+      "  --seed S                the same seed makes the same sheets, 0-" +
+      std::to_string(kSeedCount - 1) +
+      "\n"
+      "  --key                   print each sheet's answer key on a page after it\n"
+      "  --printer DEST          pdf, text, queue or device [the settings file's]\n"
+      "  --one-file-per-sheet    with pdf: one file for each sheet, not one for all\n";
+  return usage;
 }
 
-MakeParse ParseMakeArguments(const std::vector<std::string>& args) {
+MakeParse ParseMakeArguments(const std::vector<std::string>& args, const KindRegistry& kinds) {
   MakeParse parse;
   std::string& error = parse.error;
   if (args.size() < 2) {
@@ -164,87 +372,28 @@ MakeParse ParseMakeArguments(const std::vector<std::string>& args) {
   }
   MakeRequest r;
   r.kind = args[0];
-  if (!Kinds().count(r.kind)) {
-    error = "unknown kind \"" + r.kind + "\": choose whole, integer, decimal or fraction";
+  const KindEntry* entry = kinds.Find(r.kind);
+  if (entry == nullptr) {
+    error = "unknown kind \"" + r.kind + "\": choose " + kinds.SlugList();
     return parse;
   }
-  const auto op = Operations().find(args[1]);
-  if (op == Operations().end()) {
+  const std::optional<Operation> operation = OperationOfWord(args[1]);
+  if (!operation) {
     error = "unknown operation \"" + args[1] + "\": choose add, subtract, multiply or divide";
     return parse;
   }
-  r.operation = op->second;
-  r.first_digits = 2;
-  r.second_digits = 1;
-  r.places = 1;
-  r.max_denominator = 10;
-  r.max_numerator = 10;
-  bool digits_given = false, places_given = false, maxima_given = false;
-  for (size_t i = 2; i < args.size(); ++i) {
-    const std::string& option = args[i];
-    int64_t value = 0;
-    if (option == "--digits") {
-      if (!ReadWhole(args, &i, "--digits", &value, &error)) return parse;
-      r.first_digits = static_cast<int>(std::clamp<int64_t>(value, -1, 100));
-      if (!ReadWhole(args, &i, "--digits (the second number's digits)", &value, &error)) {
-        return parse;
-      }
-      r.second_digits = static_cast<int>(std::clamp<int64_t>(value, -1, 100));
-      digits_given = true;
-    } else if (option == "--places" || option == "--max-denominator" ||
-               option == "--max-numerator" || option == "--count" || option == "--copies" ||
-               option == "--seed") {
-      if (!ReadWhole(args, &i, option, &value, &error)) return parse;
-      const int clamped = static_cast<int>(std::clamp<int64_t>(value, -1, 1000));
-      if (option == "--places") {
-        r.places = clamped;
-        places_given = true;
-      } else if (option == "--max-denominator") {
-        r.max_denominator = clamped;
-        maxima_given = true;
-      } else if (option == "--max-numerator") {
-        r.max_numerator = clamped;
-        maxima_given = true;
-      } else if (option == "--count") {
-        if (value < 3 || value > 99 || value % 3 != 0) {
-          error = "--count must be a multiple of 3 from 3 to 99 (got " + std::to_string(value) + ")";
-          return parse;
-        }
-        r.count = clamped;
-      } else if (option == "--copies") {
-        if (!InRange("--copies", value, 1, 999, &error)) return parse;
-        r.copies = clamped;
-      } else {
-        if (!InRange("--seed", value, 0, UINT32_MAX, &error)) return parse;
-        r.seed = static_cast<uint32_t>(value);
-      }
-    } else if (option == "--key") {
-      r.key = true;
-    } else if (option == "--one-file-per-sheet") {
-      r.one_file_per_sheet = true;
-    } else if (option == "--printer") {
-      if (i + 1 >= args.size()) {
-        error = "--printer needs a value: pdf, text, queue or device";
-        return parse;
-      }
-      const std::string& dest = args[++i];
-      if (dest != "pdf" && dest != "text" && dest != "queue" && dest != "device") {
-        error = "--printer must be pdf, text, queue or device (got \"" + dest + "\")";
-        return parse;
-      }
-      r.printer = dest;
-    } else {
-      error = "unknown option \"" + option + "\"";
-      return parse;
-    }
+  r.operation = *operation;
+  TypedOptions typed;
+  if (!ReadOptions(args, typed, r, &error) || !CheckRun(typed, r, &error) ||
+      !CheckParameters(kinds, entry->make()->Form(r.operation), typed, r, &error)) {
+    return parse;
   }
-  if (!CheckParameters(r, digits_given, places_given, maxima_given, &error)) return parse;
   parse.request = r;
   return parse;
 }
 
-void RunMake(const MakeRequest& request, const Settings& settings, FileReader& files,
-             PrinterDevice& printer_device, uint32_t seed) {
+void RunMake(const MakeRequest& request, const KindRegistry& kinds, const Settings& settings,
+             FileReader& files, PrinterDevice& printer_device, uint32_t seed) {
   ScreenModel screen;  // what the screen would show; nobody looks at it
   NoKeys keys;
   Keyboard keyboard(keys);
@@ -257,13 +406,14 @@ void RunMake(const MakeRequest& request, const Settings& settings, FileReader& f
   InitProgramState(ctx.state);
   ctx.state.site_banner = SiteBanner(ReadSiteFile(files, kSiteFileName));
 
-  const KindFactory make_kind = Kinds().at(request.kind);
+  const KindEntry* entry = kinds.Find(request.kind);
+  if (entry == nullptr) throw std::logic_error("make of an unknown kind: " + request.kind);
   for (int copy = 0; copy < request.copies; ++copy) {
     clock.SetSeed(CopySeed(seed, copy));
-    const std::unique_ptr<WorksheetKind> kind = make_kind();
+    const std::unique_ptr<WorksheetKind> kind = entry->make();
     Job job;
     job.operation = request.operation;
-    job.decimal_places = static_cast<int16_t>(request.kind == "decimal" ? request.places : 0);
+    job.decimal_places = static_cast<int16_t>(request.places);
     job.first_digits = static_cast<int16_t>(request.first_digits);
     job.second_digits = static_cast<int16_t>(request.second_digits);
     job.max_denominator = static_cast<float>(request.max_denominator);

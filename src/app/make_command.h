@@ -16,12 +16,14 @@
 
 #include "shell/services.h"
 #include "shell/settings.h"
+#include "worksheet/kind_registry.h"
+#include "worksheet/operation.h"
 
 namespace drillsmith {
 
 struct MakeRequest {
-  std::string kind;  // "whole", "integer", "decimal", "fraction"
-  int16_t operation = 0;
+  std::string kind;  // a registered kind's slug: "whole", "integer", ...
+  Operation operation = Operation::kAdd;
   int first_digits = 0;
   int second_digits = 0;
   int places = 0;
@@ -31,7 +33,7 @@ struct MakeRequest {
   int copies = 1;
   std::optional<uint32_t> seed;
   bool key = false;
-  std::optional<std::string> printer;  // "pdf", "text", "queue", "device"
+  std::optional<PrinterKind> printer;  // --printer; else the settings decide
   bool one_file_per_sheet = false;
 };
 
@@ -40,13 +42,18 @@ struct MakeParse {
   std::string error;  // when there is no request: what is wrong, naming the option
 };
 
-// Parses the arguments that follow "make" and checks every value against
-// the ranges of the kind's parameter screen. Options a kind does not use
-// are refused; those not given take the defaults shown by MakeUsage.
-MakeParse ParseMakeArguments(const std::vector<std::string>& args);
+// The seeds make takes: 0 to kSeedCount - 1, the seeds a clock reading can
+// give, so that every seed names a sheet of its own.
+inline constexpr uint32_t kSeedCount = 1202241536;
 
-// The usage text of the make command.
-std::string MakeUsage();
+// Parses the arguments that follow "make" and checks every value against
+// the ranges of the kind's parameter form. Options a kind does not use are
+// refused; those not given take the form's defaults, shown by MakeUsage.
+// A value out of range is quoted as it was typed.
+MakeParse ParseMakeArguments(const std::vector<std::string>& args, const KindRegistry& kinds);
+
+// The usage text of the make command, with the ranges of `kinds`.
+std::string MakeUsage(const KindRegistry& kinds);
 
 // The seed of copy `copy` (0 for the first) of a run started with `seed`:
 // consecutive values, kept within the seeds a clock reading can give, so
@@ -60,8 +67,8 @@ uint32_t SeedOfClockReading(double seconds_since_midnight);
 // Makes the sheets of `request` on `printer`, each copy one print job,
 // with the site banner read through `files`. Faults end it as they end a
 // run on the screen (RunFault).
-void RunMake(const MakeRequest& request, const Settings& settings, FileReader& files,
-             PrinterDevice& printer, uint32_t seed);
+void RunMake(const MakeRequest& request, const KindRegistry& kinds, const Settings& settings,
+             FileReader& files, PrinterDevice& printer, uint32_t seed);
 
 }  // namespace drillsmith
 

@@ -1,34 +1,14 @@
 #include "screens/main_menu.h"
 
-#include <array>
+#include <memory>
 #include <string>
+#include <vector>
 
-#include "kinds/decimal/decimal_job.h"
-#include "kinds/fraction/fraction_job.h"
-#include "kinds/integer/integer_job.h"
-#include "kinds/whole/whole_job.h"
 #include "shell/number_text.h"
-#include "shell/routines.h"
+#include "shell/screen_routines.h"
 
 namespace drillsmith {
 namespace {
-
-using JobEntry = void (*)(Context&);
-
-struct MenuEntry {
-  const char* line;  // 25 characters, drawn from column 28
-  JobEntry job;      // the job of the choice; none for Quit
-};
-
-// Indexed by the choice less one. Choice 5 (Quit) leaves the menu.
-constexpr std::array<MenuEntry, 5> kMenuEntries = {{
-    {" 1.        Whole Numbers ", RunWholeNumberJob},
-    {" 2.        Integers      ", RunIntegerJob},
-    {" 3.        Decimals      ", RunDecimalJob},
-    {" 4.        Fractions     ", RunFractionJob},
-    {" 5.        Quit          ", nullptr},
-}};
-constexpr int kQuit = 5;
 
 constexpr char kProgramTitle[] = " Drillsmith 2.3 ";
 constexpr char kOperationsLine[] = " ADDITION   SUBTRACTION    MULTIPLICATION    DIVISION ";
@@ -36,7 +16,19 @@ constexpr char kOperationsLine[] = " ADDITION   SUBTRACTION    MULTIPLICATION   
 // The row of menu line `choice`: 8, 10, 12, 14 or 16.
 int MenuRow(int choice) { return 2 * choice + 6; }
 
-void DrawMenu(ScreenModel& screen, const std::string& menu_title, int title_column) {
+// The Quit choice: one after the kinds.
+int QuitChoice(const KindRegistry& kinds) { return static_cast<int>(kinds.Entries().size()) + 1; }
+
+// The line of `choice`: a kind's, or after the last kind the line that
+// leaves the menu, " 5.        Quit          ".
+std::string MenuLine(const KindRegistry& kinds, int choice) {
+  const std::vector<KindEntry>& entries = kinds.Entries();
+  if (choice < QuitChoice(kinds)) return entries[choice - 1].menu_line;
+  return " " + std::to_string(choice) + ".        Quit          ";
+}
+
+void DrawMenu(ScreenModel& screen, const KindRegistry& kinds, const std::string& menu_title,
+              int title_column) {
   ColorYellowOnBlue(screen);
   screen.ClearScreen();
   screen.MoveCursor(1, title_column);
@@ -53,9 +45,9 @@ void DrawMenu(ScreenModel& screen, const std::string& menu_title, int title_colu
   ScreenPrint(screen, {" Select the type of numbers: "}, kEndLine);
   screen.MoveToColumn(12);
   LowerHalfBar(screen, 56);
-  for (int choice = 1; choice <= kQuit; ++choice) {
+  for (int choice = 1; choice <= QuitChoice(kinds); ++choice) {
     screen.MoveCursor(MenuRow(choice), 28);
-    ScreenPrint(screen, {kMenuEntries[choice - 1].line}, kEndLine);
+    ScreenPrint(screen, {MenuLine(kinds, choice)}, kEndLine);
   }
   screen.MoveCursor(20, 12);
   UpperHalfBar(screen, 56);
@@ -67,15 +59,16 @@ void DrawMenu(ScreenModel& screen, const std::string& menu_title, int title_colu
   LowerHalfBar(screen, 56);
 }
 
-// Waits for a digit key 1 to 5; every other key is dropped without a trace.
-int ReadChoice(Context& ctx) {
+// Waits for a digit key from 1 to Quit; every other key is dropped without
+// a trace.
+int ReadChoice(Context& ctx, int quit) {
   ScreenModel& screen = ctx.screen;
   int choice = 0;
-  while (choice < 1 || choice > kQuit) {
+  while (choice < 1 || choice > quit) {
     screen.MoveCursor(18, 25);
     ScreenPrint(screen, {"Enter your choice "}, kKeepLine);
     ColorYellowOnRed(screen);
-    ScreenPrint(screen, {" 1 - 5 "}, kKeepLine);
+    ScreenPrint(screen, {" 1 - " + std::to_string(quit) + " "}, kKeepLine);
     ColorYellowOnBlue(screen);
     choice = RoundToWhole(TextValue(ctx.keyboard.WaitKey()));
     ColorYellowOnBlue(screen);
@@ -85,7 +78,7 @@ int ReadChoice(Context& ctx) {
 
 }  // namespace
 
-void RunMainMenu(Context& ctx) {
+void RunMainMenu(Context& ctx, const KindRegistry& kinds) {
   ScreenModel& screen = ctx.screen;
   // The banner is read once: its length fixes the title's column for the
   // whole time the menu runs.
@@ -93,19 +86,20 @@ void RunMainMenu(Context& ctx) {
   const int title_column = CentringColumn(menu_title.size());
 
   for (;;) {
-    DrawMenu(screen, menu_title, title_column);
-    const int choice = ReadChoice(ctx);
+    DrawMenu(screen, kinds, menu_title, title_column);
+    const int choice = ReadChoice(ctx, QuitChoice(kinds));
 
     // The chosen line shows black on white for a moment. A key pressed
     // meanwhile stays queued: the job takes it as its first key.
     ColorMenuHighlight(screen);
     screen.MoveCursor(MenuRow(choice), 28);
-    ScreenPrint(screen, {kMenuEntries[choice - 1].line}, kEndLine);
+    ScreenPrint(screen, {MenuLine(kinds, choice)}, kEndLine);
     ctx.keyboard.PauseOrKey(3);
     ColorYellowOnBlue(screen);
 
-    if (choice == kQuit) return;
-    if (const JobEntry job = kMenuEntries[choice - 1].job) job(ctx);
+    if (choice == QuitChoice(kinds)) return;
+    const std::unique_ptr<WorksheetKind> kind = kinds.Entries()[choice - 1].make();
+    RunWorksheetJob(ctx, *kind);
   }
 }
 

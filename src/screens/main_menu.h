@@ -3,11 +3,13 @@
 #define DRILLSMITH_SCREENS_MAIN_MENU_H_
 
 #include "shell/context.h"
+#include "worksheet/kind_registry.h"
 
 namespace drillsmith {
 
-// Draws the menu, runs the chosen jobs and returns when Quit is chosen.
-void RunMainMenu(Context& ctx);
+// Draws the menu of `kinds` and Quit, runs the chosen kinds' jobs and
+// returns when Quit is chosen.
+void RunMainMenu(Context& ctx, const KindRegistry& kinds);
 
 }  // namespace drillsmith
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "screens/shadow_box.h"
-#include "shell/routines.h"
+#include "shell/screen_routines.h"
 
 namespace drillsmith {
 namespace {

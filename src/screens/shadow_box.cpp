@@ -1,6 +1,6 @@
 #include "screens/shadow_box.h"
 
-#include "shell/routines.h"
+#include "shell/screen_routines.h"
 
 namespace drillsmith {
 namespace {

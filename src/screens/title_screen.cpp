@@ -3,8 +3,9 @@
 #include <string>
 
 #include "screens/shadow_box.h"
-#include "screens/site_file.h"
-#include "shell/routines.h"
+#include "config/site_file.h"
+#include "shell/line_entry.h"
+#include "shell/screen_routines.h"
 
 namespace drillsmith {
 namespace {

@@ -14,13 +14,11 @@
 
 namespace drillsmith {
 
-// Values shared by the whole run. Jobs write Operation and SampleRule; the
-// next job overwrites them before use.
+// Values shared by the whole run: the key that leaves a prompt and the site
+// banner over every screen and sheet.
 struct ProgramState {
-  int16_t operation = 0;
   std::string esc_key;
   std::string site_banner;
-  std::string sample_rule;
 };
 
 struct Context {

@@ -14,10 +14,15 @@
 
 namespace drillsmith {
 
+// How a fault shows to the user: its name, ": " and what it concerns.
+inline std::string FaultText(const std::string& name, const std::string& concerns) {
+  return name + ": " + concerns;
+}
+
 class RunFault : public std::runtime_error {
  public:
   RunFault(std::string name, std::string concerns)
-      : std::runtime_error(name + ": " + concerns),
+      : std::runtime_error(FaultText(name, concerns)),
         name_(std::move(name)),
         concerns_(std::move(concerns)) {}
 
@@ -45,6 +50,7 @@ inline constexpr char kOutOfPaper[] = "Out of paper";
 inline constexpr char kIllegalFunctionCall[] = "Illegal function call";
 inline constexpr char kBadFileData[] = "Bad file data";
 inline constexpr char kFileAccessError[] = "Path/File access error";
+inline constexpr char kDivisionByZero[] = "Division by zero";
 
 }  // namespace drillsmith
 

@@ -8,7 +8,10 @@
 #define DRILLSMITH_SHELL_SETTINGS_H_
 
 #include <array>
+#include <iterator>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace drillsmith {
@@ -17,6 +20,20 @@ namespace drillsmith {
 // stream appended to a file, each worksheet's PDF sent to the print queue,
 // the exact byte stream written to a device.
 enum class PrinterKind { kPdf, kText, kQueue, kDevice };
+
+// The words that name the destinations, in the settings file and on the
+// command line, in the order of kPrinterKinds.
+inline constexpr std::string_view kPrinterWords[] = {"pdf", "text", "queue", "device"};
+inline constexpr PrinterKind kPrinterKinds[] = {PrinterKind::kPdf, PrinterKind::kText,
+                                                PrinterKind::kQueue, PrinterKind::kDevice};
+
+// The destination `word` names, if any.
+inline std::optional<PrinterKind> PrinterKindOfWord(std::string_view word) {
+  for (size_t k = 0; k < std::size(kPrinterWords); ++k) {
+    if (kPrinterWords[k] == word) return kPrinterKinds[k];
+  }
+  return std::nullopt;
+}
 
 enum class PaperSize { kLetter, kA4 };
 

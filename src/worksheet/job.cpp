@@ -1,8 +1,10 @@
 #include "worksheet/job.h"
 
 #include <cmath>
+#include <optional>
 
-#include "shell/routines.h"
+#include "shell/random_draws.h"
+#include "shell/screen_routines.h"
 #include "worksheet/job_screens.h"
 #include "worksheet/page_frame.h"
 
@@ -38,41 +40,26 @@ std::string OperationTitleLine(std::string_view words) {
   return line;
 }
 
-std::string_view OperationName(int16_t operation) {
-  switch (operation) {
-    case kAdd:
-      return "addition";
-    case kSubtract:
-      return "subtraction";
-    case kMultiply:
-      return "multiplication";
-    default:
-      return "division";
-  }
-}
-
 namespace {
 
 // Polls for the operation and prints its title line over the bar (unless
-// the operation draws it on a cleared screen). Returns the operation, 1 to 5.
-int16_t ChooseOperation(Context& ctx, const WorksheetKind& kind, Job& job) {
+// the operation draws it on a cleared screen). Returns the operation, or
+// nothing for Menu.
+std::optional<Operation> ChooseOperation(Context& ctx, const WorksheetKind& kind) {
   ScreenModel& screen = ctx.screen;
   for (;;) {
     // Sleep until a key is there: a poll of an empty queue would give 0,
     // which is refused without any visible effect.
     ctx.keyboard.WaitUntilQueued();
-    const int32_t value = RoundToWhole(TextValue(ctx.keyboard.PollKey()));
-    const auto operation = static_cast<int16_t>(value);
-    ctx.state.operation = operation;
+    const int32_t key = RoundToWhole(TextValue(ctx.keyboard.PollKey()));
+    const std::optional<Operation> operation = OperationOfKey(key);
     screen.MoveCursor(1, 1);
     ColorYellowOnRed(screen);
-    const bool chosen = operation >= kAdd && operation <= kDivide;
-    if (chosen && !kind.Labels(operation).clears_screen) {
-      ScreenPrint(screen, {OperationTitleLine(kind.Labels(operation).title_line)}, kEndLine);
+    if (operation && !kind.Labels(*operation).clears_screen) {
+      ScreenPrint(screen, {OperationTitleLine(kind.Labels(*operation).title_line)}, kEndLine);
     }
     ColorWhiteOnBlue(screen);
-    if (chosen) job.operation_title = kind.Labels(operation).operation_title;
-    if (operation >= kAdd && operation <= kMenu) return operation;
+    if (operation || key == kMenuKey) return operation;
   }
 }
 
@@ -91,23 +78,33 @@ bool AwaitPrinterGo(Context& ctx, const Job& job) {
   }
 }
 
-// The operation's texts into the job, and the shared values it writes.
-void TakeOperation(Context& ctx, const WorksheetKind& kind, Job& job) {
-  const OperationLabels labels = kind.Labels(job.operation);
-  ctx.state.operation = job.operation;
-  job.operation_title = labels.operation_title;
-  job.worksheet_symbol = labels.worksheet_symbol;
-  job.sample_symbol = labels.sample_symbol;
-  ctx.state.sample_rule = kind.Texts().sample_rule;
-}
-
 }  // namespace
 
+void WorksheetKind::FillPools(Context& ctx, Job& job) {
+  FillOperandPools(ctx, job, job.first_digits, job.second_digits);
+}
+
+void MakeProblems(Context& ctx, WorksheetKind& kind, Job& job) {
+  kind.StartSheet(job);
+  SeedFromClock(ctx);
+  if (kind.Order(job.operation) == DrawOrder::kSheetNumberThenPools) {
+    DrawSheetNumber(ctx, job);
+    kind.FillPools(ctx, job);
+  } else {
+    kind.FillPools(ctx, job);
+    DrawSheetNumber(ctx, job);
+  }
+  for (int i = 1; i <= job.Count(); ++i) {
+    kind.MakeProblem(ctx, job, i);
+    ShowProgress(ctx, job, i);
+  }
+  kind.FinishSheet(job);
+}
+
 void MakeSheet(Context& ctx, WorksheetKind& kind, Job& job) {
-  TakeOperation(ctx, kind, job);
   const SheetPlan plan = kind.Plan(job.operation);
   job.start_seconds = RoundToWhole(ClockSeconds(ctx));
-  kind.MakeProblems(ctx, job);
+  MakeProblems(ctx, kind, job);
   PrintSheet(ctx, kind, job, plan);
 }
 
@@ -119,8 +116,9 @@ void RunWorksheetJob(Context& ctx, WorksheetKind& kind) {
   OperationBar(screen, kind.Texts().bar_name);
   ColorWhiteOnBlue(screen);
 
-  job.operation = ChooseOperation(ctx, kind, job);
-  if (job.operation == kMenu) return;
+  const std::optional<Operation> operation = ChooseOperation(ctx, kind);
+  if (!operation) return;
+  job.operation = *operation;
   const OperationLabels labels = kind.Labels(job.operation);
   if (labels.clears_screen) {
     ColorWhiteOnBlue(screen);
@@ -130,9 +128,8 @@ void RunWorksheetJob(Context& ctx, WorksheetKind& kind) {
     ScreenPrint(screen, {OperationTitleLine(labels.title_line)}, kEndLine);
     ColorWhiteOnBlue(screen);
   }
-  TakeOperation(ctx, kind, job);
 
-  if (!ReadParameters(ctx, job, kind.Form(job.operation))) return;
+  if (!ReadParameters(ctx, kind, job)) return;
 
   const SheetPlan plan = kind.Plan(job.operation);
   if (plan.working_box_before_clock) {
@@ -142,7 +139,7 @@ void RunWorksheetJob(Context& ctx, WorksheetKind& kind) {
     job.start_seconds = RoundToWhole(ClockSeconds(ctx));
     WorkingBox(screen);
   }
-  kind.MakeProblems(ctx, job);
+  MakeProblems(ctx, kind, job);
 
   if (!AwaitPrinterGo(ctx, job)) return;
   PrintSheet(ctx, kind, job, plan);

@@ -18,17 +18,11 @@
 #include <string_view>
 
 #include "shell/context.h"
+#include "worksheet/operation.h"
 #include "worksheet/parameter_screen.h"
 #include "worksheet/sheet_plan.h"
 
 namespace drillsmith {
-
-// Operation codes of a worksheet job.
-inline constexpr int16_t kAdd = 1;
-inline constexpr int16_t kSubtract = 2;
-inline constexpr int16_t kMultiply = 3;
-inline constexpr int16_t kDivide = 4;
-inline constexpr int16_t kMenu = 5;
 
 inline constexpr int kPoolSize = 101;  // indices 0 to 100; index 0 is never read
 // Raw operands drawn for one worksheet. Singles, because the kinds' rules
@@ -54,9 +48,21 @@ struct OperationLabels {
   bool clears_screen = false;
 };
 
-// Values of one job, discarded when it ends.
+// A kind's labels, one entry per operation in bar order.
+using LabelTable = std::array<OperationLabels, kOperations.size()>;
+
+// The entry of `operation` in `table`.
+inline const OperationLabels& LabelsOf(const LabelTable& table, Operation operation) {
+  return table[static_cast<size_t>(operation) - 1];
+}
+
+// The division sign of the sample box (CP437 246) as a text.
+inline constexpr char kDivisionSampleSymbol[] = "\xf6";
+
+// The job's inputs (what its parameter screen or make asked for) and what
+// it drew: discarded when it ends.
 struct Job {
-  int16_t operation = 0;
+  Operation operation = Operation::kAdd;
   // Parameters; each kind uses the ones its form asks for.
   int16_t decimal_places = 0;
   int16_t first_digits = 0;
@@ -71,16 +77,15 @@ struct Job {
   int32_t start_seconds = 0;
   float sheet_number = 0;
   std::string sheet_text;
-  std::string operation_title;
-  std::string worksheet_symbol;
-  std::string sample_symbol;
-  // The printed page frame.
-  std::string sheet_title;
-  std::string answer_key_title;
-  std::string date_line;
-  int16_t page_number = 1;
 
   int Count() const;
+};
+
+// The order of a sheet's first draws after the seed; it decides which
+// sheet a seed gives, so each kind keeps its own.
+enum class DrawOrder {
+  kSheetNumberThenPools,
+  kPoolsThenSheetNumber,
 };
 
 class WorksheetKind {
@@ -88,24 +93,36 @@ class WorksheetKind {
   virtual ~WorksheetKind() = default;
 
   virtual KindTexts Texts() const = 0;
-  // Labels of operations 1 to 4.
-  virtual OperationLabels Labels(int16_t operation) const = 0;
-  // The questions of the parameter screen for an operation.
-  virtual ParameterForm Form(int16_t operation) const = 0;
+  // Labels of an operation (read from the kind's LabelTable).
+  virtual OperationLabels Labels(Operation operation) const = 0;
+  // The questions of the parameter screen for an operation, with their
+  // ranges and the defaults make takes.
+  virtual ParameterForm Form(Operation operation) const = 0;
   // How the sheet of an operation is laid out and paced.
-  virtual SheetPlan Plan(int16_t operation) const = 0;
+  virtual SheetPlan Plan(Operation operation) const = 0;
+  // Whether the sheet number is drawn before or after the pools.
+  virtual DrawOrder Order(Operation) const { return DrawOrder::kSheetNumberThenPools; }
 
-  // Makes everything the sheet needs, in the kind's own order of draws
-  // (which decides the sheet a seed gives): the seed, the sheet number, the
-  // pools, problems 1 to the count with ShowProgress after each, and the
-  // print formats.
-  virtual void MakeProblems(Context& ctx, Job& job) = 0;
+  // The steps of making a sheet, which MakeProblems runs in order: start
+  // (make room for the count's problems; no draws), the seed, the sheet
+  // number and the pools in the kind's Order, problems 1 to the count with
+  // the running number after each, then finish (the print formats).
+  virtual void StartSheet(const Job&) {}
+  // The default fills both operand pools by the job's digit counts.
+  virtual void FillPools(Context& ctx, Job& job);
+  virtual void MakeProblem(Context& ctx, Job& job, int i) = 0;
+  virtual void FinishSheet(const Job&) {}
+
   // Prints the lines of the row of problems i, i + 1, i + 2; the frame
   // prints the blank lines after it.
   virtual void PrintRow(Printer& printer, const Job& job, int i) = 0;
   // Shows the answers of that row on the screen.
   virtual void ShowAnswerRow(ScreenModel& screen, const Job& job, int i) = 0;
 };
+
+// Makes everything the sheet needs through the kind's steps, in the order
+// of draws that decides the sheet a seed gives.
+void MakeProblems(Context& ctx, WorksheetKind& kind, Job& job);
 
 // Runs one job of `kind` and returns to the caller (the main menu) in every
 // case: after the answer key, or early on Menu, a count of 0 or Esc at the
@@ -155,8 +172,6 @@ float DrawUntil(Context& ctx, const OperandPool& pool, Fits fits) {
 
 // The title line of row 1: six spaces, the words, spaces up to 80.
 std::string OperationTitleLine(std::string_view words);
-// The word for an operation in file names and messages: "addition", ...
-std::string_view OperationName(int16_t operation);
 
 }  // namespace drillsmith
 

@@ -3,7 +3,8 @@
 #include <string>
 
 #include "shell/number_text.h"
-#include "shell/routines.h"
+#include "shell/random_draws.h"
+#include "shell/screen_routines.h"
 
 namespace drillsmith {
 namespace {

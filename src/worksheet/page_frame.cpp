@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "shell/number_text.h"
-#include "shell/routines.h"
+#include "shell/printer_lines.h"
+#include "shell/screen_routines.h"
 #include "worksheet/job_screens.h"
+#include "worksheet/operation.h"
 
 namespace drillsmith {
 namespace {
@@ -15,21 +17,37 @@ namespace {
 constexpr float kPrintSecondsPerProblem = 0.8f;
 constexpr float kProblemsPerKeySecond = 2.4f;
 
-void PrintFirstPageHeader(Context& ctx, Job& job, const SheetPlan& plan) {
+// What the frame keeps while it prints one sheet: its titles, its date
+// line and the page it is on.
+struct PageFrame {
+  std::string sheet_title;
+  std::string answer_key_title;
+  std::string_view date_line;
+  int16_t page_number = 1;
+};
+
+std::string SheetTitle(const WorksheetKind& kind, const Job& job) {
+  return "ARITHMETIC" + std::string(kind.Labels(job.operation).operation_title);
+}
+
+void PrintFirstPageHeader(Context& ctx, const Job& job, const PageFrame& frame,
+                          const SheetPlan& plan) {
   Printer& printer = ctx.printer;
   const std::string& banner = ctx.state.site_banner;
   PrinterPrint(printer, {""}, kEndLine);
   PrinterPrint(printer, {Tab{CentringColumn(banner.size())}, banner}, kEndLine);
-  PrinterPrint(printer, {Tab{CentringColumn(job.sheet_title.size())}, job.sheet_title}, kEndLine);
+  PrinterPrint(printer, {Tab{CentringColumn(frame.sheet_title.size())}, frame.sheet_title},
+               kEndLine);
   PrinterPrint(printer, {""}, kEndLine);
-  PrinterPrint(printer, {job.date_line}, kEndLine);
+  PrinterPrint(printer, {frame.date_line}, kEndLine);
   PrinterPrint(printer, {""}, kEndLine);
-  PrinterPrint(printer, {"SHEET # ", job.sheet_text, " -", Number(job.page_number)}, kEndLine);
+  PrinterPrint(printer, {"SHEET # ", job.sheet_text, " -", Number(frame.page_number)}, kEndLine);
   PrinterBlankLines(printer, plan.header_blank_lines);
   if (plan.dc2_before_rows) PrinterDC2Line(printer);
 }
 
-void PrintRows(Context& ctx, WorksheetKind& kind, Job& job, const SheetPlan& plan) {
+void PrintRows(Context& ctx, WorksheetKind& kind, const Job& job, PageFrame& frame,
+               const SheetPlan& plan) {
   const int count = job.Count();
   bool page_ended = false;
   for (int i = 1; i <= count; i += 3) {
@@ -39,10 +57,10 @@ void PrintRows(Context& ctx, WorksheetKind& kind, Job& job, const SheetPlan& pla
     page_ended = (i + 2) % plan.problems_per_page == 0;
     if (page_ended) {
       PageEject(ctx.printer);
-      ++job.page_number;
+      ++frame.page_number;
       if (i < count - plan.continuation_margin) {
-        PrintContinuationHeading(ctx.printer, job.sheet_title, job.date_line, job.sheet_text,
-                                 job.page_number);
+        PrintContinuationHeading(ctx.printer, frame.sheet_title, frame.date_line, job.sheet_text,
+                                 frame.page_number);
       }
     }
   }
@@ -50,18 +68,19 @@ void PrintRows(Context& ctx, WorksheetKind& kind, Job& job, const SheetPlan& pla
 }
 
 // Shows the key; with `transcript` set, its lines are kept there too.
-void ShowAnswerKey(Context& ctx, WorksheetKind& kind, Job& job, const SheetPlan& plan,
-                   std::vector<std::string>* transcript) {
+void ShowAnswerKey(Context& ctx, WorksheetKind& kind, const Job& job, PageFrame& frame,
+                   const SheetPlan& plan, std::vector<std::string>* transcript) {
   ScreenModel& screen = ctx.screen;
   StatusLine(screen, StatusMessage::kAnswerKey);
   screen.KeepTranscript(transcript);
   if (plan.key_in_black_on_white) ColorBlackOnWhite(screen);
-  job.page_number = 1;
+  frame.page_number = 1;
   ScreenPrint(screen, {""}, kEndLine);
-  ScreenPrint(screen, {Tab{CentringColumn(job.answer_key_title.size())}, job.answer_key_title},
+  ScreenPrint(screen,
+              {Tab{CentringColumn(frame.answer_key_title.size())}, frame.answer_key_title},
               kEndLine);
   ScreenPrint(screen, {""}, kEndLine);
-  ScreenPrint(screen, {plan.key_sheet_label, job.sheet_text, " -", Number(job.page_number)},
+  ScreenPrint(screen, {plan.key_sheet_label, job.sheet_text, " -", Number(frame.page_number)},
               kEndLine);
   ScreenPrint(screen, {""}, kEndLine);
   for (int i = 1; i <= job.Count(); i += 3) {
@@ -88,31 +107,32 @@ PrintJob DescribePrintJob(const WorksheetKind& kind, const Job& job) {
   print_job.sheet_number = RoundToWhole(job.sheet_number);
   print_job.kind = kind.Texts().slug;
   print_job.operation = OperationName(job.operation);
-  print_job.sheet_title = job.sheet_title;
+  print_job.sheet_title = SheetTitle(kind, job);
   print_job.description = std::string(kind.Texts().noun) + " " + print_job.operation;
   print_job.problem_count = job.Count();
   return print_job;
 }
 
-void PrintSheet(Context& ctx, WorksheetKind& kind, Job& job, const SheetPlan& plan) {
+void PrintSheet(Context& ctx, WorksheetKind& kind, const Job& job, const SheetPlan& plan) {
   ScreenModel& screen = ctx.screen;
   StatusLine(screen, StatusMessage::kWorksheet, plan.worksheet_status_column);
   ColorWhiteOnBlue(screen);
-  job.sheet_title = "ARITHMETIC" + job.operation_title;
-  job.page_number = 1;
-  job.date_line = plan.date_line;
-  job.answer_key_title = "ANSWER KEY" + job.operation_title;
+  PageFrame frame;
+  frame.sheet_title = SheetTitle(kind, job);
+  frame.date_line = plan.date_line;
+  frame.answer_key_title =
+      "ANSWER KEY" + std::string(kind.Labels(job.operation).operation_title);
 
   ctx.printer.BeginJob(DescribePrintJob(kind, job));
-  PrintFirstPageHeader(ctx, job, plan);
-  PrintRows(ctx, kind, job, plan);
+  PrintFirstPageHeader(ctx, job, frame, plan);
+  PrintRows(ctx, kind, job, frame, plan);
   if (plan.pause_before_printing_pause > 0) ctx.keyboard.PauseOrKey(plan.pause_before_printing_pause);
   ctx.keyboard.PauseOrKey(
       FloorOf(job.problem_count * static_cast<double>(kPrintSecondsPerProblem)));
 
   std::vector<std::string> key_lines;
   const bool key_on_printer = ctx.settings.answer_key_on_printer;
-  ShowAnswerKey(ctx, kind, job, plan, key_on_printer ? &key_lines : nullptr);
+  ShowAnswerKey(ctx, kind, job, frame, plan, key_on_printer ? &key_lines : nullptr);
   ctx.keyboard.PauseOrKey(12);
   ColorWhiteOnBlue(screen);
   if (plan.key_count_pause) {

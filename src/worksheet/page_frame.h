@@ -27,7 +27,7 @@ PrintJob DescribePrintJob(const WorksheetKind& kind, const Job& job);
 // lines back to the menu, as `plan` says. With the answer_key_on_printer
 // setting, the key is printed too, after everything else of the job, from
 // a new page and line for line as the screen shows it.
-void PrintSheet(Context& ctx, WorksheetKind& kind, Job& job, const SheetPlan& plan);
+void PrintSheet(Context& ctx, WorksheetKind& kind, const Job& job, const SheetPlan& plan);
 
 }  // namespace drillsmith
 

@@ -3,11 +3,24 @@
 #include <cmath>
 #include <string>
 
-#include "shell/routines.h"
+#include "shell/line_entry.h"
+#include "shell/random_draws.h"
+#include "shell/screen_routines.h"
 #include "worksheet/job.h"
 
 namespace drillsmith {
 namespace {
+
+// The texts of the kind and operation that the form shows in its sample box.
+struct Texts {
+  std::string_view sample_symbol;
+  std::string_view sample_rule;
+};
+
+// A range as the questions show it: "(low - high)".
+std::string Bounds(int low, int high) {
+  return "(" + std::to_string(low) + " - " + std::to_string(high) + ")";
+}
 
 // A key read until its digit value lies in [low, high].
 int16_t ReadDigitKey(Context& ctx, int low, int high) {
@@ -59,10 +72,10 @@ void ShowDigitChoice(Context& ctx, int row, int digits, int places) {
 
 // Decimal places, 1 to 3, typed at row 4. An entry of 0 (or an empty one)
 // is read again in place; one out of range blanks the field first.
-int16_t ReadDecimalPlaces(Context& ctx) {
+int16_t ReadDecimalPlaces(Context& ctx, const DigitsForm& form) {
   ScreenModel& screen = ctx.screen;
   screen.MoveCursor(4, 5);
-  ScreenPrint(screen, {"Decimal places ? (1 - 3)"}, kEndLine);
+  ScreenPrint(screen, {"Decimal places ? " + Bounds(form.min_places, form.max_places)}, kEndLine);
   int32_t places;
   do {
     screen.MoveCursor(4, 45);
@@ -74,21 +87,20 @@ int16_t ReadDecimalPlaces(Context& ctx) {
       places = RoundToWhole(ReadLineNumber(screen, ctx.keyboard));
     }
     ColorWhiteOnBlue(screen);
-  } while (places > 3 || places < 1);
+  } while (places > form.max_places || places < form.min_places);
   return static_cast<int16_t>(places);
 }
 
 // The digit questions and the sample box; `shift` is 1 when the places
 // question stands above them.
-void ReadDigits(Context& ctx, Job& job, const DigitsForm& form) {
+void ReadDigits(Context& ctx, Job& job, const DigitsForm& form, const Texts& texts) {
   ScreenModel& screen = ctx.screen;
   const int shift = form.asks_places ? 1 : 0;
-  if (form.asks_places) job.decimal_places = ReadDecimalPlaces(ctx);
-  const int max_first = job.decimal_places == 3 ? 3 : 4;
+  if (form.asks_places) job.decimal_places = ReadDecimalPlaces(ctx, form);
+  const int max_first = form.MaxFirstDigits(job.decimal_places);
 
   screen.MoveCursor(5 + shift, 5);
-  const std::string bounds =
-      "(" + std::to_string(form.min_first_digits) + " - " + std::to_string(max_first) + ")";
+  const std::string bounds = Bounds(form.min_first_digits, max_first);
   ScreenPrint(screen, {"Digits of the first number: " + bounds + (form.asks_places ? "" : " ")},
               kEndLine);
   job.first_digits = ReadDigitKey(ctx, form.min_first_digits, max_first);
@@ -108,7 +120,7 @@ void ReadDigits(Context& ctx, Job& job, const DigitsForm& form) {
   screen.MoveCursor(6 + shift, 55);
   BoxBlank(screen);
   screen.MoveCursor(6 + shift, form.symbol_column);
-  ScreenPrint(screen, {job.sample_symbol}, kEndLine);
+  ScreenPrint(screen, {texts.sample_symbol}, kEndLine);
   ColorWhiteOnBlue(screen);
 
   screen.MoveCursor(7 + shift, 5);
@@ -121,7 +133,7 @@ void ReadDigits(Context& ctx, Job& job, const DigitsForm& form) {
 
   screen.MoveCursor(8 + shift, 55);
   ColorBlackOnWhite(screen);
-  ScreenPrint(screen, {ctx.state.sample_rule}, kKeepLine);
+  ScreenPrint(screen, {texts.sample_rule}, kKeepLine);
   screen.SetColors(0, 0);
   ScreenPrint(screen, {" "}, kEndLine);
   ColorBlackOnWhite(screen);
@@ -167,10 +179,12 @@ void ShowSampleTerm(Context& ctx, int row, float maximum) {
 
 // The maxima questions, the whole sample box (rows 4 to 11 with its
 // shadow) and a sample fraction in it.
-void ReadMaxima(Context& ctx, Job& job) {
+void ReadMaxima(Context& ctx, Job& job, const MaximaForm& form, const Texts& texts) {
   ScreenModel& screen = ctx.screen;
   screen.MoveCursor(5, 5);
-  ScreenPrint(screen, {"Enter maximum denominator (10 - 50)"}, kEndLine);
+  ScreenPrint(screen,
+              {"Enter maximum denominator " + Bounds(form.min_denominator, form.max_denominator)},
+              kEndLine);
   SeedFromClock(ctx);
 
   ColorYellowOnBlue(screen);
@@ -187,20 +201,22 @@ void ReadMaxima(Context& ctx, Job& job) {
   screen.SetColors(0, 1);
   UpperHalfBar(screen, 20);
 
-  job.max_denominator = ReadMaximum(ctx, 5, 10, 50);
+  job.max_denominator = ReadMaximum(ctx, 5, form.min_denominator, form.max_denominator);
   ColorBlackOnWhite(screen);
   ShowSampleTerm(ctx, 7, job.max_denominator);
   ColorWhiteOnBlue(screen);
 
   screen.MoveCursor(7, 5);
-  ScreenPrint(screen, {"Enter maximum numerator (10 - ", Number(job.max_denominator), ")"},
+  ScreenPrint(screen,
+              {"Enter maximum numerator (" + std::to_string(form.min_numerator) + " - ",
+               Number(job.max_denominator), ")"},
               kEndLine);
-  job.max_numerator = ReadMaximum(ctx, 7, 10, job.max_denominator);
+  job.max_numerator = ReadMaximum(ctx, 7, form.min_numerator, job.max_denominator);
   ColorBlackOnWhite(screen);
   ShowSampleTerm(ctx, 5, job.max_numerator);
   screen.MoveCursor(6, 55);
   ColorBlackOnWhite(screen);
-  ScreenPrint(screen, {ctx.state.sample_rule}, kEndLine);
+  ScreenPrint(screen, {texts.sample_rule}, kEndLine);
 
   ColorYellowOnBlue(screen);
   screen.MoveCursor(8, 4);
@@ -272,12 +288,14 @@ float ReadProblemCount(Context& ctx, int row) {
   return ReadEntryField(ctx, row, [](float v) { return v == 0 || IsAcceptedCount(v); });
 }
 
-bool ReadParameters(Context& ctx, Job& job, const ParameterForm& form) {
+bool ReadParameters(Context& ctx, const WorksheetKind& kind, Job& job) {
+  const Texts texts{kind.Labels(job.operation).sample_symbol, kind.Texts().sample_rule};
+  const ParameterForm form = kind.Form(job.operation);
   if (const auto* digits = std::get_if<DigitsForm>(&form)) {
-    ReadDigits(ctx, job, *digits);
+    ReadDigits(ctx, job, *digits, texts);
     return ReadCountBlock(ctx, job, digits->asks_places ? 10 : 9);
   }
-  ReadMaxima(ctx, job);
+  ReadMaxima(ctx, job, std::get<MaximaForm>(form), texts);
   return ReadCountBlock(ctx, job, 9);
 }
 

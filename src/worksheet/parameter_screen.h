@@ -16,24 +16,48 @@
 namespace drillsmith {
 
 struct Job;
+class WorksheetKind;
 
+// The questions of a digits form, their ranges, and the values make takes
+// when its options leave a question out. The second number has from 1 to
+// the first number's digits.
 struct DigitsForm {
   int min_first_digits = 2;
+  int max_first_digits = 4;
   // The decimal-places question on row 4; the rest of the screen lies one
-  // row lower, and with 3 places the first number has at most 3 digits.
+  // row lower, and with the most places the first number has fewer digits.
   bool asks_places = false;
+  int min_places = 1;
+  int max_places = 3;
+  int max_first_digits_at_most_places = 3;
   int symbol_column = 60;  // the operator in the sample box
+  int default_first_digits = 2;
+  int default_second_digits = 1;
+  int default_places = 1;
+
+  // The most digits the first number may have with `places` places.
+  int MaxFirstDigits(int places) const {
+    return asks_places && places == max_places ? max_first_digits_at_most_places
+                                               : max_first_digits;
+  }
 };
 
-// Maximum denominator 10 to 50, maximum numerator 10 to the denominator.
-struct MaximaForm {};
+// A maximum denominator and a maximum numerator from the least numerator
+// up to the denominator, and the values make takes by default.
+struct MaximaForm {
+  int min_denominator = 10;
+  int max_denominator = 50;
+  int min_numerator = 10;
+  int default_denominator = 10;
+  int default_numerator = 10;
+};
 
 using ParameterForm = std::variant<DigitsForm, MaximaForm>;
 
-// Draws the form and the count block and takes the entries into `job`
-// (digits or maxima, the count, the progress row). Returns false when the
-// user leaves the job (a count of 0).
-bool ReadParameters(Context& ctx, Job& job, const ParameterForm& form);
+// Draws the form of the job's operation of `kind` and the count block, and
+// takes the entries into `job` (digits or maxima, the count, the progress
+// row). Returns false when the user leaves the job (a count of 0).
+bool ReadParameters(Context& ctx, const WorksheetKind& kind, Job& job);
 
 // One blank row of the sample box at the cursor: 20 spaces in black on
 // white and the black shadow cell after them; black on white stays current.

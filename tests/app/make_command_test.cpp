@@ -9,6 +9,7 @@
 #include <set>
 
 #include "kinds/decimal/decimal_job.h"
+#include "kinds/kinds.h"
 #include "kinds/fraction/fraction_job.h"
 #include "kinds/integer/integer_job.h"
 #include "kinds/whole/whole_job.h"
@@ -55,7 +56,7 @@ TEST(MakeArguments, RefusesWhatTheScreensWouldRefuse) {
       {"whole add --count", "--count needs a value"},
       {"whole add --digits 3", "--digits (the second number's digits) needs a value"},
       {"whole add --copies 0", "--copies must be 1 to 999 (got 0)"},
-      {"whole add --seed -1", "--seed must be 0 to 4294967295 (got -1)"},
+      {"whole add --seed -1", "--seed must be 0 to 1202241535 (got -1)"},
       {"whole add --printer fax", "--printer must be pdf, text, queue or device (got \"fax\")"},
       {"whole add --places 2", "--places is for decimal sheets only"},
       {"decimal add --places 4", "--places must be 1 to 3 (got 4)"},
@@ -74,7 +75,7 @@ TEST(MakeArguments, RefusesWhatTheScreensWouldRefuse) {
        "--digits is not for fraction sheets (they take --max-denominator and --max-numerator)"},
   };
   for (const auto& c : kCases) {
-    const MakeParse parse = ParseMakeArguments(Words(c.args));
+    const MakeParse parse = ParseMakeArguments(Words(c.args), ShippedKinds());
     EXPECT_FALSE(parse.request) << c.args;
     EXPECT_EQ(parse.error, c.error) << c.args;
   }
@@ -82,20 +83,21 @@ TEST(MakeArguments, RefusesWhatTheScreensWouldRefuse) {
 
 TEST(MakeArguments, TakesTheKindsParametersAndDefaults) {
   MakeParse parse = ParseMakeArguments(
-      Words("whole divide --digits 4 3 --count 99 --copies 30 --seed 7 --key --printer text"));
+      Words("whole divide --digits 4 3 --count 99 --copies 30 --seed 7 --key --printer text"),
+      ShippedKinds());
   ASSERT_TRUE(parse.request) << parse.error;
   const MakeRequest& r = *parse.request;
   EXPECT_EQ(r.kind, "whole");
-  EXPECT_EQ(r.operation, kDivide);
+  EXPECT_EQ(r.operation, Operation::kDivide);
   EXPECT_EQ(r.first_digits, 4);
   EXPECT_EQ(r.second_digits, 3);
   EXPECT_EQ(r.count, 99);
   EXPECT_EQ(r.copies, 30);
   EXPECT_EQ(r.seed, 7u);
   EXPECT_TRUE(r.key);
-  EXPECT_EQ(r.printer, "text");
+  EXPECT_EQ(r.printer, PrinterKind::kText);
 
-  parse = ParseMakeArguments(Words("whole add"));
+  parse = ParseMakeArguments(Words("whole add"), ShippedKinds());
   ASSERT_TRUE(parse.request) << parse.error;
   EXPECT_EQ(parse.request->first_digits, 2);
   EXPECT_EQ(parse.request->second_digits, 1);
@@ -115,51 +117,52 @@ struct Made {
 // Runs make on a memory printer.
 void Make(Made& made, const std::string& args, uint32_t seed) {
   made.files.Put("CDE.DAT", kSite);
-  const MakeParse parse = ParseMakeArguments(Words(args));
+  const MakeParse parse = ParseMakeArguments(Words(args), ShippedKinds());
   ASSERT_TRUE(parse.request) << parse.error;
-  RunMake(*parse.request, Settings{}, made.files, made.printer, parse.request->seed.value_or(seed));
+  RunMake(*parse.request, ShippedKinds(), Settings{}, made.files, made.printer,
+          parse.request->seed.value_or(seed));
 }
 
 // The job on the screen, its clock set to give `seed`: op, digits, count,
 // then Space at the printer prompt.
-std::string OnTheScreen(const std::function<void(Context&)>& run_job, std::vector<std::string> keys,
+std::string OnTheScreen(const KindFactory& make_kind, std::vector<std::string> keys,
                         uint32_t seed) {
   TestRig rig;
   rig.clock = testing::VirtualClock(std::bit_cast<float>(seed));
   rig.ctx.state.site_banner = "Maplewood School";
   for (const std::string& k : keys) rig.keys.Type(k);
   rig.keys.Type(" ");
-  run_job(rig.ctx);
+  RunWorksheetJob(rig.ctx, *make_kind());
   return rig.printer_device.bytes();
 }
 
 TEST(Make, SameSheetsAsTheJobsOnTheScreen) {
   const struct {
     const char* args;
-    std::function<void(Context&)> job;
+    KindFactory job;
     std::vector<std::string> keys;
   } kCases[] = {
-      {"whole add --digits 3 2 --count 12", RunWholeNumberJob, {"1", "3", "2", "12\r"}},
-      {"whole subtract --digits 2 2 --count 99", RunWholeNumberJob, {"2", "2", "2", "99\r"}},
-      {"whole multiply --digits 4 4 --count 6", RunWholeNumberJob, {"3", "4", "4", "6\r"}},
-      {"whole divide --digits 4 1 --count 24", RunWholeNumberJob, {"4", "4", "1", "24\r"}},
-      {"integer add --digits 1 1 --count 12", RunIntegerJob, {"1", "1", "1", "12\r"}},
-      {"integer subtract --digits 4 4 --count 99", RunIntegerJob, {"2", "4", "4", "99\r"}},
-      {"integer multiply --digits 4 2 --count 15", RunIntegerJob, {"3", "4", "2", "15\r"}},
-      {"integer divide --digits 3 1 --count 24", RunIntegerJob, {"4", "3", "1", "24\r"}},
-      {"decimal add --places 2 --digits 3 2 --count 12", RunDecimalJob, {"1", "2\r", "3", "2", "12\r"}},
-      {"decimal subtract --places 3 --digits 3 3 --count 99", RunDecimalJob,
+      {"whole add --digits 3 2 --count 12", MakeWholeNumberKind, {"1", "3", "2", "12\r"}},
+      {"whole subtract --digits 2 2 --count 99", MakeWholeNumberKind, {"2", "2", "2", "99\r"}},
+      {"whole multiply --digits 4 4 --count 6", MakeWholeNumberKind, {"3", "4", "4", "6\r"}},
+      {"whole divide --digits 4 1 --count 24", MakeWholeNumberKind, {"4", "4", "1", "24\r"}},
+      {"integer add --digits 1 1 --count 12", MakeIntegerKind, {"1", "1", "1", "12\r"}},
+      {"integer subtract --digits 4 4 --count 99", MakeIntegerKind, {"2", "4", "4", "99\r"}},
+      {"integer multiply --digits 4 2 --count 15", MakeIntegerKind, {"3", "4", "2", "15\r"}},
+      {"integer divide --digits 3 1 --count 24", MakeIntegerKind, {"4", "3", "1", "24\r"}},
+      {"decimal add --places 2 --digits 3 2 --count 12", MakeDecimalKind, {"1", "2\r", "3", "2", "12\r"}},
+      {"decimal subtract --places 3 --digits 3 3 --count 99", MakeDecimalKind,
        {"2", "3\r", "3", "3", "99\r"}},
-      {"decimal multiply --places 1 --digits 4 4 --count 24", RunDecimalJob,
+      {"decimal multiply --places 1 --digits 4 4 --count 24", MakeDecimalKind,
        {"3", "1\r", "4", "4", "24\r"}},
-      {"decimal divide --places 2 --digits 2 1 --count 99", RunDecimalJob,
+      {"decimal divide --places 2 --digits 2 1 --count 99", MakeDecimalKind,
        {"4", "2\r", "2", "1", "99\r"}},
-      {"fraction add --max-denominator 20 --max-numerator 15 --count 18", RunFractionJob,
+      {"fraction add --max-denominator 20 --max-numerator 15 --count 18", MakeFractionKind,
        {"1", "20\r", "15\r", "18\r"}},
-      {"fraction subtract --max-denominator 50 --max-numerator 50 --count 99", RunFractionJob,
+      {"fraction subtract --max-denominator 50 --max-numerator 50 --count 99", MakeFractionKind,
        {"2", "50\r", "50\r", "99\r"}},
-      {"fraction multiply --count 3", RunFractionJob, {"3", "10\r", "10\r", "3\r"}},
-      {"fraction divide --max-denominator 12 --max-numerator 11 --count 30", RunFractionJob,
+      {"fraction multiply --count 3", MakeFractionKind, {"3", "10\r", "10\r", "3\r"}},
+      {"fraction divide --max-denominator 12 --max-numerator 11 --count 30", MakeFractionKind,
        {"4", "12\r", "11\r", "30\r"}},
   };
   for (const auto& c : kCases) {
@@ -214,7 +217,7 @@ TEST(Make, TheKeyOnPaperIsTheKeyOnTheScreen) {
   rig.settings.answer_key_on_printer = true;
   rig.ctx.state.site_banner = "Maplewood School";
   rig.keys.Type("4").Type("3").Type("1").Type("15\r").Type(" ");
-  RunWholeNumberJob(rig.ctx);
+  RunWorksheetJob(rig.ctx, *MakeWholeNumberKind());
   EXPECT_EQ(rig.printer_device.bytes(), made.printer.bytes());
   // The last rows of the key stand on the final screen above row 23.
   std::string last_row;

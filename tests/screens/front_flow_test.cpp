@@ -5,6 +5,7 @@
 #include <string>
 
 #include "screens/screen_checks.h"
+#include "kinds/kinds.h"
 #include "screens/title_screen.h"
 #include "app/main_flow.h"
 #include "support/fakes.h"
@@ -23,7 +24,7 @@ TEST(FrontFlow, QuitOnTheFirstMenuShowsTheOrderingScreenForTenSeconds) {
   WatchedRig rig;
   rig.files.Put(kSiteFileName, kSiteFile);
   rig.keys.Type("\r").Type("5");
-  RunProgram(rig.watched);
+  RunProgram(rig.watched, ShippedKinds());
 
   ASSERT_EQ(rig.watcher.pauses.size(), 2u);
   // The menu, headed by the banner from the site file, with Quit highlighted.
@@ -44,7 +45,7 @@ TEST(FrontFlow, KeyOnTheOrderingScreenEndsTheRunAtOnce) {
   rig.files.Put(kSiteFileName, kSiteFile);
   // Space goes down 5 seconds after "5": 2 seconds into the ordering screen.
   rig.keys.Type("\r").Type("5").PressAfter(5, " ");
-  RunProgram(rig.watched);
+  RunProgram(rig.watched, ShippedKinds());
   EXPECT_EQ(rig.clock.Elapsed(), 5);
   EXPECT_EQ(rig.screen.RowText(5),
             ScreenRow({{8, "Additional copies of DRILLSMITH may be ordered from:"}}));

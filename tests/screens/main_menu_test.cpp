@@ -1,6 +1,7 @@
 // The main menu: the screen cell for cell, the refused keys, the highlight
 // and its pause, the jobs it starts and Quit.
 #include "screens/main_menu.h"
+#include "kinds/kinds.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +29,7 @@ constexpr char kBanner[] = "Maplewood Elementary";  // 20 characters
 ScreenModel MenuWaitingForAKey(const std::string& banner = kBanner) {
   TestRig rig;
   rig.ctx.state.site_banner = banner;
-  EXPECT_THROW(RunMainMenu(rig.ctx), ScriptExhausted);
+  EXPECT_THROW(RunMainMenu(rig.ctx, ShippedKinds()), ScriptExhausted);
   return rig.screen;
 }
 
@@ -116,7 +117,7 @@ TEST(MenuKeys, RefusedKeysLeaveTheScreenUnchanged) {
     TestRig rig;
     rig.ctx.state.site_banner = kBanner;
     rig.keys.Type(c.keys);
-    EXPECT_THROW(RunMainMenu(rig.ctx), ScriptExhausted) << c.name;  // still waiting
+    EXPECT_THROW(RunMainMenu(rig.ctx, ShippedKinds()), ScriptExhausted) << c.name;  // still waiting
     EXPECT_EQ(Snapshot(rig.screen), Snapshot(drawn)) << c.name;
     EXPECT_EQ(rig.clock.Elapsed(), 0) << c.name << ": no highlight pause";
   }
@@ -127,7 +128,7 @@ TEST(MenuChoice, QuitHighlightsLineFiveForThreeSecondsAndReturns) {
   TestRig rig;
   rig.ctx.state.site_banner = kBanner;
   rig.keys.Type("x").Type("5");  // a refused key first
-  RunMainMenu(rig.ctx);
+  RunMainMenu(rig.ctx, ShippedKinds());
   EXPECT_EQ(rig.clock.Elapsed(), 3);
   EXPECT_EQ(rig.screen.RowText(16), ScreenRow({{28, " 5.        Quit          "}}));
   EXPECT_EQ(ColourRow(rig.screen, 16), Paint('y', {{28, 52, 'k'}}));
@@ -144,7 +145,7 @@ TEST(MenuChoice, EachKindHighlightsItsLineThenItsJobStarts) {
     WatchedRig rig;
     rig.watched.state.site_banner = kBanner;
     rig.keys.Type(std::to_string(choice));
-    EXPECT_THROW(RunMainMenu(rig.watched), ScriptExhausted) << choice;  // at the job's bar
+    EXPECT_THROW(RunMainMenu(rig.watched, ShippedKinds()), ScriptExhausted) << choice;  // at the job's bar
 
     ASSERT_EQ(rig.watcher.pauses.size(), 1u) << choice;
     EXPECT_EQ(rig.watcher.pauses[0].seconds, 3) << choice;
@@ -165,7 +166,7 @@ TEST(MenuChoice, KeyTypedDuringTheHighlightIsTheJobsFirstKey) {
   TestRig rig;
   rig.ctx.state.site_banner = kBanner;
   rig.keys.Type("1").PressAfter(1, "3");                // "3" cuts the 3-second highlight short
-  EXPECT_THROW(RunMainMenu(rig.ctx), ScriptExhausted);  // the job waits for a digit key
+  EXPECT_THROW(RunMainMenu(rig.ctx, ShippedKinds()), ScriptExhausted);  // the job waits for a digit key
   EXPECT_EQ(rig.clock.Elapsed(), 1);
   EXPECT_EQ(rig.screen.RowText(1), ScreenRow({{1, "      3. Multiply Whole Numbers"}}));
   EXPECT_EQ(ColourRow(rig.screen, 1), Paint('r'));
@@ -177,7 +178,7 @@ TEST(MenuChoice, MenuIsDrawnAgainWhenTheJobReturns) {
   rig.watched.state.site_banner = kBanner;
   // Whole numbers; 5 (Menu) on the job's operation bar; then Quit.
   rig.keys.Type("1").Type("5").Type("5");
-  RunMainMenu(rig.watched);
+  RunMainMenu(rig.watched, ShippedKinds());
   EXPECT_EQ(rig.clock.Elapsed(), 6);
   ASSERT_EQ(rig.watcher.pauses.size(), 2u);
   // The second highlight is drawn on a fresh menu: only line 5 differs.

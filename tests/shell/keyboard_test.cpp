@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "shell/routines.h"
+#include "shell/line_entry.h"
 #include "support/columns.h"
 #include "support/fakes.h"
 

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "shell/routines.h"
+#include "shell/printer_lines.h"
+#include "shell/random_draws.h"
+#include "shell/screen_routines.h"
 #include "worksheet/job.h"
 
 namespace drillsmith::testing {
@@ -17,27 +19,33 @@ class FakeKind : public WorksheetKind {
  public:
   KindTexts Texts() const override { return {"FAKES", "fake", "fake-number", "      ________      "}; }
 
-  OperationLabels Labels(int16_t operation) const override {
-    calls.push_back("labels " + std::to_string(operation));
+  OperationLabels Labels(Operation operation) const override {
+    calls.push_back("labels " + std::to_string(OperationKey(operation)));
     return {"1. Add Fakes", " - FAKE ADDITION", "+", "+", clears_screen};
   }
 
-  ParameterForm Form(int16_t operation) const override {
-    calls.push_back("form " + std::to_string(operation));
+  ParameterForm Form(Operation operation) const override {
+    calls.push_back("form " + std::to_string(OperationKey(operation)));
     return form;
   }
 
-  SheetPlan Plan(int16_t operation) const override {
-    calls.push_back("plan " + std::to_string(operation));
+  SheetPlan Plan(Operation operation) const override {
+    calls.push_back("plan " + std::to_string(OperationKey(operation)));
     return plan;
   }
 
-  void MakeProblems(Context& ctx, Job& job) override {
-    calls.push_back("make " + std::to_string(job.Count()));
-    SeedFromClock(ctx);
-    DrawSheetNumber(ctx, job);
-    for (int i = 1; i <= job.Count(); ++i) ShowProgress(ctx, job, i);
+  DrawOrder Order(Operation) const override { return order; }
+
+  void StartSheet(const Job& job) override { calls.push_back("make " + std::to_string(job.Count())); }
+
+  // Draws nothing; notes whether the sheet number was drawn before it.
+  void FillPools(Context&, Job& job) override {
+    calls.push_back(job.sheet_text.empty() ? "pools" : "pools after sheet number");
   }
+
+  void MakeProblem(Context&, Job&, int i) override { made.push_back(i); }
+
+  void FinishSheet(const Job&) override { calls.push_back("finish"); }
 
   void PrintRow(Printer& printer, const Job&, int i) override {
     calls.push_back("row " + std::to_string(i));
@@ -60,6 +68,8 @@ class FakeKind : public WorksheetKind {
 
   SheetPlan plan;
   ParameterForm form = DigitsForm{};
+  DrawOrder order = DrawOrder::kSheetNumberThenPools;
+  std::vector<int> made;  // the problems made, in order
   bool clears_screen = false;
   mutable std::vector<std::string> calls;
 };

@@ -9,7 +9,8 @@
 
 #include "screens/screen_checks.h"
 #include "shell/number_text.h"
-#include "shell/routines.h"
+#include "shell/random_draws.h"
+#include "shell/screen_routines.h"
 #include "support/fakes.h"
 
 namespace drillsmith {

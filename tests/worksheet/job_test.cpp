@@ -25,8 +25,10 @@ TEST(JobSkeleton, RunsItsStepsInOrder) {
   for (const std::string& c : kind.calls) {
     if (c.rfind("labels", 0) != 0) steps.push_back(c);
   }
-  EXPECT_EQ(steps, (std::vector<std::string>{"form 1", "plan 1", "make 6", "row 1", "row 4",
-                                             "answers 1", "answers 4"}));
+  EXPECT_EQ(steps,
+            (std::vector<std::string>{"form 1", "plan 1", "make 6", "pools after sheet number",
+                                      "finish", "row 1", "row 4", "answers 1", "answers 4"}));
+  EXPECT_EQ(kind.made, (std::vector<int>{1, 2, 3, 4, 5, 6}));
   ASSERT_EQ(rig.printer_device.jobs().size(), 1u);
   EXPECT_EQ(rig.printer_device.jobs()[0].begin, 0u);
   EXPECT_EQ(rig.printer_device.jobs()[0].end, rig.printer_device.bytes().size());
@@ -42,10 +44,12 @@ TEST(JobSkeleton, EarlyExitsPrintNothing) {
       {"keys 0, 6, 9 and a letter do nothing before Menu", {"0", "6", "9", "a", "5"}, {}},
       {"a count of 0", {"1", "2", "1", "0\r"}, {"form 1"}},
       {"an empty count", {"1", "2", "1", "\r"}, {"form 1"}},
-      {"Esc at the printer prompt", {"1", "2", "1", "3\r", "x", "\x1b"}, {"form 1", "plan 1", "make 3"}},
+      {"Esc at the printer prompt",
+       {"1", "2", "1", "3\r", "x", "\x1b"},
+       {"form 1", "plan 1", "make 3", "pools after sheet number", "finish"}},
       {"Alt+D (0 and 32) at the printer prompt is not Space",
        {"1", "2", "1", "3\r", std::string("\0 ", 2), "\x1b"},
-       {"form 1", "plan 1", "make 3"}},
+       {"form 1", "plan 1", "make 3", "pools after sheet number", "finish"}},
       {"Alt+1 (0 and 120) at the bar is not 1", {std::string("\0x", 2), "5"}, {}},
   };
   for (const auto& c : kCases) {
@@ -76,8 +80,26 @@ TEST(JobSkeleton, TheTitleLineReplacesTheBarOrAClearedScreen) {
       ASSERT_EQ(rig.screen.At(1, c).foreground, 14) << clears;
       ASSERT_EQ(rig.screen.At(1, c).background, 4) << clears;
     }
-    EXPECT_EQ(rig.ctx.state.operation, kAdd);
-    EXPECT_EQ(rig.ctx.state.sample_rule, "      ________      ");
+  }
+}
+
+TEST(JobSkeleton, DrawsTheSheetNumberAndThePoolsInTheKindsOrder) {
+  const struct {
+    DrawOrder order;
+    const char* pools;
+  } kCases[] = {
+      {DrawOrder::kSheetNumberThenPools, "pools after sheet number"},
+      {DrawOrder::kPoolsThenSheetNumber, "pools"},
+  };
+  for (const auto& c : kCases) {
+    TestRig rig;
+    FakeKind kind;
+    kind.order = c.order;
+    Job job;
+    job.problem_count = 3;
+    MakeSheet(rig.ctx, kind, job);
+    EXPECT_EQ(kind.Calls("pools"), std::vector<std::string>{c.pools});
+    EXPECT_FALSE(job.sheet_text.empty()) << "the sheet number is drawn either way";
   }
 }
 

@@ -9,7 +9,6 @@
 #include <memory>
 
 #include "kinds/whole/whole_job.h"
-#include "shell/routines.h"
 #include "support/columns.h"
 #include "support/fake_kind.h"
 #include "support/fakes.h"
@@ -30,11 +29,10 @@ const std::string kBannerLine = At({{32, "Maplewood School"}});
 struct Sheet {
   explicit Sheet(int count) {
     rig.ctx.state.site_banner = "Maplewood School";
-    job.operation = kAdd;
+    job.operation = Operation::kAdd;
     job.problem_count = static_cast<float>(count);
     job.sheet_number = 417;
     job.sheet_text = " 417";
-    job.operation_title = " - FAKE ADDITION";
   }
 
   std::vector<std::string> Print() {
@@ -112,7 +110,12 @@ TEST(PageFrame, TwentyFourProblemsEndWithThePageCheckEjectOnly) {
   Append(expected, Rows(13, 22));
   expected.push_back("\x0c");
   EXPECT_EQ(sheet.Print(), expected);
-  EXPECT_EQ(sheet.job.page_number, 1) << "the answer key resets the page number";
+  // The sheet ended on page 3; the key's heading counts from page 1 again.
+  bool key_heading = false;
+  for (int r = 1; r <= ScreenModel::kRows; ++r) {
+    key_heading = key_heading || sheet.rig.screen.RowText(r).rfind("SHEET #  417 - 1 ", 0) == 0;
+  }
+  EXPECT_TRUE(key_heading) << "the answer key's heading shows page 1";
 }
 
 TEST(PageFrame, FifteenToAPageWithTheNarrowerMargin) {
@@ -284,7 +287,7 @@ TEST(PageFrame, WorksheetStatusLineColumn) {
 // the key.
 TEST(PageFrame, WholeNumberDivisionPlan) {
   Sheet sheet(12);
-  sheet.kind.plan = MakeWholeNumberKind()->Plan(kDivide);
+  sheet.kind.plan = MakeWholeNumberKind()->Plan(Operation::kDivide);
   std::vector<std::string> expected = FirstPageHeader();
   expected.push_back("\x12");
   Append(expected, Rows(1, 10, 10));

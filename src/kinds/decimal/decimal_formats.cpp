@@ -3,11 +3,12 @@
 namespace drillsmith {
 namespace {
 
-DecimalFormats OperandFormats(int places) {
-  DecimalFormats f;
+StackedFormats OperandFormats(int places) {
+  StackedFormats f;
   f.operand_format = "####,." + std::string(places, '#');
   f.operand_width = static_cast<int>(f.operand_format.size());
   f.answer_rule = std::string(f.operand_width + 1, '_');
+  f.division_bar = f.answer_rule;
   return f;
 }
 
@@ -23,14 +24,14 @@ int64_t PlaceScale(int places) {
   return scale;
 }
 
-DecimalFormats BuildSumFormats(int places) {
-  DecimalFormats f = OperandFormats(places);
+StackedFormats BuildSumFormats(int places) {
+  StackedFormats f = OperandFormats(places);
   f.answer_format = "##" + f.operand_format;
   return f;
 }
 
-DecimalFormats BuildProductFormats(int places) {
-  DecimalFormats f = OperandFormats(places);
+StackedFormats BuildProductFormats(int places) {
+  StackedFormats f = OperandFormats(places);
   const std::string integer_part = places == 3 ? "#########,." : "########,.";
   f.answer_format = integer_part + std::string(2 * places, '#');
   return f;

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "worksheet/job.h"
+#include "worksheet/problem_rows.h"
 
 namespace drillsmith {
 
@@ -23,19 +24,18 @@ int SecondWidth(const Job& job);
 // 10 to the power `places`, as a whole number.
 int64_t PlaceScale(int places);
 
-struct DecimalFormats {
-  std::string operand_format;  // "####,." and one "#" per place
-  int operand_width = 0;       // L, the positions of the operand field
-  std::string answer_format;   // answer key
-  std::string answer_rule;     // L + 1 underscores: the answer line, and the division bar
-};
+// The operator in columns 6, 34, 62 and the answer rule from there; in
+// the key the numbers in columns 1, 29, 57 and the answers in 7, 35, 63.
+inline constexpr StackedShape kDecimalShape{.symbol_offset = 5, .rule_offset = 5};
 
+// The operand field is "####,." and one "#" per place (L positions); the
+// answer rule and the division bar are both L + 1 underscores.
 // Sums and differences: the answer field is "##" and the operand field.
-DecimalFormats BuildSumFormats(int places);
+StackedFormats BuildSumFormats(int places);
 
 // Products and quotients: the answer field has twice the places, with 9
 // positions before the point (10 with 3 places).
-DecimalFormats BuildProductFormats(int places);
+StackedFormats BuildProductFormats(int places);
 
 }  // namespace drillsmith
 

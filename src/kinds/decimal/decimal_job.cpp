@@ -1,18 +1,23 @@
 #include "kinds/decimal/decimal_job.h"
 
 #include "kinds/decimal/decimal_formats.h"
-#include "kinds/decimal/decimal_layout.h"
 #include "kinds/decimal/decimal_products.h"
 #include "kinds/decimal/decimal_sums.h"
-#include "shell/routines.h"
+#include "worksheet/problem_rows.h"
 
 namespace drillsmith {
 namespace {
 
-constexpr char kDivisionSampleSymbol[] = {static_cast<char>(kDivisionSign), '\0'};
+constexpr LabelTable kLabels = {{
+    {"1. Add Decimals", " - ADDITION OF DECIMALS", "+", "+"},
+    {"2. Subtract Decimals", " - SUBTRACTION OF DECIMALS", "-", "-"},
+    {"3. Multiply Decimals", " - MULTIPLICATION OF DECIMALS", "x", "x", /*clears_screen=*/true},
+    {"4. Divide Decimals", " - DIVISION OF DECIMALS", ")", kDivisionSampleSymbol,
+     /*clears_screen=*/true},
+}};
 
-bool IsProductOperation(int16_t operation) {
-  return operation == kMultiply || operation == kDivide;
+bool IsProductOperation(Operation operation) {
+  return operation == Operation::kMultiply || operation == Operation::kDivide;
 }
 
 class DecimalKind : public WorksheetKind {
@@ -21,26 +26,15 @@ class DecimalKind : public WorksheetKind {
     return {"DECIMALS", "decimal", "decimal", "      ________      "};
   }
 
-  OperationLabels Labels(int16_t operation) const override {
-    switch (operation) {
-      case kAdd:
-        return {"1. Add Decimals", " - ADDITION OF DECIMALS", "+", "+"};
-      case kSubtract:
-        return {"2. Subtract Decimals", " - SUBTRACTION OF DECIMALS", "-", "-"};
-      case kMultiply:
-        return {"3. Multiply Decimals", " - MULTIPLICATION OF DECIMALS", "x", "x",
-                /*clears_screen=*/true};
-      default:
-        return {"4. Divide Decimals", " - DIVISION OF DECIMALS", ")", kDivisionSampleSymbol,
-                /*clears_screen=*/true};
-    }
+  OperationLabels Labels(Operation operation) const override {
+    return LabelsOf(kLabels, operation);
   }
 
-  ParameterForm Form(int16_t) const override {
+  ParameterForm Form(Operation) const override {
     return DigitsForm{.min_first_digits = 2, .asks_places = true, .symbol_column = 58};
   }
 
-  SheetPlan Plan(int16_t operation) const override {
+  SheetPlan Plan(Operation operation) const override {
     if (!IsProductOperation(operation)) {
       // The status line one column to the right, three blank lines under
       // the header, and an empty page after the answer key.
@@ -55,7 +49,7 @@ class DecimalKind : public WorksheetKind {
                    .date_line = kDecimalProductDateLine,
                    .continuation_margin = 2,
                    .key_sheet_label = "SHEET #"};
-    if (operation == kDivide) {
+    if (operation == Operation::kDivide) {
       // Rows straight after one another on one long page, two pauses
       // after it, and the key in the status line's blinking colours.
       plan.paged = false;
@@ -66,75 +60,69 @@ class DecimalKind : public WorksheetKind {
     return plan;
   }
 
-  void MakeProblems(Context& ctx, Job& job) override {
-    const int count = job.Count();
+  // Sums draw the sheet number after the pools, unlike the other sheets.
+  DrawOrder Order(Operation operation) const override {
+    return IsProductOperation(operation) ? DrawOrder::kSheetNumberThenPools
+                                         : DrawOrder::kPoolsThenSheetNumber;
+  }
+
+  void StartSheet(const Job& job) override {
     if (IsProductOperation(job.operation)) {
-      products_.assign(count + 1, DecimalProduct{});
-      SeedFromClock(ctx);
-      DrawSheetNumber(ctx, job);
-      FillOperandPools(ctx, job, FirstWidth(job), SecondWidth(job));
-      for (int i = 1; i <= count; ++i) {
-        MakeDecimalProduct(ctx, job, products_, i);
-        ShowProgress(ctx, job, i);
-      }
-      formats_ = BuildProductFormats(job.decimal_places);
-      return;
+      products_.assign(job.Count() + 1, DecimalProduct{});
+    } else {
+      sums_.assign(job.Count() + 1, DecimalSum{});
     }
-    sums_.assign(count + 1, DecimalSum{});
-    SeedFromClock(ctx);
+  }
+
+  void FillPools(Context& ctx, Job& job) override {
     FillOperandPools(ctx, job, FirstWidth(job), SecondWidth(job));
-    DrawSheetNumber(ctx, job);  // after the pools, unlike the other sheets
-    for (int i = 1; i <= count; ++i) {
+  }
+
+  void MakeProblem(Context& ctx, Job& job, int i) override {
+    if (IsProductOperation(job.operation)) {
+      MakeDecimalProduct(ctx, job, products_, i);
+    } else {
       MakeDecimalSum(ctx, job, sums_, i);
-      ShowProgress(ctx, job, i);
     }
-    formats_ = BuildSumFormats(job.decimal_places);
+  }
+
+  void FinishSheet(const Job& job) override {
+    formats_ = IsProductOperation(job.operation) ? BuildProductFormats(job.decimal_places)
+                                                 : BuildSumFormats(job.decimal_places);
   }
 
   void PrintRow(Printer& printer, const Job& job, int i) override {
-    if (job.operation == kDivide) {
-      PrintDecimalDivisionRow(printer, formats_, job.worksheet_symbol, i,
-                              Values(i, &DecimalProduct::first),
-                              Values(i, &DecimalProduct::second));
-    } else if (job.operation == kMultiply) {
-      PrintDecimalRow(printer, formats_, job.worksheet_symbol, i, Values(i, &DecimalProduct::first),
-                      Values(i, &DecimalProduct::second));
+    const std::string_view symbol = Labels(job.operation).worksheet_symbol;
+    if (job.operation == Operation::kDivide) {
+      // The sheet leaves the bar line open and lets the divisor's column
+      // move start the next line; that sends the same line end.
+      PrintLongDivisionValues(printer, formats_, symbol, i, RowOf(products_, i, &DecimalProduct::first),
+                              RowOf(products_, i, &DecimalProduct::second));
+    } else if (job.operation == Operation::kMultiply) {
+      PrintStackedValues(printer, kDecimalShape, formats_, symbol, i,
+                         RowOf(products_, i, &DecimalProduct::first),
+                         RowOf(products_, i, &DecimalProduct::second));
     } else {
-      PrintDecimalRow(printer, formats_, job.worksheet_symbol, i, Values(i, &DecimalSum::first),
-                      Values(i, &DecimalSum::second));
+      PrintStackedValues(printer, kDecimalShape, formats_, symbol, i,
+                         RowOf(sums_, i, &DecimalSum::first), RowOf(sums_, i, &DecimalSum::second));
     }
   }
 
   void ShowAnswerRow(ScreenModel& screen, const Job& job, int i) override {
-    const RowValues answers = IsProductOperation(job.operation) ? Values(i, &DecimalProduct::answer)
-                                                                : Values(i, &DecimalSum::key);
-    ShowDecimalAnswerRow(screen, formats_, i, answers);
+    const RowValues answers = IsProductOperation(job.operation)
+                                  ? RowOf(products_, i, &DecimalProduct::answer)
+                                  : RowOf(sums_, i, &DecimalSum::key);
+    ShowStackedAnswerValues(screen, kDecimalShape, formats_, i, answers);
   }
 
  private:
-  // One column of problems i to i + 2, in the precision it is kept in.
-  RowValues Values(int i, double DecimalProduct::*column) const {
-    return {products_[i].*column, products_[i + 1].*column, products_[i + 2].*column};
-  }
-  RowValues Values(int i, double DecimalSum::*column) const {
-    return {sums_[i].*column, sums_[i + 1].*column, sums_[i + 2].*column};
-  }
-  RowValues Values(int i, float DecimalSum::*column) const {
-    return {sums_[i].*column, sums_[i + 1].*column, sums_[i + 2].*column};
-  }
-
   DecimalSumTable sums_;
   DecimalProductTable products_;
-  DecimalFormats formats_;
+  StackedFormats formats_;
 };
 
 }  // namespace
 
 std::unique_ptr<WorksheetKind> MakeDecimalKind() { return std::make_unique<DecimalKind>(); }
-
-void RunDecimalJob(Context& ctx) {
-  DecimalKind kind;
-  RunWorksheetJob(ctx, kind);
-}
 
 }  // namespace drillsmith

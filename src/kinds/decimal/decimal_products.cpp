@@ -5,7 +5,6 @@
 
 #include "kinds/decimal/decimal_formats.h"
 #include "shell/number_text.h"
-#include "shell/routines.h"
 
 namespace drillsmith {
 namespace {
@@ -41,11 +40,11 @@ int64_t RoundedQuotientUnits(int64_t first_units, int64_t second_units, int plac
   return (2 * first_units * answer_scale + second_units) / (2 * second_units);
 }
 
-double DecimalProductAnswer(int16_t operation, int64_t first_units, int64_t second_units,
+double DecimalProductAnswer(Operation operation, int64_t first_units, int64_t second_units,
                             int places) {
   const auto scale = static_cast<double>(PlaceScale(places));
   const int answer_places = 2 * places;
-  if (operation == kMultiply) {
+  if (operation == Operation::kMultiply) {
     return CleanAnswer((first_units / scale) * (second_units / scale), answer_places);
   }
   const int64_t quotient = RoundedQuotientUnits(first_units, second_units, places);

@@ -49,7 +49,7 @@ double CleanAnswer(double value, int places);
 int64_t RoundedQuotientUnits(int64_t first_units, int64_t second_units, int places);
 
 // The cleaned answer of first op second for operation 3 or 4.
-double DecimalProductAnswer(int16_t operation, int64_t first_units, int64_t second_units,
+double DecimalProductAnswer(Operation operation, int64_t first_units, int64_t second_units,
                             int places);
 
 // Whether an answer is one a sheet takes: its double text is at most 16

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "kinds/decimal/decimal_formats.h"
-#include "shell/routines.h"
+#include "shell/random_draws.h"
 
 namespace drillsmith {
 namespace {
@@ -34,8 +34,8 @@ float RaisedSumFirst(float entry, float place_scale) {
   return first;
 }
 
-float DecimalSumAnswer(int16_t operation, float first, float second) {
-  return operation == kSubtract ? first - second : first + second;
+float DecimalSumAnswer(Operation operation, float first, float second) {
+  return operation == Operation::kSubtract ? first - second : first + second;
 }
 
 int64_t PrintedUnits(float operand, int places) {
@@ -47,10 +47,10 @@ int64_t PrintedUnits(float operand, int places) {
   return units;
 }
 
-double DecimalSumKey(int16_t operation, float first, float second, int places) {
+double DecimalSumKey(Operation operation, float first, float second, int places) {
   const int64_t a = PrintedUnits(first, places);
   const int64_t b = PrintedUnits(second, places);
-  const int64_t units = operation == kSubtract ? a - b : a + b;
+  const int64_t units = operation == Operation::kSubtract ? a - b : a + b;
   return static_cast<double>(units) / static_cast<double>(PlaceScale(places));
 }
 

@@ -44,14 +44,14 @@ float RaisedSumFirst(float entry, float place_scale);
 void MakeDecimalSum(Context& ctx, Job& job, DecimalSumTable& table, int i);
 
 // first + second (Add) or first - second (Subtract), in single precision.
-float DecimalSumAnswer(int16_t operation, float first, float second);
+float DecimalSumAnswer(Operation operation, float first, float second);
 
 // An operand as the sheet prints it with `places` decimals, in place units
 // (4.56 with 2 places is 456).
 int64_t PrintedUnits(float operand, int places);
 
 // The key of first op second: the printed operands' sum or difference.
-double DecimalSumKey(int16_t operation, float first, float second, int places);
+double DecimalSumKey(Operation operation, float first, float second, int places);
 
 }  // namespace drillsmith
 

@@ -1,7 +1,6 @@
 #include "kinds/fraction/fraction_layout.h"
 
 #include "shell/number_text.h"
-#include "shell/routines.h"
 #include "worksheet/page_frame.h"
 
 namespace drillsmith {

@@ -4,7 +4,7 @@
 
 #include "shell/fault.h"
 #include "shell/number_text.h"
-#include "shell/routines.h"
+#include "shell/random_draws.h"
 
 namespace drillsmith {
 namespace {
@@ -67,23 +67,23 @@ void ReduceFraction(int16_t& numerator, int16_t& denominator) {
   denominator = static_cast<int16_t>(denominator / g);
 }
 
-std::optional<Fraction> FractionAnswer(int16_t operation, Fraction first, Fraction second) {
+std::optional<Fraction> FractionAnswer(Operation operation, Fraction first, Fraction second) {
   // Worked on whole numbers: every division below is exact, so the result
   // is the same as working in floating point and rounding.
   int32_t numerator = 0;
   int32_t denominator = 0;
   switch (operation) {
-    case kAdd:
-    case kSubtract: {
+    case Operation::kAdd:
+    case Operation::kSubtract: {
       const int32_t g = GreatestCommonDivisor(first.denominator, second.denominator);
       denominator = first.denominator / g * second.denominator;  // the least common denominator
       const int32_t first_part = denominator / first.denominator * first.numerator;
       const int32_t second_part = denominator / second.denominator * second.numerator;
-      numerator = operation == kAdd ? first_part + second_part : first_part - second_part;
+      numerator = operation == Operation::kAdd ? first_part + second_part : first_part - second_part;
       if (numerator < 0) return std::nullopt;
       break;
     }
-    case kMultiply:
+    case Operation::kMultiply:
       numerator = first.numerator * second.numerator;
       denominator = first.denominator * second.denominator;
       break;

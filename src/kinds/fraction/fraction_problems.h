@@ -51,7 +51,7 @@ void ReduceFraction(int16_t& numerator, int16_t& denominator);
 // The answer of first op second in lowest terms. Sums and differences go
 // over the least common denominator. A subtraction whose difference would
 // be negative has no answer on a worksheet: nullopt.
-std::optional<Fraction> FractionAnswer(int16_t operation, Fraction first, Fraction second);
+std::optional<Fraction> FractionAnswer(Operation operation, Fraction first, Fraction second);
 
 // For k = 1 to 100: the first pool's entry k is floor(RandomFraction x
 // maximum denominator), drawn again while it is 0, then the second pool's

@@ -2,13 +2,17 @@
 
 #include "kinds/integer/integer_layout.h"
 #include "kinds/integer/integer_problems.h"
-#include "shell/routines.h"
 #include "worksheet/job.h"
 
 namespace drillsmith {
 namespace {
 
-const std::string kDivisionSampleSymbol(1, static_cast<char>(kDivisionSign));
+constexpr LabelTable kLabels = {{
+    {"1. Add Integers", " - ADDITION OF INTEGERS", "+", "+"},
+    {"2. Subtract Integers", " - SUBTRACTION OF INTEGERS", "-", "-"},
+    {"3. Multiply Integers", " - MULTIPLICATION OF INTEGERS", "x", "x"},
+    {"4. Divide Integers", " - DIVISION OF INTEGERS", ")", kDivisionSampleSymbol},
+}};
 
 class IntegerKind : public WorksheetKind {
  public:
@@ -16,24 +20,15 @@ class IntegerKind : public WorksheetKind {
     return {"INTEGERS", "integer", "integer", "      ________      "};
   }
 
-  OperationLabels Labels(int16_t operation) const override {
-    switch (operation) {
-      case kAdd:
-        return {"1. Add Integers", " - ADDITION OF INTEGERS", "+", "+"};
-      case kSubtract:
-        return {"2. Subtract Integers", " - SUBTRACTION OF INTEGERS", "-", "-"};
-      case kMultiply:
-        return {"3. Multiply Integers", " - MULTIPLICATION OF INTEGERS", "x", "x"};
-      default:
-        return {"4. Divide Integers", " - DIVISION OF INTEGERS", ")", kDivisionSampleSymbol};
-    }
+  OperationLabels Labels(Operation operation) const override {
+    return LabelsOf(kLabels, operation);
   }
 
   // One-digit numbers are allowed: their signs make them worth drilling.
-  ParameterForm Form(int16_t) const override { return DigitsForm{.min_first_digits = 1}; }
+  ParameterForm Form(Operation) const override { return DigitsForm{.min_first_digits = 1}; }
 
-  SheetPlan Plan(int16_t operation) const override {
-    if (operation != kDivide) {
+  SheetPlan Plan(Operation operation) const override {
+    if (operation != Operation::kDivide) {
       // The answers of a row stand on one line, rows one under the other.
       return SheetPlan{.key_blank_line_after_row = false};
     }
@@ -46,46 +41,36 @@ class IntegerKind : public WorksheetKind {
                      .key_blank_line_after_row = true};
   }
 
-  void MakeProblems(Context& ctx, Job& job) override {
-    table_.assign(job.Count() + 1, IntegerProblem{});
-    SeedFromClock(ctx);
-    DrawSheetNumber(ctx, job);
-    FillOperandPools(ctx, job, job.first_digits, job.second_digits);
-    for (int i = 1; i <= job.Count(); ++i) {
-      MakeIntegerProblem(ctx, job, table_, i);
-      ShowProgress(ctx, job, i);
-    }
+  void StartSheet(const Job& job) override { table_.assign(job.Count() + 1, IntegerProblem{}); }
+
+  void MakeProblem(Context& ctx, Job& job, int i) override {
+    MakeIntegerProblem(ctx, job, table_, i);
+  }
+
+  void FinishSheet(const Job& job) override {
     formats_ = BuildIntegerFormats(job.first_digits, job.operation);
   }
 
   void PrintRow(Printer& printer, const Job& job, int i) override {
-    if (job.operation == kDivide) {
-      PrintIntegerDivisionRow(printer, table_, formats_, job.worksheet_symbol, i);
-    } else {
-      PrintIntegerRow(printer, table_, formats_, job.worksheet_symbol, i);
-    }
+    PrintProblemRow(printer, job.operation, kIntegerShape, table_, formats_,
+                    Labels(job.operation).worksheet_symbol, i);
   }
 
   void ShowAnswerRow(ScreenModel& screen, const Job& job, int i) override {
-    if (job.operation == kDivide) {
+    if (job.operation == Operation::kDivide) {
       ShowIntegerDivisionAnswerRow(screen, table_, formats_, i);
     } else {
-      ShowIntegerAnswerRow(screen, table_, formats_, i);
+      ShowStackedAnswerRow(screen, kIntegerShape, table_, formats_, i);
     }
   }
 
  private:
   IntegerProblemTable table_;
-  IntegerFormats formats_;
+  StackedFormats formats_;
 };
 
 }  // namespace
 
 std::unique_ptr<WorksheetKind> MakeIntegerKind() { return std::make_unique<IntegerKind>(); }
-
-void RunIntegerJob(Context& ctx) {
-  IntegerKind kind;
-  RunWorksheetJob(ctx, kind);
-}
 
 }  // namespace drillsmith

@@ -2,8 +2,7 @@
 
 #include <cmath>
 
-#include "shell/fault.h"
-#include "shell/routines.h"
+#include "shell/random_draws.h"
 
 namespace drillsmith {
 namespace {
@@ -40,31 +39,6 @@ void RefillUnservableIntegerPool(Context& ctx, OperandPool& pool, int digits) {
   for (int k = 1; k < kPoolSize; ++k) pool[k] = static_cast<float>(2 + RandomBelow(ctx, span));
 }
 
-int32_t IntegerAnswer(int16_t operation, int32_t first, int32_t second, int32_t* remainder) {
-  *remainder = 0;
-  // On 64 bits, so that no operands can overflow on the way; the results
-  // of the job's operands (at most 9,999 in magnitude) all fit 32 bits.
-  const int64_t a = first;
-  const int64_t b = second;
-  switch (operation) {
-    case kAdd:
-      return static_cast<int32_t>(a + b);
-    case kSubtract:
-      return static_cast<int32_t>(a - b);
-    case kMultiply:
-      return static_cast<int32_t>(a * b);
-    default: {
-      if (b == 0) {
-        throw RunFault("Division by zero",
-                       "integer problem " + std::to_string(first) + " divided by 0");
-      }
-      const int64_t quotient = a / b;  // truncates toward zero
-      *remainder = static_cast<int32_t>(a - quotient * b);
-      return static_cast<int32_t>(quotient);
-    }
-  }
-}
-
 void MakeIntegerProblem(Context& ctx, Job& job, IntegerProblemTable& table, int i) {
   const float previous = table[i - 1].first;
   RefillUnservableIntegerPool(ctx, job.first_pool, job.first_digits);
@@ -77,13 +51,13 @@ void MakeIntegerProblem(Context& ctx, Job& job, IntegerProblemTable& table, int 
   problem.first = first;
   problem.second = second;
   int32_t remainder = 0;
-  problem.answer = IntegerAnswer(job.operation, static_cast<int32_t>(first),
+  problem.answer = ExactAnswer(job.operation, static_cast<int32_t>(first),
                                  static_cast<int32_t>(second), &remainder);
   problem.remainder = static_cast<float>(remainder);
 }
 
-IntegerFormats BuildIntegerFormats(int first_digits, int16_t operation) {
-  IntegerFormats f;
+StackedFormats BuildIntegerFormats(int first_digits, Operation operation) {
+  StackedFormats f;
   switch (first_digits) {
     case 1:
     case 2:
@@ -97,7 +71,7 @@ IntegerFormats BuildIntegerFormats(int first_digits, int16_t operation) {
       break;
   }
   f.operand_width = static_cast<int>(f.operand_format.size());
-  f.answer_format = operation == kMultiply ? "###,###,###" : "###,###";
+  f.answer_format = operation == Operation::kMultiply ? "###,###,###" : "###,###";
   f.answer_rule = std::string(4, ' ') + std::string(f.operand_width + 2, '_');
   f.division_bar = std::string(f.operand_width + 1, '_');
   return f;

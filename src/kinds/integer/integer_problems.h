@@ -10,6 +10,7 @@
 
 #include "shell/context.h"
 #include "worksheet/job.h"
+#include "worksheet/problem_rows.h"
 
 namespace drillsmith {
 
@@ -46,21 +47,11 @@ bool IntegerPoolCanServe(const OperandPool& pool);
 // 10^digits - 1. A pool that can serve is left as it is.
 void RefillUnservableIntegerPool(Context& ctx, OperandPool& pool, int digits);
 
-// The answer of first op second on 32-bit integers, exactly: the product is
-// formed on whole numbers, never in single precision. Division truncates
-// toward zero; `remainder` gets first - answer x second (0 otherwise).
-int32_t IntegerAnswer(int16_t operation, int32_t first, int32_t second, int32_t* remainder);
-
-struct IntegerFormats {
-  std::string operand_format;  // both operands, by the first digit count
-  int operand_width = 0;       // w: room for a minus sign and the largest magnitude
-  std::string answer_format;   // by the operation
-  std::string answer_rule;     // four spaces and w + 2 underscores
-  std::string division_bar;    // w + 1 underscores
-};
-
-// The formats for a first-number digit count of 1 to 4 and an operation.
-IntegerFormats BuildIntegerFormats(int first_digits, int16_t operation);
+// The formats for a first-number digit count of 1 to 4 and an operation:
+// the operand field has room for a minus sign and the largest magnitude
+// (w positions), the answer field follows the operation, the rule is four
+// spaces and w + 2 underscores, the division bar w + 1 underscores.
+StackedFormats BuildIntegerFormats(int first_digits, Operation operation);
 
 }  // namespace drillsmith
 

@@ -2,13 +2,17 @@
 
 #include "kinds/whole/whole_layout.h"
 #include "kinds/whole/whole_problems.h"
-#include "shell/routines.h"
 #include "worksheet/job.h"
 
 namespace drillsmith {
 namespace {
 
-const std::string kDivisionSampleSymbol(1, static_cast<char>(kDivisionSign));
+constexpr LabelTable kLabels = {{
+    {"1. Add Whole Numbers", " - WHOLE NUMBER ADDITION", "+", "+"},
+    {"2. Subtract Whole Numbers", " - WHOLE NUMBER SUBTRACTION", "-", "-"},
+    {"3. Multiply Whole Numbers", " - WHOLE NUMBER MULTIPLICATION", "x", "x"},
+    {"4. Divide Whole Numbers", " - WHOLE NUMBER DIVISION", ")", kDivisionSampleSymbol},
+}};
 
 class WholeNumberKind : public WorksheetKind {
  public:
@@ -16,23 +20,14 @@ class WholeNumberKind : public WorksheetKind {
     return {"WHOLE NUMBERS", "whole", "whole-number", "      ________      "};
   }
 
-  OperationLabels Labels(int16_t operation) const override {
-    switch (operation) {
-      case kAdd:
-        return {"1. Add Whole Numbers", " - WHOLE NUMBER ADDITION", "+", "+"};
-      case kSubtract:
-        return {"2. Subtract Whole Numbers", " - WHOLE NUMBER SUBTRACTION", "-", "-"};
-      case kMultiply:
-        return {"3. Multiply Whole Numbers", " - WHOLE NUMBER MULTIPLICATION", "x", "x"};
-      default:
-        return {"4. Divide Whole Numbers", " - WHOLE NUMBER DIVISION", ")", kDivisionSampleSymbol};
-    }
+  OperationLabels Labels(Operation operation) const override {
+    return LabelsOf(kLabels, operation);
   }
 
-  ParameterForm Form(int16_t) const override { return DigitsForm{.min_first_digits = 2}; }
+  ParameterForm Form(Operation) const override { return DigitsForm{.min_first_digits = 2}; }
 
-  SheetPlan Plan(int16_t operation) const override {
-    if (operation != kDivide) return SheetPlan{};
+  SheetPlan Plan(Operation operation) const override {
+    if (operation != Operation::kDivide) return SheetPlan{};
     // Long division: the DC2 line first, two-line rows with ten blank lines,
     // remainders in the key, no pause by count, and the ESC ":" line and one
     // more eject after the key.
@@ -44,47 +39,37 @@ class WholeNumberKind : public WorksheetKind {
                      .after_key = AfterKey::kEscColonAndEject};
   }
 
-  void MakeProblems(Context& ctx, Job& job) override {
-    table_.assign(job.Count() + 1, WholeProblem{});
-    SeedFromClock(ctx);
-    DrawSheetNumber(ctx, job);
-    FillOperandPools(ctx, job, job.first_digits, job.second_digits);
-    for (int i = 1; i <= job.Count(); ++i) {
-      MakeWholeProblem(ctx, job, table_, i);
-      ShowProgress(ctx, job, i);
-    }
+  void StartSheet(const Job& job) override { table_.assign(job.Count() + 1, WholeProblem{}); }
+
+  void MakeProblem(Context& ctx, Job& job, int i) override {
+    MakeWholeProblem(ctx, job, table_, i);
+  }
+
+  void FinishSheet(const Job& job) override {
     formats_ = BuildWholeFormats(job.first_digits);
     for (int k = 1; k <= job.Count(); ++k) table_[k].number_pad = WholeNumberPad(k);
   }
 
   void PrintRow(Printer& printer, const Job& job, int i) override {
-    if (job.operation == kDivide) {
-      PrintWholeDivisionRow(printer, table_, formats_, job.worksheet_symbol, i);
-    } else {
-      PrintWholeRow(printer, table_, formats_, job.worksheet_symbol, i);
-    }
+    PrintProblemRow(printer, job.operation, kWholeShape, table_, formats_,
+                    Labels(job.operation).worksheet_symbol, i);
   }
 
   void ShowAnswerRow(ScreenModel& screen, const Job& job, int i) override {
-    if (job.operation == kDivide) {
+    if (job.operation == Operation::kDivide) {
       ShowWholeDivisionAnswerRow(screen, table_, i);
     } else {
-      ShowWholeAnswerRow(screen, table_, formats_, i);
+      ShowStackedAnswerRow(screen, kWholeShape, table_, formats_, i);
     }
   }
 
  private:
   WholeProblemTable table_;
-  WholeFormats formats_;
+  StackedFormats formats_;
 };
 
 }  // namespace
 
 std::unique_ptr<WorksheetKind> MakeWholeNumberKind() { return std::make_unique<WholeNumberKind>(); }
-
-void RunWholeNumberJob(Context& ctx) {
-  WholeNumberKind kind;
-  RunWorksheetJob(ctx, kind);
-}
 
 }  // namespace drillsmith

@@ -1,24 +1,8 @@
 #include "kinds/whole/whole_problems.h"
 
-#include "shell/routines.h"
 #include "worksheet/job.h"
 
 namespace drillsmith {
-
-int32_t WholeAnswer(int16_t operation, int32_t first, int32_t second, int32_t* remainder) {
-  *remainder = 0;
-  switch (operation) {
-    case kAdd:
-      return first + second;
-    case kSubtract:
-      return first - second;
-    case kMultiply:
-      return first * second;
-    default:
-      *remainder = first % second;
-      return first / second;
-  }
-}
 
 void MakeWholeProblem(Context& ctx, Job& job, WholeProblemTable& table, int i) {
   table[0].first = 2;
@@ -49,15 +33,15 @@ void MakeWholeProblem(Context& ctx, Job& job, WholeProblemTable& table, int i) {
     problem.first = first;
     problem.second = second;
     int32_t remainder = 0;
-    problem.answer = WholeAnswer(job.operation, static_cast<int32_t>(first),
+    problem.answer = ExactAnswer(job.operation, static_cast<int32_t>(first),
                                  static_cast<int32_t>(second), &remainder);
     problem.remainder = static_cast<float>(remainder);
     return;
   }
 }
 
-WholeFormats BuildWholeFormats(int first_digits) {
-  WholeFormats f;
+StackedFormats BuildWholeFormats(int first_digits) {
+  StackedFormats f;
   switch (first_digits) {
     case 2:
       f.operand_format = "###";

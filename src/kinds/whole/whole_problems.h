@@ -9,6 +9,7 @@
 
 #include "shell/context.h"
 #include "worksheet/job.h"
+#include "worksheet/problem_rows.h"
 
 namespace drillsmith {
 
@@ -33,20 +34,10 @@ using WholeProblemTable = std::vector<WholeProblem>;
 // anew: a job always finishes.
 void MakeWholeProblem(Context& ctx, Job& job, WholeProblemTable& table, int i);
 
-// The answer of first op second, exactly on whole numbers; the division
-// quotient drops its remainder, which goes to `remainder`.
-int32_t WholeAnswer(int16_t operation, int32_t first, int32_t second, int32_t* remainder);
-
-struct WholeFormats {
-  std::string operand_format;  // worksheet
-  int operand_width = 0;       // L
-  std::string answer_format;   // answer key
-  std::string answer_rule;     // five spaces and L + 2 underscores
-  std::string division_bar;    // L + 1 underscores
-};
-
-// The formats for a first-number digit count of 2 to 4.
-WholeFormats BuildWholeFormats(int first_digits);
+// The formats for a first-number digit count of 2 to 4: the operand field
+// of L positions, the answer rule of five spaces and L + 2 underscores, the
+// division bar of L + 1 underscores.
+StackedFormats BuildWholeFormats(int first_digits);
 
 // Division answer key: two spaces after problem numbers 1 to 9, three after
 // 10 to 99.

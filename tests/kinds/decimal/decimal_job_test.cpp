@@ -39,13 +39,13 @@ struct Printed {
 };
 
 // The operands of every problem of a printed sheet, in problem order.
-std::vector<Printed> ReadSheet(const std::vector<std::string>& lines, int16_t operation,
+std::vector<Printed> ReadSheet(const std::vector<std::string>& lines, Operation operation,
                                int places) {
   const int width = 6 + places;  // the operand field "####,." and the places
   std::vector<Printed> problems;
   for (size_t k = 0; k + 1 < lines.size(); ++k) {
     const std::string& line = lines[k];
-    if (operation == kDivide) {
+    if (operation == Operation::kDivide) {
       if (line.size() < 3 || line[0] != ' ' || !std::isdigit(static_cast<unsigned char>(line[1]))) {
         continue;
       }
@@ -89,15 +89,15 @@ std::string KeyText(int64_t units, int answer_places, int width) {
 }
 
 struct JobCase {
-  int16_t operation;
+  Operation operation;
   int places, d1, d2;
 };
 
 TEST(DecimalJobFlow, EveryKeyAgreesWithItsPrintedSheet) {
   const JobCase kCases[] = {
-      {kAdd, 1, 4, 4},      {kAdd, 2, 2, 1},      {kAdd, 3, 3, 3},      {kSubtract, 1, 3, 2},
-      {kSubtract, 2, 4, 4}, {kSubtract, 3, 2, 2}, {kMultiply, 1, 4, 4}, {kMultiply, 2, 3, 2},
-      {kMultiply, 3, 3, 3}, {kDivide, 1, 4, 1},   {kDivide, 2, 2, 2},   {kDivide, 3, 3, 3},
+      {Operation::kAdd, 1, 4, 4},      {Operation::kAdd, 2, 2, 1},      {Operation::kAdd, 3, 3, 3},      {Operation::kSubtract, 1, 3, 2},
+      {Operation::kSubtract, 2, 4, 4}, {Operation::kSubtract, 3, 2, 2}, {Operation::kMultiply, 1, 4, 4}, {Operation::kMultiply, 2, 3, 2},
+      {Operation::kMultiply, 3, 3, 3}, {Operation::kDivide, 1, 4, 1},   {Operation::kDivide, 2, 2, 2},   {Operation::kDivide, 3, 3, 3},
   };
   for (const JobCase& c : kCases) {
     for (int clock = 0; clock < 4; ++clock) {
@@ -106,14 +106,14 @@ TEST(DecimalJobFlow, EveryKeyAgreesWithItsPrintedSheet) {
                    << c.d2 << ", clock " << clock);
       TestRig rig;
       rig.clock.Advance(clock * 3.3 + c.places);
-      rig.keys.Type(std::to_string(c.operation)).Type(std::to_string(c.places) + "\r");
+      rig.keys.Type(std::to_string(OperationKey(c.operation))).Type(std::to_string(c.places) + "\r");
       rig.keys.Type(std::to_string(c.d1)).Type(std::to_string(c.d2)).Type("18\r").Type(" ");
-      RunDecimalJob(rig.ctx);
+      RunWorksheetJob(rig.ctx, *MakeDecimalKind());
 
       const auto lines = PrintedLines(rig.printer_device.bytes());
       const auto problems = ReadSheet(lines, c.operation, c.places);
       ASSERT_EQ(problems.size(), 18u);
-      const bool product = c.operation == kMultiply || c.operation == kDivide;
+      const bool product = c.operation == Operation::kMultiply || c.operation == Operation::kDivide;
       const int answer_places = product ? 2 * c.places : c.places;
       const int width = product ? (c.places == 3 ? 17 : 12 + 2 * (c.places - 1)) : 9 + c.places - 1;
       const auto key = ReadKey(rig.screen, width + 1);
@@ -122,13 +122,13 @@ TEST(DecimalJobFlow, EveryKeyAgreesWithItsPrintedSheet) {
         const int64_t a = problems[k].first, b = problems[k].second;
         int64_t units = 0;
         switch (c.operation) {
-          case kAdd:
+          case Operation::kAdd:
             units = a + b;
             break;
-          case kSubtract:
+          case Operation::kSubtract:
             units = a - b;
             break;
-          case kMultiply:
+          case Operation::kMultiply:
             units = a * b;
             break;
           default:
@@ -152,12 +152,12 @@ TEST(DecimalJobFlow, EveryKeyAgreesWithItsPrintedSheet) {
 // The sheet number is the first draw after the seed for products and the
 // draw after the 200 pool entries for sums.
 TEST(DecimalJobFlow, SheetNumberIsDrawnAfterThePoolsForSumsOnly) {
-  for (int16_t operation : {kAdd, kSubtract, kMultiply, kDivide}) {
+  for (Operation operation : {Operation::kAdd, Operation::kSubtract, Operation::kMultiply, Operation::kDivide}) {
     TestRig rig;
-    rig.keys.Type(std::to_string(operation)).Type("2\r").Type("3").Type("2").Type("3\r").Type(" ");
-    RunDecimalJob(rig.ctx);
+    rig.keys.Type(std::to_string(OperationKey(operation))).Type("2\r").Type("3").Type("2").Type("3\r").Type(" ");
+    RunWorksheetJob(rig.ctx, *MakeDecimalKind());
     SeededRandom replay(rig.random.seeds().back());
-    const int position = operation <= kSubtract ? 201 : 1;
+    const int position = operation <= Operation::kSubtract ? 201 : 1;
     float draw = 0;
     for (int k = 0; k < position; ++k) draw = replay.Fraction();
     const int sheet = static_cast<int>(std::floor(static_cast<double>(draw) * 1000));
@@ -168,25 +168,25 @@ TEST(DecimalJobFlow, SheetNumberIsDrawnAfterThePoolsForSumsOnly) {
 
 TEST(DecimalJobFlow, HeadersDateLinesAndPageEnds) {
   const struct {
-    int16_t operation;
+    Operation operation;
     const char* title;
     std::string_view date_line;
     int blank_lines;
     const char* last;  // what ends the printed bytes (divisions: no page break)
   } kCases[] = {
-      {kAdd, "ARITHMETIC - ADDITION OF DECIMALS", kDecimalSumDateLine, 3, "\x0c\r\n\x0c\r\n"},
-      {kSubtract, "ARITHMETIC - SUBTRACTION OF DECIMALS", kDecimalSumDateLine, 3,
+      {Operation::kAdd, "ARITHMETIC - ADDITION OF DECIMALS", kDecimalSumDateLine, 3, "\x0c\r\n\x0c\r\n"},
+      {Operation::kSubtract, "ARITHMETIC - SUBTRACTION OF DECIMALS", kDecimalSumDateLine, 3,
        "\x0c\r\n\x0c\r\n"},
-      {kMultiply, "ARITHMETIC - MULTIPLICATION OF DECIMALS", kDecimalProductDateLine, 5,
+      {Operation::kMultiply, "ARITHMETIC - MULTIPLICATION OF DECIMALS", kDecimalProductDateLine, 5,
        "\r\n\r\n\x0c\r\n"},
-      {kDivide, "ARITHMETIC - DIVISION OF DECIMALS", kDecimalProductDateLine, 5, ""},
+      {Operation::kDivide, "ARITHMETIC - DIVISION OF DECIMALS", kDecimalProductDateLine, 5, ""},
   };
   for (const auto& c : kCases) {
     TestRig rig;
     rig.ctx.state.site_banner = "Maplewood School";
-    rig.keys.Type(std::to_string(c.operation)).Type("3\r").Type("2").Type("1").Type("3\r");
+    rig.keys.Type(std::to_string(OperationKey(c.operation))).Type("3\r").Type("2").Type("1").Type("3\r");
     rig.keys.Type(" ");
-    RunDecimalJob(rig.ctx);
+    RunWorksheetJob(rig.ctx, *MakeDecimalKind());
     const auto lines = PrintedLines(rig.printer_device.bytes());
     SCOPED_TRACE(c.title);
     ASSERT_GT(lines.size(), 7u + c.blank_lines);
@@ -197,7 +197,7 @@ TEST(DecimalJobFlow, HeadersDateLinesAndPageEnds) {
     for (int k = 7; k < 7 + c.blank_lines; ++k) EXPECT_EQ(lines[k], "") << k;
     EXPECT_NE(lines[7 + c.blank_lines], "");
     const std::string& bytes = rig.printer_device.bytes();
-    if (c.operation != kDivide) {
+    if (c.operation != Operation::kDivide) {
       EXPECT_EQ(bytes.substr(bytes.size() - std::string(c.last).size()), c.last);
     } else {
       EXPECT_EQ(bytes.find('\x0c'), std::string::npos) << "no page break";
@@ -211,34 +211,34 @@ TEST(DecimalJobFlow, HeadersDateLinesAndPageEnds) {
 // The worksheet status line at column 2 for sums, 1 for products: seen on
 // a printer that fails at once, which ends the run with the line shown.
 TEST(DecimalJobFlow, WorksheetStatusLineColumn) {
-  for (int16_t operation : {kAdd, kMultiply}) {
+  for (Operation operation : {Operation::kAdd, Operation::kMultiply}) {
     TestRig rig;
     rig.printer_device.FailAfterWrites(0, "Device fault");
-    rig.keys.Type(std::to_string(operation)).Type("1\r").Type("2").Type("1").Type("3\r").Type(" ");
-    EXPECT_ANY_THROW(RunDecimalJob(rig.ctx));
+    rig.keys.Type(std::to_string(OperationKey(operation))).Type("1\r").Type("2").Type("1").Type("3\r").Type(" ");
+    EXPECT_ANY_THROW(RunWorksheetJob(rig.ctx, *MakeDecimalKind()));
     const ScreenModel& s = rig.screen;
-    const int column = operation == kAdd ? 2 : 1;
+    const int column = operation == Operation::kAdd ? 2 : 1;
     EXPECT_EQ(s.RowText(23, column, column + 29), "     Printing out worksheet...");
     EXPECT_EQ(s.At(23, column).background, 5);
     EXPECT_TRUE(s.At(23, column).blink);
     EXPECT_EQ(s.At(23, column + 78).background, 5);
-    const int outside = operation == kAdd ? 1 : 80;
+    const int outside = operation == Operation::kAdd ? 1 : 80;
     EXPECT_EQ(s.At(23, outside).background, 1) << "op " << operation;
   }
 }
 
 TEST(DecimalJobFlow, ZeroCountAndEscLeaveWithoutPrinting) {
-  for (int16_t operation : {kAdd, kDivide}) {
+  for (Operation operation : {Operation::kAdd, Operation::kDivide}) {
     TestRig zero;
-    zero.keys.Type(std::to_string(operation)).Type("2\r").Type("2").Type("1").Type("0\r");
-    RunDecimalJob(zero.ctx);
+    zero.keys.Type(std::to_string(OperationKey(operation))).Type("2\r").Type("2").Type("1").Type("0\r");
+    RunWorksheetJob(zero.ctx, *MakeDecimalKind());
     EXPECT_TRUE(zero.printer_device.bytes().empty());
     EXPECT_EQ(zero.screen.At(14, 20).background, 1) << "no working box";
 
     TestRig esc;
-    esc.keys.Type(std::to_string(operation)).Type("2\r").Type("2").Type("1").Type("6\r");
+    esc.keys.Type(std::to_string(OperationKey(operation))).Type("2\r").Type("2").Type("1").Type("6\r");
     esc.keys.Type("x").Type("\x1b");
-    RunDecimalJob(esc.ctx);
+    RunWorksheetJob(esc.ctx, *MakeDecimalKind());
     EXPECT_TRUE(esc.printer_device.bytes().empty());
     EXPECT_EQ(esc.screen.RowText(15, 23, 55), " Make sure your printer is on... ");
     EXPECT_EQ(esc.keys.PendingEvents(), 0u);
@@ -249,14 +249,14 @@ TEST(DecimalJobFlow, OnlyWholeCountsAreTaken) {
   TestRig rig;
   rig.keys.Type("1").Type("1\r").Type("2").Type("1").Type("4.5\r").Type("5.5\r").Type("3\r");
   rig.keys.Type(" ");
-  RunDecimalJob(rig.ctx);
-  EXPECT_EQ(ReadSheet(PrintedLines(rig.printer_device.bytes()), kAdd, 1).size(), 3u);
+  RunWorksheetJob(rig.ctx, *MakeDecimalKind());
+  EXPECT_EQ(ReadSheet(PrintedLines(rig.printer_device.bytes()), Operation::kAdd, 1).size(), 3u);
 }
 
 TEST(DecimalKindPlan, MultiplyAndDivideDrawTheBoxBeforeTheClock) {
   const auto kind = MakeDecimalKind();
-  for (int16_t operation : {kAdd, kSubtract, kMultiply, kDivide}) {
-    const bool product = operation >= kMultiply;
+  for (Operation operation : {Operation::kAdd, Operation::kSubtract, Operation::kMultiply, Operation::kDivide}) {
+    const bool product = operation >= Operation::kMultiply;
     EXPECT_EQ(kind->Plan(operation).working_box_before_clock, product) << operation;
     EXPECT_EQ(kind->Labels(operation).clears_screen, product) << operation;
   }

@@ -27,7 +27,7 @@ using decimal_test::UnitsText;
 using decimal_test::UnitsValue;
 using testing::TestRig;
 
-Job MakeJob(int16_t operation, int places, int d1, int d2) {
+Job MakeJob(Operation operation, int places, int d1, int d2) {
   Job job;
   job.operation = operation;
   job.decimal_places = static_cast<int16_t>(places);
@@ -75,23 +75,23 @@ TEST(DecimalOperands, AreTheValuesTheSheetShows) {
 
 TEST(DecimalProductAnswer, WorkedExamples) {
   const struct {
-    int16_t operation;
+    Operation operation;
     int places;
     int64_t first, second;  // in place units
     const char* key;        // through the answer format
   } kCases[] = {
-      {kMultiply, 1, 3456, 11, "      380.16"},         // 345.6 x 1.1
-      {kMultiply, 2, 1250, 125, "       15.6250"},      // 12.50 x 1.25
-      {kMultiply, 1, 99999, 12345, "%12,344,876.55"},   // 9,999.9 x 1,234.5: wider than its field
-      {kMultiply, 1, 12345, 81000, "9,999,450.00"},     // 1,234.5 x 8,100.0 fills it
-      {kMultiply, 1, 12500, 80000, "%10,000,000.00"},   // 1,250.0 x 8,000.0
-      {kDivide, 1, 200, 30, "        6.67"},            // 20.0 / 3.0
-      {kDivide, 3, 20000, 3000, "         6.666667"},   // 20.000 / 3.000
-      {kDivide, 1, 125, 1000, "        0.13"},          // 12.5 / 100.0: the half of 0.125 up
-      {kDivide, 1, 41, 40, "        1.03"},             // 4.1 / 4.0 = 1.025 up
-      {kDivide, 3, 1100, 999999, "         0.001100"},  // 1.1 / 999.999
-      {kDivide, 1, 3456, 125, "       27.65"},          // 345.6 / 12.5 = 27.648
-      {kDivide, 1, 70, 957, "        0.07"},            // 7.0 / 95.7: a text with an exponent
+      {Operation::kMultiply, 1, 3456, 11, "      380.16"},         // 345.6 x 1.1
+      {Operation::kMultiply, 2, 1250, 125, "       15.6250"},      // 12.50 x 1.25
+      {Operation::kMultiply, 1, 99999, 12345, "%12,344,876.55"},   // 9,999.9 x 1,234.5: wider than its field
+      {Operation::kMultiply, 1, 12345, 81000, "9,999,450.00"},     // 1,234.5 x 8,100.0 fills it
+      {Operation::kMultiply, 1, 12500, 80000, "%10,000,000.00"},   // 1,250.0 x 8,000.0
+      {Operation::kDivide, 1, 200, 30, "        6.67"},            // 20.0 / 3.0
+      {Operation::kDivide, 3, 20000, 3000, "         6.666667"},   // 20.000 / 3.000
+      {Operation::kDivide, 1, 125, 1000, "        0.13"},          // 12.5 / 100.0: the half of 0.125 up
+      {Operation::kDivide, 1, 41, 40, "        1.03"},             // 4.1 / 4.0 = 1.025 up
+      {Operation::kDivide, 3, 1100, 999999, "         0.001100"},  // 1.1 / 999.999
+      {Operation::kDivide, 1, 3456, 125, "       27.65"},          // 345.6 / 12.5 = 27.648
+      {Operation::kDivide, 1, 70, 957, "        0.07"},            // 7.0 / 95.7: a text with an exponent
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(::testing::Message() << "op " << c.operation << " " << c.first << " and "
@@ -145,7 +145,7 @@ void CheckPair(const Combination& c, int64_t first_entry, int64_t second_entry, 
                int* naive_tie_errors) {
   const int64_t f = FirstUnits(static_cast<float>(first_entry), c.places);
   const int64_t s = SecondUnits(static_cast<float>(second_entry), c.places);
-  const double product = DecimalProductAnswer(kMultiply, f, s, c.places);
+  const double product = DecimalProductAnswer(Operation::kMultiply, f, s, c.places);
   ASSERT_EQ(product, UnitsValue(ExactProductUnits(f, s), 2 * c.places))
       << UnitsText(f, c.places) << " x " << UnitsText(s, c.places);
   const int64_t q = RoundedQuotientUnits(f, s, c.places);
@@ -153,7 +153,7 @@ void CheckPair(const Combination& c, int64_t first_entry, int64_t second_entry, 
   const int64_t twice = 2 * f * Pow10(2 * c.places);
   ASSERT_LE((2 * q - 1) * s, twice) << UnitsText(f, c.places) << " / " << UnitsText(s, c.places);
   ASSERT_LT(twice, (2 * q + 1) * s) << UnitsText(f, c.places) << " / " << UnitsText(s, c.places);
-  const double quotient = DecimalProductAnswer(kDivide, f, s, c.places);
+  const double quotient = DecimalProductAnswer(Operation::kDivide, f, s, c.places);
   ASSERT_EQ(quotient, UnitsValue(ExactQuotientUnits(f, s, c.places), 2 * c.places));
   if (IsExactTie(f, s, c.places)) {
     ++*ties;
@@ -209,7 +209,7 @@ TEST(RoundedQuotient, TiesAcrossThePlacesRoundUp) {
 }
 
 TEST(DecimalProducts, KeepTheirRulesForEveryCombination) {
-  for (int16_t operation : {kMultiply, kDivide}) {
+  for (Operation operation : {Operation::kMultiply, Operation::kDivide}) {
     for (const Combination& c : AllCombinations()) {
       for (uint32_t seed = 1; seed <= 12; ++seed) {
         TestRig rig;
@@ -248,7 +248,7 @@ TEST(DecimalProducts, KeepTheirRulesForEveryCombination) {
 // first problem where the literal procedure goes wrong.
 TEST(DecimalProducts, FollowTheLiteralDrawsUntilTheyGoWrong) {
   int compared = 0, total = 0, runs_with_wrong_steps = 0;
-  for (int16_t operation : {kMultiply, kDivide}) {
+  for (Operation operation : {Operation::kMultiply, Operation::kDivide}) {
     for (const Combination& c : AllCombinations()) {
       for (uint32_t seed = 1; seed <= 20; ++seed) {
         const uint32_t s = seed * 7919 + c.places * 1000 + c.d1 * 10 + c.d2;
@@ -292,7 +292,7 @@ TEST(DecimalProducts, FollowTheLiteralDrawsUntilTheyGoWrong) {
 // alone; a pool that cannot serve takes the fallback and the rules hold.
 TEST(DecimalProducts, AFirstOperandEqualToThePreviousIsDrawnAgain) {
   TestRig rig;
-  Job job = MakeJob(kMultiply, 1, 2, 1);
+  Job job = MakeJob(Operation::kMultiply, 1, 2, 1);
   for (int k = 1; k < kPoolSize; ++k) {
     job.first_pool[k] = 345;  // 34.5
     job.second_pool[k] = 25;  // 2.5
@@ -315,7 +315,7 @@ TEST(DecimalProducts, AFirstOperandEqualToThePreviousIsDrawnAgain) {
 
 TEST(DecimalProducts, ALongAnswerDrawsTheSecondOperandAgain) {
   TestRig rig;
-  Job job = MakeJob(kMultiply, 1, 2, 1);
+  Job job = MakeJob(Operation::kMultiply, 1, 2, 1);
   for (int k = 1; k < kPoolSize; ++k) {
     job.first_pool[k] = 310;  // 31.0
     job.second_pool[k] = 30;  // 3.0
@@ -336,7 +336,7 @@ TEST(DecimalProducts, ALongAnswerDrawsTheSecondOperandAgain) {
 
 TEST(DecimalProducts, AFirstOperandWithoutAPartnerIsDrawnAgain) {
   TestRig rig;
-  Job job = MakeJob(kMultiply, 1, 2, 1);
+  Job job = MakeJob(Operation::kMultiply, 1, 2, 1);
   for (int k = 1; k < kPoolSize; ++k) {
     job.first_pool[k] = 310;  // 31.0: with 0.3 its product 9.3 is long
     job.second_pool[k] = 3;   // 0.3
@@ -357,7 +357,7 @@ TEST(DecimalProducts, AFirstOperandWithoutAPartnerIsDrawnAgain) {
 // gives the tiny quotient 0.0011, which the sheet takes.
 TEST(DecimalProducts, ATinyQuotientIsTaken) {
   TestRig rig;
-  Job job = MakeJob(kDivide, 3, 3, 3);
+  Job job = MakeJob(Operation::kDivide, 3, 3, 3);
   for (int k = 1; k < kPoolSize; ++k) {
     job.first_pool[k] = 500000;
     job.second_pool[k] = 250000;
@@ -376,7 +376,7 @@ TEST(DecimalProducts, ATinyQuotientIsTaken) {
 }
 
 TEST(DecimalProducts, PoolsThatCannotServeAreFilledAnew) {
-  for (int16_t operation : {kMultiply, kDivide}) {
+  for (Operation operation : {Operation::kMultiply, Operation::kDivide}) {
     TestRig rig;
     rig.random.Seed(5);
     Job job = MakeJob(operation, 2, 2, 2);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/main_flow.h"
+#include "kinds/kinds.h"
 #include "kinds/decimal/decimal_job.h"
 #include "support/columns.h"
 #include "support/fakes.h"
@@ -20,7 +21,7 @@ TEST(DecimalJobInARun, MenuChoiceThreeRunsTheDecimalJob) {
   rig.files.Put("CDE.DAT", "SCHOOL01Maplewood School\nNorth District\n");
   rig.keys.Type("\r").Type("3").Type("1").Type("1\r").Type("2").Type("1").Type("3\r").Type(" ");
   rig.keys.Type("5");
-  RunProgram(rig.ctx);
+  RunProgram(rig.ctx, ShippedKinds());
 
   EXPECT_EQ(rig.keys.PendingEvents(), 0u);
   // Menu highlight 3, printing 2, key 12, count pause 1, Quit highlight 3,
@@ -40,7 +41,7 @@ TEST(DecimalSheetWithoutQuestions, TakesItsParametersFromTheJob) {
   rig.ctx.state.site_banner = "Maplewood School";
   const auto kind = MakeDecimalKind();
   Job job;
-  job.operation = kDivide;
+  job.operation = Operation::kDivide;
   job.decimal_places = 2;
   job.first_digits = 3;
   job.second_digits = 2;

@@ -31,7 +31,7 @@ using testing::Upper;
 
 
 // Runs the job until it waits for a key the script does not send.
-void RunUntilScriptEnds(TestRig& rig) { EXPECT_THROW(RunDecimalJob(rig.ctx), ScriptExhausted); }
+void RunUntilScriptEnds(TestRig& rig) { EXPECT_THROW(RunWorksheetJob(rig.ctx, *MakeDecimalKind()), ScriptExhausted); }
 
 // The box part of a row (columns 55 to 75): 20 cells and the shadow.
 std::string BoxRow(const std::string& inside, char shadow = ' ') {
@@ -149,7 +149,7 @@ TEST(DecimalScreen, TheOperationBarOffersDecimals) {
 
   TestRig leave;
   leave.keys.Type("5");
-  RunDecimalJob(leave.ctx);
+  RunWorksheetJob(leave.ctx, *MakeDecimalKind());
   EXPECT_EQ(leave.screen.RowText(1), rig.screen.RowText(1));
   EXPECT_TRUE(leave.printer_device.bytes().empty());
 }

@@ -40,17 +40,13 @@ struct KnownProblem {
 
 // A sheet of known problems made and printed by the decimal kind.
 struct KnownSheet {
-  KnownSheet(int16_t operation, int places, int d1, int d2) {
+  KnownSheet(Operation operation, int places, int d1, int d2) {
     rig.rctx.state.site_banner = kBanner;
     job.operation = operation;
     job.decimal_places = static_cast<int16_t>(places);
     job.first_digits = static_cast<int16_t>(d1);
     job.second_digits = static_cast<int16_t>(d2);
     job.progress_row = 11;
-    const OperationLabels labels = kind->Labels(operation);
-    job.operation_title = labels.operation_title;
-    job.worksheet_symbol = labels.worksheet_symbol;
-    job.sample_symbol = labels.sample_symbol;
   }
 
   // Makes the problems with sheet number 417; `extra` are the draws each
@@ -67,7 +63,7 @@ struct KnownSheet {
     std::vector<float> draws = PoolDraws(firsts, seconds, w1, w2);
     const float sheet = EntryDraw(417, 3);
     // Sums draw the sheet number after the pools, products before them.
-    if (job.operation == kAdd || job.operation == kSubtract) {
+    if (job.operation == Operation::kAdd || job.operation == Operation::kSubtract) {
       draws.push_back(sheet);
     } else {
       draws.insert(draws.begin(), sheet);
@@ -79,7 +75,7 @@ struct KnownSheet {
       draws.insert(draws.end(), extra[k].begin(), extra[k].end());
     }
     rig.random.Feed(draws);
-    kind->MakeProblems(rig.rctx, job);
+    MakeProblems(rig.rctx, *kind, job);
     EXPECT_EQ(rig.random.fed_left(), 0u) << "every problem took its draws and no others";
   }
 
@@ -123,7 +119,7 @@ std::string Grouped(int64_t units, int places, int width) {
 }
 
 TEST(DecimalSheet, AddPageAsPrinted) {
-  KnownSheet sheet(kAdd, 2, 2, 2);
+  KnownSheet sheet(Operation::kAdd, 2, 2, 2);
   sheet.Make({{1230, 456},  // 12.30 + 4.56
               {420, 333},   // 4.20 is raised to 10.20
               {1000, 999},  // 10.00 is raised to 11.00
@@ -179,7 +175,7 @@ TEST(DecimalSheet, AddPageAsPrinted) {
 }
 
 TEST(DecimalSheet, MultiplyPageAsPrinted) {
-  KnownSheet sheet(kMultiply, 1, 4, 4);
+  KnownSheet sheet(Operation::kMultiply, 1, 4, 4);
   sheet.Make({{3456, 11},      // 345.6 x 1.1 = 380.16000000000008, cleaned
               {34, 20},        // 3.4 is raised to 4.5
               {99999, 12345},  // 9,999.9 x 1,234.5 is wider than the answer field
@@ -237,7 +233,7 @@ TEST(DecimalSheet, MultiplyPageAsPrinted) {
 }
 
 TEST(DecimalSheet, DivisionRowsWithOnePlace) {
-  KnownSheet sheet(kDivide, 1, 3, 3);
+  KnownSheet sheet(Operation::kDivide, 1, 3, 3);
   sheet.Make({{3456, 125},    // 345.6 / 12.5 = 27.648
               {200, 30},      // 20.0 / 3.0 = 6.666...
               {125, 1000}});  // 12.5 / 100.0 = 0.125, the half up
@@ -269,7 +265,7 @@ TEST(DecimalSheet, DivisionRowsWithOnePlace) {
 // 99 divisions with 3 places: dividends k + 100.5 and divisors cycling
 // through 0.5, 0.25, 2, 4, 0.125 and 8, whose quotients are exact.
 TEST(DecimalSheet, NinetyNineDivisionsAsPrinted) {
-  KnownSheet sheet(kDivide, 3, 3, 3);
+  KnownSheet sheet(Operation::kDivide, 3, 3, 3);
   const int64_t kDivisors[] = {500, 250, 2000, 4000, 125, 8000};
   std::vector<KnownProblem> problems;
   for (int k = 1; k <= 99; ++k) problems.push_back({(k + 100) * 1000 + 500, kDivisors[k % 6]});

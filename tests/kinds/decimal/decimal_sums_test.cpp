@@ -17,7 +17,7 @@ using decimal_test::IndexDraw;
 using decimal_test::Pow10;
 using testing::TestRig;
 
-Job MakeJob(int16_t operation, int places, int d1, int d2) {
+Job MakeJob(Operation operation, int places, int d1, int d2) {
   Job job;
   job.operation = operation;
   job.decimal_places = static_cast<int16_t>(places);
@@ -50,7 +50,7 @@ TEST(DecimalSums, FirstOperandsAreRaisedByWholeUnitsAboveTen) {
 // scaled by the next random fractions until it is.
 TEST(DecimalSums, DrawsFollowTheRandomStream) {
   TestRig rig;
-  Job job = MakeJob(kAdd, 2, 2, 2);
+  Job job = MakeJob(Operation::kAdd, 2, 2, 2);
   job.first_pool[4] = 1230;   // 12.30
   job.second_pool[2] = 100;   // 1.00: not above 1
   job.second_pool[3] = 45;    // 0.45
@@ -66,7 +66,7 @@ TEST(DecimalSums, DrawsFollowTheRandomStream) {
   EXPECT_EQ(rig.random.fed_left(), 0u);
 
   // 45.6 is scaled by 0.5 (22.8, still not below 12.3), then by 0.25.
-  job.operation = kSubtract;
+  job.operation = Operation::kSubtract;
   rig.random.Feed({IndexDraw(4), IndexDraw(7), 0.5f, 0.25f});
   MakeDecimalSum(rig.ctx, job, table, 2);
   EXPECT_EQ(table[2].first, 12.3f);
@@ -93,7 +93,7 @@ double Rounded(double value, int places) {
 
 TEST(DecimalSums, KeepTheirRulesForEveryCombination) {
   int problems = 0, keys_mended = 0;
-  for (int16_t operation : {kAdd, kSubtract}) {
+  for (Operation operation : {Operation::kAdd, Operation::kSubtract}) {
     for (int places = 1; places <= 3; ++places) {
       for (int d1 = 2; d1 <= (places == 3 ? 3 : 4); ++d1) {
         for (int d2 = 1; d2 <= d1; ++d2) {
@@ -127,17 +127,17 @@ TEST(DecimalSums, KeepTheirRulesForEveryCombination) {
               }
               // The answer is the exact sum or difference of the stored
               // operands, rounded to single precision.
-              const double exact = operation == kAdd ? double{p.first} + double{p.second}
+              const double exact = operation == Operation::kAdd ? double{p.first} + double{p.second}
                                                      : double{p.first} - double{p.second};
               ASSERT_EQ(p.answer, static_cast<float>(exact)) << "problem " << i;
               ASSERT_GE(p.answer, 0) << "problem " << i;
               // The key is the printed first operand plus or minus the
               // printed second one.
-              const DecimalFormats f = BuildSumFormats(places);
+              const StackedFormats f = BuildSumFormats(places);
               const double a = Printed(f.operand_format, p.first);
               const double b = Printed(f.operand_format, p.second);
               ASSERT_EQ(Printed(f.answer_format, p.key),
-                        Rounded(operation == kAdd ? a + b : a - b, places))
+                        Rounded(operation == Operation::kAdd ? a + b : a - b, places))
                   << "problem " << i;
               ++problems;
               if (FormatField(f.answer_format, p.key) != FormatField(f.answer_format, p.answer)) {
@@ -159,14 +159,14 @@ TEST(DecimalSums, TheKeyAgreesWithThePrintedOperands) {
   // 534.2499 prints as 534.2; 874.4 + 534.2499 is the single 1408.6499,
   // whose seven-digit text 1408.650 would round to 1,408.7.
   const float first = 874.4f, second = 534.2499f;
-  const DecimalFormats f = BuildSumFormats(1);
+  const StackedFormats f = BuildSumFormats(1);
   EXPECT_EQ(FormatField(f.operand_format, second), "  534.2");
   EXPECT_EQ(FormatField(f.answer_format, first + second), "  1,408.7");
-  EXPECT_EQ(FormatField(f.answer_format, DecimalSumKey(kAdd, first, second, 1)), "  1,408.6");
-  EXPECT_EQ(FormatField(f.answer_format, DecimalSumKey(kSubtract, first, second, 1)), "    340.2");
+  EXPECT_EQ(FormatField(f.answer_format, DecimalSumKey(Operation::kAdd, first, second, 1)), "  1,408.6");
+  EXPECT_EQ(FormatField(f.answer_format, DecimalSumKey(Operation::kSubtract, first, second, 1)), "    340.2");
   // A scaled second operand below half a unit prints as 0.00, and the key
   // is the first operand.
-  EXPECT_EQ(DecimalSumKey(kAdd, 12.3f, 0.004f, 2), 12.3);
+  EXPECT_EQ(DecimalSumKey(Operation::kAdd, 12.3f, 0.004f, 2), 12.3);
   EXPECT_EQ(PrintedUnits(1234.5f, 1), 12345);
   EXPECT_EQ(PrintedUnits(4.56f, 2), 456);
   EXPECT_EQ(PrintedUnits(0.0005f, 3), 1);
@@ -176,7 +176,7 @@ TEST(DecimalSums, TheKeyAgreesWithThePrintedOperands) {
 // rule alone, however many misses it takes.
 TEST(DecimalSums, ASecondOperandAtOneIndexIsFoundHoweverManyMissesItTakes) {
   TestRig rig;
-  Job job = MakeJob(kAdd, 1, 2, 1);
+  Job job = MakeJob(Operation::kAdd, 1, 2, 1);
   for (int k = 1; k < kPoolSize; ++k) {
     job.first_pool[k] = 500;      // 50.0
     job.second_pool[k] = k % 11;  // 0.0 to 1.0
@@ -199,7 +199,7 @@ TEST(DecimalSums, ASecondPoolWithoutAnEntryAboveOneIsFilledAnew) {
   for (int places = 1; places <= 3; ++places) {
     TestRig rig;
     rig.random.Seed(11);
-    Job job = MakeJob(kSubtract, places, 2, 1);
+    Job job = MakeJob(Operation::kSubtract, places, 2, 1);
     const auto scale = static_cast<float>(Pow10(places));
     for (int k = 1; k < kPoolSize; ++k) {
       job.first_pool[k] = 20 * scale;          // 20.0

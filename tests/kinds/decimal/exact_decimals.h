@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "shell/number_text.h"
-#include "shell/routines.h"
+#include "shell/random_draws.h"
 #include "worksheet/job.h"
 
 namespace drillsmith::decimal_test {
@@ -68,8 +68,8 @@ inline bool IsExactTie(int64_t first, int64_t second, int places) {
 }
 
 // The true answer key value for operation 3 or 4.
-inline double TrueAnswer(int16_t operation, int64_t first, int64_t second, int places) {
-  const int64_t units = operation == kMultiply ? ExactProductUnits(first, second)
+inline double TrueAnswer(Operation operation, int64_t first, int64_t second, int places) {
+  const int64_t units = operation == Operation::kMultiply ? ExactProductUnits(first, second)
                                                : ExactQuotientUnits(first, second, places);
   return UnitsValue(units, 2 * places);
 }
@@ -145,7 +145,7 @@ inline LiteralRun DrawLiterally(Context& ctx, const Job& job, int count) {
       if (t[i].second <= 0) t[i].second += 1.1;
       t[i].second_units = ShownSecond(entry, places);
       double answer =
-          job.operation == kMultiply
+          job.operation == Operation::kMultiply
               ? t[i].first * t[i].second
               : std::floor(answer_scale * t[i].first / t[i].second + 0.5) / answer_scale;
       answer = TextValue(NumberText(answer).substr(0, 15));

@@ -3,6 +3,7 @@
 // printed bytes: the parameter screen cell by cell, the entries it refuses
 // and takes, the exits, the answer key on the screen.
 #include "kinds/fraction/fraction_job.h"
+#include "kinds/kinds.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,7 @@ using testing::Lower;
 using testing::Upper;
 
 // Runs the job until it waits for a key the script does not send.
-void RunUntilScriptEnds(Context& ctx) { EXPECT_THROW(RunFractionJob(ctx), ScriptExhausted); }
+void RunUntilScriptEnds(Context& ctx) { EXPECT_THROW(RunWorksheetJob(ctx, *MakeFractionKind()), ScriptExhausted); }
 
 // A row's colours, one letter a cell: w white on blue, y yellow on blue,
 // r yellow on red, k black on white, b black on black, u black on blue.
@@ -215,7 +216,7 @@ TEST(FractionJobFlow, SevenOnTheBarDoesNothingAndFiveLeaves) {
 
   TestRig leave;
   leave.keys.Type("5");
-  RunFractionJob(leave.ctx);
+  RunWorksheetJob(leave.ctx, *MakeFractionKind());
   EXPECT_EQ(leave.screen.RowText(1), bar);
   for (int row = 2; row <= 25; ++row) EXPECT_EQ(leave.screen.RowText(row), Padded("")) << row;
   EXPECT_TRUE(leave.printer_device.bytes().empty());
@@ -245,7 +246,7 @@ TEST(FractionJobFlow, RefusedCountsBlankTheFieldAndZeroOrEmptyLeaves) {
   for (const char* entry : {"0", ""}) {
     TestRig rig;
     rig.keys.Type("1").Type("20\r").Type("15\r").Type(std::string(entry) + "\r");
-    RunFractionJob(rig.ctx);
+    RunWorksheetJob(rig.ctx, *MakeFractionKind());
     EXPECT_EQ(rig.screen.At(14, 20).background, 1) << "no working box for \"" << entry << '"';
     EXPECT_TRUE(rig.printer_device.bytes().empty());
   }
@@ -254,7 +255,7 @@ TEST(FractionJobFlow, RefusedCountsBlankTheFieldAndZeroOrEmptyLeaves) {
 TEST(FractionJobFlow, EscAtThePrinterPromptPrintsNothingAndShowsNoKey) {
   TestRig rig;
   rig.keys.Type("3").Type("20\r").Type("20\r").Type("3\r").Type("x").Type("\x1b");
-  RunFractionJob(rig.ctx);
+  RunWorksheetJob(rig.ctx, *MakeFractionKind());
   EXPECT_TRUE(rig.printer_device.bytes().empty());
   EXPECT_EQ(rig.screen.RowText(15, 23, 55), " Make sure your printer is on... ");
   EXPECT_EQ(rig.screen.ToString().find("ANSWER KEY"), std::string::npos);
@@ -263,7 +264,7 @@ TEST(FractionJobFlow, EscAtThePrinterPromptPrintsNothingAndShowsNoKey) {
 TEST(FractionJobFlow, MenuChoiceFourRunsTheFractionJob) {
   TestRig rig;
   rig.keys.Type("4").Type("2");
-  EXPECT_THROW(RunMainMenu(rig.ctx), ScriptExhausted);  // at the maximum denominator
+  EXPECT_THROW(RunMainMenu(rig.ctx, ShippedKinds()), ScriptExhausted);  // at the maximum denominator
   EXPECT_EQ(rig.screen.RowText(1), Padded("      2. Subtract Fractions"));
   EXPECT_EQ(rig.screen.RowText(5, 5, 39), "Enter maximum denominator (10 - 50)");
 }

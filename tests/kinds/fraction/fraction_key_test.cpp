@@ -68,7 +68,7 @@ TEST(FractionKey, WorkedCasesOfEachOperation) {
     TestRig rig;
     rig.random.Feed(JobDraws(417, c.problems));
     rig.keys.Type(c.operation_key).Type("50\r").Type("50\r").Type("3\r").Type(" ");
-    RunFractionJob(rig.ctx);
+    RunWorksheetJob(rig.ctx, *MakeFractionKind());
     SCOPED_TRACE(c.title);
     EXPECT_EQ(rig.random.fed_left(), 0u);
 
@@ -134,7 +134,7 @@ TEST(FractionKey, AnswersAreTheExactValuesOfThePrintedFractionsInLowestTerms) {
             .Type(std::to_string(max_n) + "\r")
             .Type("9\r")
             .Type(" ");
-        RunFractionJob(rig.ctx);
+        RunWorksheetJob(rig.ctx, *MakeFractionKind());
         SCOPED_TRACE(::testing::Message() << "operation " << op << ", maxima " << max_d << "/"
                                           << max_n << ", run " << run);
         const std::vector<Printed> printed =

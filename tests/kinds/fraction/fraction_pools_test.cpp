@@ -26,7 +26,7 @@ TEST(FractionPools, HoldDenominatorsFromOneAndNumeratorsFromZeroBelowTheirMaxima
     for (uint32_t seed = 0; seed < 20; ++seed) {
       TestRig rig;
       rig.random.Seed(seed);
-      Job job = FractionJob(kAdd, max_d, max_n);
+      Job job = FractionJob(Operation::kAdd, max_d, max_n);
       FillFractionPools(rig.ctx, job);
       EXPECT_EQ(job.first_pool[0], 0);
       EXPECT_EQ(job.second_pool[0], 0);
@@ -44,7 +44,7 @@ TEST(FractionPools, HoldDenominatorsFromOneAndNumeratorsFromZeroBelowTheirMaxima
 // entry: the order of the stream is denominator, (again,) numerator.
 TEST(FractionPools, ADenominatorOfZeroIsDrawnAgainBeforeItsNumerator) {
   TestRig rig;
-  Job job = FractionJob(kAdd, 20, 10);
+  Job job = FractionJob(Operation::kAdd, 20, 10);
   rig.random.Feed({ValueDraw(0, 20), ValueDraw(0, 20), ValueDraw(7, 20), ValueDraw(0, 10),
                    ValueDraw(19, 20), ValueDraw(9, 10)});
   FillFractionPools(rig.ctx, job);
@@ -60,7 +60,7 @@ TEST(FractionPools, MaximaThatCanGiveNoFractionAreAFault) {
   const std::pair<float, float> kRefused[] = {{2, 50}, {1, 10}, {0, 10}, {50, 1}, {50, 0}};
   for (const auto& [max_d, max_n] : kRefused) {
     TestRig rig;
-    Job job = FractionJob(kAdd, max_d, max_n);
+    Job job = FractionJob(Operation::kAdd, max_d, max_n);
     try {
       FillFractionPools(rig.ctx, job);
       ADD_FAILURE() << max_d << "/" << max_n << " was taken";
@@ -70,7 +70,7 @@ TEST(FractionPools, MaximaThatCanGiveNoFractionAreAFault) {
   }
   TestRig rig;
   rig.random.Seed(9);
-  Job job = FractionJob(kAdd, 3, 2);
+  Job job = FractionJob(Operation::kAdd, 3, 2);
   FillFractionPools(rig.ctx, job);
   FractionProblemTable table(2);
   MakeFractionProblem(rig.ctx, job, table, 1);
@@ -80,7 +80,7 @@ TEST(FractionPools, MaximaThatCanGiveNoFractionAreAFault) {
 
 // Checks every rule of one problem made with the given maxima, the answer
 // against the exact value of the printed fractions.
-void ExpectProblemKeepsTheRules(int16_t operation, const FractionProblem& p, int max_d, int max_n) {
+void ExpectProblemKeepsTheRules(Operation operation, const FractionProblem& p, int max_d, int max_n) {
   ASSERT_GE(p.first.numerator, 1);
   ASSERT_LT(p.first.numerator, max_n);
   ASSERT_GE(p.first.denominator, 2);
@@ -99,13 +99,13 @@ void ExpectProblemKeepsTheRules(int16_t operation, const FractionProblem& p, int
   const int64_t c = p.second.numerator, d = p.second.denominator;
   int64_t n = 0, m = 0;
   switch (operation) {
-    case kAdd:
+    case Operation::kAdd:
       n = a * d + c * b, m = b * d;
       break;
-    case kSubtract:
+    case Operation::kSubtract:
       n = a * d - c * b, m = b * d;
       break;
-    case kMultiply:
+    case Operation::kMultiply:
       n = a * c, m = b * d;
       break;
     default:
@@ -118,7 +118,7 @@ void ExpectProblemKeepsTheRules(int16_t operation, const FractionProblem& p, int
 TEST(FractionProblem, KeepsEveryRuleOverManySeedsAndMaxima) {
   const std::pair<int, int> kMaxima[] = {{10, 10}, {11, 10}, {23, 17}, {37, 37},
                                          {50, 10}, {50, 33}, {50, 50}};
-  for (int16_t operation = kAdd; operation <= kDivide; ++operation) {
+  for (Operation operation : kOperations) {
     for (const auto& [max_d, max_n] : kMaxima) {
       for (uint32_t seed = 1; seed <= 30; ++seed) {
         TestRig rig;
@@ -143,13 +143,13 @@ TEST(FractionProblem, KeepsEveryRuleOverManySeedsAndMaxima) {
 TEST(FractionPoolsThatCannotServe, NumeratorsAllZeroAreFilledAnew) {
   TestRig rig;
   rig.random.Seed(5);
-  Job job = FractionJob(kAdd, 12, 10);
+  Job job = FractionJob(Operation::kAdd, 12, 10);
   for (int k = 1; k < kPoolSize; ++k) job.first_pool[k] = 5;  // second_pool stays all 0
   ASSERT_FALSE(PoolsCanServeFraction(job));
   FractionProblemTable table(4);
   for (int i = 1; i <= 3; ++i) MakeFractionProblem(rig.ctx, job, table, i);
   EXPECT_TRUE(PoolsCanServeFraction(job));
-  for (int i = 1; i <= 3; ++i) ExpectProblemKeepsTheRules(kAdd, table[i], 12, 10);
+  for (int i = 1; i <= 3; ++i) ExpectProblemKeepsTheRules(Operation::kAdd, table[i], 12, 10);
   for (int k = 1; k < kPoolSize; ++k) {
     ASSERT_GE(job.first_pool[k], 1);
     ASSERT_LT(job.first_pool[k], 12);
@@ -162,7 +162,7 @@ TEST(FractionPoolsThatCannotServe, NumeratorsAllZeroAreFilledAnew) {
 TEST(FractionPoolsThatCannotServe, NoDenominatorForAnyNumeratorFillsThePoolsAnew) {
   TestRig rig;
   rig.random.Seed(11);
-  Job job = FractionJob(kMultiply, 10, 10);
+  Job job = FractionJob(Operation::kMultiply, 10, 10);
   for (int k = 1; k < kPoolSize; ++k) {
     job.first_pool[k] = (k % 3) ? 1 : 4;
     job.second_pool[k] = (k % 2) ? 4 : 0;
@@ -170,7 +170,7 @@ TEST(FractionPoolsThatCannotServe, NoDenominatorForAnyNumeratorFillsThePoolsAnew
   ASSERT_FALSE(PoolsCanServeFraction(job));
   FractionProblemTable table(2);
   MakeFractionProblem(rig.ctx, job, table, 1);
-  ExpectProblemKeepsTheRules(kMultiply, table[1], 10, 10);
+  ExpectProblemKeepsTheRules(Operation::kMultiply, table[1], 10, 10);
 }
 
 // The numerator 5 has no denominator (the pool holds only 1 and 5), the
@@ -178,7 +178,7 @@ TEST(FractionPoolsThatCannotServe, NoDenominatorForAnyNumeratorFillsThePoolsAnew
 // a denominator, instead of waiting for a denominator that cannot come.
 TEST(FractionPoolsThatCannotServe, ANumeratorWithoutADenominatorIsDrawnAgain) {
   TestRig rig;
-  Job job = FractionJob(kAdd, 10, 10);
+  Job job = FractionJob(Operation::kAdd, 10, 10);
   for (int k = 1; k < kPoolSize; ++k) {
     job.first_pool[k] = (k % 2) ? 1 : 5;
     job.second_pool[k] = 5;
@@ -200,7 +200,7 @@ TEST(FractionPoolsThatCannotServe, ANumeratorWithoutADenominatorIsDrawnAgain) {
 TEST(FractionPoolsThatCannotServe, OneFractionOnlySubtractsToZeroOverOne) {
   TestRig rig;
   rig.random.Seed(3);
-  Job job = FractionJob(kSubtract, 10, 10);
+  Job job = FractionJob(Operation::kSubtract, 10, 10);
   for (int k = 1; k < kPoolSize; ++k) {
     job.first_pool[k] = (k % 4) ? 7 : 1;
     job.second_pool[k] = (k % 5) ? 3 : 0;
@@ -222,7 +222,7 @@ TEST(FractionPoolsThatCannotServe, SkewedPoolsStillGiveNonNegativeDifferences) {
   for (uint32_t seed = 0; seed < 50; ++seed) {
     TestRig rig;
     rig.random.Seed(seed);
-    Job job = FractionJob(kSubtract, 50, 50);
+    Job job = FractionJob(Operation::kSubtract, 50, 50);
     for (int k = 1; k < kPoolSize; ++k) {
       job.first_pool[k] = (k == 17) ? 2 : 49;
       job.second_pool[k] = (k == 3) ? 48 : 1;
@@ -230,7 +230,7 @@ TEST(FractionPoolsThatCannotServe, SkewedPoolsStillGiveNonNegativeDifferences) {
     FractionProblemTable table(100);
     for (int i = 1; i <= 99; ++i) {
       MakeFractionProblem(rig.ctx, job, table, i);
-      ExpectProblemKeepsTheRules(kSubtract, table[i], 50, 50);
+      ExpectProblemKeepsTheRules(Operation::kSubtract, table[i], 50, 50);
     }
   }
 }

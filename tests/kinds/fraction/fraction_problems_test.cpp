@@ -46,21 +46,21 @@ TEST(ReduceFraction, GivesLowestTermsAndZeroOverOne) {
 
 TEST(FractionAnswer, WorkedCases) {
   const struct {
-    int16_t operation;
+    Operation operation;
     Fraction first, second;
     Fraction answer;
   } kCases[] = {
-      {kAdd, {1, 2}, {1, 3}, {5, 6}},
-      {kAdd, {4, 6}, {1, 3}, {1, 1}},   // over the least common denominator 6
-      {kAdd, {9, 4}, {5, 1}, {29, 4}},  // improper, and a whole second fraction
-      {kAdd, {49, 48}, {49, 47}, {4655, 2256}},
-      {kSubtract, {3, 4}, {1, 4}, {1, 2}},
-      {kSubtract, {2, 6}, {1, 3}, {0, 1}},  // a zero difference is 0 over 1
-      {kSubtract, {9, 4}, {3, 2}, {3, 4}},
-      {kMultiply, {3, 4}, {2, 3}, {1, 2}},
-      {kMultiply, {49, 48}, {49, 47}, {2401, 2256}},
-      {kDivide, {3, 4}, {3, 8}, {2, 1}},
-      {kDivide, {1, 48}, {49, 1}, {1, 2352}},
+      {Operation::kAdd, {1, 2}, {1, 3}, {5, 6}},
+      {Operation::kAdd, {4, 6}, {1, 3}, {1, 1}},   // over the least common denominator 6
+      {Operation::kAdd, {9, 4}, {5, 1}, {29, 4}},  // improper, and a whole second fraction
+      {Operation::kAdd, {49, 48}, {49, 47}, {4655, 2256}},
+      {Operation::kSubtract, {3, 4}, {1, 4}, {1, 2}},
+      {Operation::kSubtract, {2, 6}, {1, 3}, {0, 1}},  // a zero difference is 0 over 1
+      {Operation::kSubtract, {9, 4}, {3, 2}, {3, 4}},
+      {Operation::kMultiply, {3, 4}, {2, 3}, {1, 2}},
+      {Operation::kMultiply, {49, 48}, {49, 47}, {2401, 2256}},
+      {Operation::kDivide, {3, 4}, {3, 8}, {2, 1}},
+      {Operation::kDivide, {1, 48}, {49, 1}, {1, 2352}},
   };
   for (const auto& c : kCases) {
     const std::optional<Fraction> answer = FractionAnswer(c.operation, c.first, c.second);
@@ -73,9 +73,9 @@ TEST(FractionAnswer, WorkedCases) {
 }
 
 TEST(FractionAnswer, ANegativeDifferenceHasNone) {
-  EXPECT_FALSE(FractionAnswer(kSubtract, {1, 4}, {1, 3}).has_value());
-  EXPECT_FALSE(FractionAnswer(kSubtract, {1, 49}, {1, 48}).has_value());
-  EXPECT_TRUE(FractionAnswer(kAdd, {1, 4}, {1, 3}).has_value());
+  EXPECT_FALSE(FractionAnswer(Operation::kSubtract, {1, 4}, {1, 3}).has_value());
+  EXPECT_FALSE(FractionAnswer(Operation::kSubtract, {1, 49}, {1, 48}).has_value());
+  EXPECT_TRUE(FractionAnswer(Operation::kAdd, {1, 4}, {1, 3}).has_value());
 }
 
 TEST(FractionNumberPad, IsTwoSpacesThenOne) {
@@ -87,7 +87,7 @@ TEST(FractionNumberPad, IsTwoSpacesThenOne) {
 
 // Pools whose entry k holds numerator k - 1 (0 to 49, then again) and
 // denominator 1 + (k - 1) mod 49 (1 to 49, then again).
-Job CountingPools(int16_t operation) {
+Job CountingPools(Operation operation) {
   Job job = FractionJob(operation, 50, 50);
   for (int k = 1; k < kPoolSize; ++k) {
     job.second_pool[k] = static_cast<float>((k - 1) % 50);
@@ -112,17 +112,17 @@ std::vector<float> Join(std::initializer_list<std::vector<float>> parts) {
 // The worked cases drawn through the real problem rule from known pools.
 TEST(FractionProblem, WorkedCasesFromThePools) {
   const struct {
-    int16_t operation;
+    Operation operation;
     Fraction first, second;  // as drawn
     Fraction printed_second, answer;
   } kCases[] = {
-      {kAdd, {1, 2}, {1, 3}, {1, 3}, {5, 6}},
-      {kMultiply, {3, 4}, {2, 3}, {2, 3}, {1, 2}},
-      {kDivide, {3, 4}, {3, 8}, {3, 8}, {2, 1}},
+      {Operation::kAdd, {1, 2}, {1, 3}, {1, 3}, {5, 6}},
+      {Operation::kMultiply, {3, 4}, {2, 3}, {2, 3}, {1, 2}},
+      {Operation::kDivide, {3, 4}, {3, 8}, {3, 8}, {2, 1}},
       // A first fraction 6/4 is kept; a second one is printed 3/2.
-      {kMultiply, {6, 4}, {6, 4}, {3, 2}, {9, 4}},
-      {kAdd, {6, 4}, {10, 2}, {5, 1}, {13, 2}},
-      {kSubtract, {6, 4}, {6, 4}, {3, 2}, {0, 1}},
+      {Operation::kMultiply, {6, 4}, {6, 4}, {3, 2}, {9, 4}},
+      {Operation::kAdd, {6, 4}, {10, 2}, {5, 1}, {13, 2}},
+      {Operation::kSubtract, {6, 4}, {6, 4}, {3, 2}, {0, 1}},
   };
   for (const auto& c : kCases) {
     TestRig rig;
@@ -145,7 +145,7 @@ TEST(FractionProblem, WorkedCasesFromThePools) {
 // numerator (the pools hold no 0 denominators; a hand-built one does).
 TEST(FractionProblem, DrawsAgainByTheRuleAndTakesNoOtherDraws) {
   TestRig rig;
-  Job job = CountingPools(kAdd);
+  Job job = CountingPools(Operation::kAdd);
   job.first_pool[60] = 0;
   rig.random.Feed({IndexDraw(NumeratorIndex(0)), IndexDraw(51), IndexDraw(NumeratorIndex(7)),
                    IndexDraw(DenominatorIndex(1)), IndexDraw(60), IndexDraw(DenominatorIndex(7)),
@@ -165,7 +165,7 @@ TEST(FractionProblem, DrawsAgainByTheRuleAndTakesNoOtherDraws) {
 // new numerators and denominators for the same problem.
 TEST(FractionProblem, ANegativeDifferenceDrawsTheWholeProblemAgain) {
   TestRig rig;
-  Job job = CountingPools(kSubtract);
+  Job job = CountingPools(Operation::kSubtract);
   rig.random.Feed(Join(
       {Draws({1, 4}), Draws({1, 3}), Draws({1, 5}), Draws({2, 5}), Draws({5, 6}), Draws({1, 3})}));
   FractionProblemTable table(2);

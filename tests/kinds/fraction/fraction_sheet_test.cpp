@@ -138,7 +138,7 @@ TEST_P(FractionSheet, PrintsEveryByteAsLaidOut) {
   rig.random.Feed(JobDraws(417, KnownProblems(c.count)));
   rig.keys.Type(c.operation_key).Type("50\r").Type("50\r").Type(std::to_string(c.count) + "\r");
   rig.keys.Type(" ");
-  RunFractionJob(ctx);
+  RunWorksheetJob(ctx, *MakeFractionKind());
 
   EXPECT_EQ(rig.random.fed_left(), 0u) << "every draw of the job was a known one";
   const std::string& bytes = rig.printer_device.bytes();

@@ -13,7 +13,7 @@
 namespace drillsmith::fraction_test {
 
 // A job of `operation` with the given maxima, its pools empty.
-inline Job FractionJob(int16_t operation, float max_denominator, float max_numerator) {
+inline Job FractionJob(Operation operation, float max_denominator, float max_numerator) {
   Job job;
   job.operation = operation;
   job.max_denominator = max_denominator;

@@ -2,6 +2,7 @@
 // keyboard and the virtual clock, read back from the screen model and the
 // printed bytes.
 #include "kinds/integer/integer_job.h"
+#include "kinds/kinds.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +41,7 @@ struct RecordedRig : TestRig {
 };
 
 // Runs the job until it waits for a key the script does not send.
-void RunUntilScriptEnds(Context& ctx) { EXPECT_THROW(RunIntegerJob(ctx), ScriptExhausted); }
+void RunUntilScriptEnds(Context& ctx) { EXPECT_THROW(RunWorksheetJob(ctx, *MakeIntegerKind()), ScriptExhausted); }
 
 
 TEST(IntegerJobScreen, TheBarNamesIntegersAndFiveLeaves) {
@@ -54,7 +55,7 @@ TEST(IntegerJobScreen, TheBarNamesIntegersAndFiveLeaves) {
 
   TestRig leave;
   leave.keys.Type("5");
-  RunIntegerJob(leave.ctx);
+  RunWorksheetJob(leave.ctx, *MakeIntegerKind());
   for (int row = 2; row <= 25; ++row) EXPECT_EQ(leave.screen.RowText(row), Padded("")) << row;
   EXPECT_TRUE(leave.printer_device.bytes().empty());
 }
@@ -140,7 +141,7 @@ TEST(IntegerJobScreen, CountsThatAreNotWholeMultiplesOfThreeAreAskedForAgain) {
   }
   TestRig leave;
   leave.keys.Type("2").Type("2").Type("1").Type("0\r");
-  RunIntegerJob(leave.ctx);
+  RunWorksheetJob(leave.ctx, *MakeIntegerKind());
   EXPECT_TRUE(leave.printer_device.bytes().empty());
 }
 
@@ -150,7 +151,7 @@ TEST(IntegerJobFlow, TwelveProblemsPauseNineTwelveAndFourSeconds) {
   for (const char* operation : {"1", "2", "3", "4"}) {
     RecordedRig rig;
     rig.keys.Type(operation).Type("2").Type("1").Type("12\r").Type(" ");
-    RunIntegerJob(rig.ctx2);
+    RunWorksheetJob(rig.ctx2, *MakeIntegerKind());
     EXPECT_EQ(rig.snapshots.pauses, (std::vector<double>{9, 12, 4})) << "operation " << operation;
     EXPECT_EQ(rig.screen.RowText(23), Padded(std::string(26, ' ') + "RETURNING TO MAIN MENU..."));
     // Nothing reaches the printer after the last page eject.
@@ -214,7 +215,7 @@ TEST(IntegerJobFlow, TheKeyAnswersThePrintedProblems) {
     const std::string digits = c.digits;
     rig.keys.Type(c.operation).Type(digits.substr(0, 1)).Type(digits.substr(1, 1));
     rig.keys.Type(std::to_string(c.count) + "\r").Type(" ");
-    RunIntegerJob(rig.ctx2);
+    RunWorksheetJob(rig.ctx2, *MakeIntegerKind());
     SCOPED_TRACE(::testing::Message() << "operation " << c.operation);
 
     const bool division = std::string(c.operation) == "4";
@@ -266,7 +267,7 @@ TEST(IntegerJobInARun, MenuChoiceTwoRunsTheIntegerJob) {
   TestRig rig;
   rig.files.Put("CDE.DAT", "SCHOOL01Maplewood School\nNorth District\n");
   rig.keys.Type("\r").Type("2").Type("1").Type("1").Type("1").Type("3\r").Type(" ").Type("5");
-  RunProgram(rig.ctx);
+  RunProgram(rig.ctx, ShippedKinds());
   EXPECT_EQ(rig.keys.PendingEvents(), 0u);
   const auto lines = PrintedLines(rig.printer_device.bytes());
   ASSERT_GE(lines.size(), 3u);

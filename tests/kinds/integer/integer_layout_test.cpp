@@ -16,14 +16,14 @@ using testing::TestRig;
 
 // A table of problems 1 on from known operands, answered by the kind's
 // answer code.
-IntegerProblemTable Table(std::initializer_list<std::pair<int, int>> operands, int16_t operation) {
+IntegerProblemTable Table(std::initializer_list<std::pair<int, int>> operands, Operation operation) {
   IntegerProblemTable table(1);
   for (const auto& [first, second] : operands) {
     IntegerProblem p;
     p.first = static_cast<float>(first);
     p.second = static_cast<float>(second);
     int32_t remainder = 0;
-    p.answer = IntegerAnswer(operation, first, second, &remainder);
+    p.answer = ExactAnswer(operation, first, second, &remainder);
     p.remainder = static_cast<float>(remainder);
     table.push_back(p);
   }
@@ -59,8 +59,8 @@ TEST(IntegerRow, PlacesNumbersSymbolsAndRulesInTheirColumns) {
   };
   for (const auto& c : kCases) {
     TestRig rig;
-    const IntegerProblemTable table = Table(c.operands, kAdd);
-    PrintIntegerRow(rig.printer, table, BuildIntegerFormats(c.digits, kAdd), "+", 1);
+    const IntegerProblemTable table = Table(c.operands, Operation::kAdd);
+    PrintStackedRow(rig.printer, kIntegerShape, table, BuildIntegerFormats(c.digits, Operation::kAdd), "+", 1);
     EXPECT_EQ(PrintedLines(rig.printer_device.bytes()), c.lines) << c.digits << " digits";
   }
 }
@@ -79,8 +79,8 @@ TEST(IntegerRow, ProblemNumbersOfTwoDigitsKeepTheOperandColumns) {
                                      {-47, 5},
                                      {90, -12},
                                      {30, 2}},
-                                    kMultiply);
-  PrintIntegerRow(rig.printer, table, BuildIntegerFormats(2, kMultiply), "x", 10);
+                                    Operation::kMultiply);
+  PrintStackedRow(rig.printer, kIntegerShape, table, BuildIntegerFormats(2, Operation::kMultiply), "x", 10);
   const auto lines = PrintedLines(rig.printer_device.bytes());
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[0],
@@ -105,8 +105,8 @@ TEST(IntegerDivisionRow, PutsTheDivisorBeforeTheBracketAndTheDividendUnderTheBar
   for (const auto& c : kCases) {
     TestRig rig;
     const IntegerProblemTable table =
-        Table({{c.dividend, c.divisor}, {c.dividend, c.divisor}, {c.dividend, c.divisor}}, kDivide);
-    PrintIntegerDivisionRow(rig.printer, table, BuildIntegerFormats(c.digits, kDivide), ")", 1);
+        Table({{c.dividend, c.divisor}, {c.dividend, c.divisor}, {c.dividend, c.divisor}}, Operation::kDivide);
+    PrintLongDivisionRow(rig.printer, table, BuildIntegerFormats(c.digits, Operation::kDivide), ")", 1);
     const auto lines = PrintedLines(rig.printer_device.bytes());
     ASSERT_EQ(lines.size(), 2u);
     const std::string first = c.line2.substr(c.line2.find_first_not_of(' '));
@@ -122,8 +122,8 @@ TEST(IntegerDivisionRow, PutsTheDivisorBeforeTheBracketAndTheDividendUnderTheBar
 // columns 2 and 3, six underscores in 15 to 20, «  -12 ) -345» in 9 to 20.
 TEST(IntegerDivisionRow, TheThreeDigitExample) {
   TestRig rig;
-  const IntegerProblemTable table = Table({{-345, -12}, {2, 2}, {2, 2}}, kDivide);
-  PrintIntegerDivisionRow(rig.printer, table, BuildIntegerFormats(3, kDivide), ")", 1);
+  const IntegerProblemTable table = Table({{-345, -12}, {2, 2}, {2, 2}}, Operation::kDivide);
+  PrintLongDivisionRow(rig.printer, table, BuildIntegerFormats(3, Operation::kDivide), ")", 1);
   const auto lines = PrintedLines(rig.printer_device.bytes());
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0].substr(0, 20), " 1.           ______");
@@ -132,20 +132,20 @@ TEST(IntegerDivisionRow, TheThreeDigitExample) {
 
 TEST(IntegerAnswerRow, ShowsTheAnswersOfARowOnOneLine) {
   const struct {
-    int16_t operation;
+    Operation operation;
     int digits;
     std::initializer_list<std::pair<int, int>> operands;
     std::string line;
   } kCases[] = {
-      {kAdd,
+      {Operation::kAdd,
        1,
        {{-7, 3}, {5, -9}, {-2, -2}},
        At({{1, "1."}, {7, "     -4"}, {29, "2."}, {35, "     -4"}, {57, "3."}, {63, "     -4"}})},
-      {kSubtract,
+      {Operation::kSubtract,
        4,
        {{47, 47}, {-9999, 9999}, {9999, -9999}},
        At({{1, "1."}, {7, "      0"}, {29, "2."}, {35, "-19,998"}, {57, "3."}, {63, " 19,998"}})},
-      {kMultiply,
+      {Operation::kMultiply,
        4,
        {{-9999, 9999}, {-12, -12}, {9999, 9998}},
        At({{1, "1."},
@@ -159,7 +159,7 @@ TEST(IntegerAnswerRow, ShowsTheAnswersOfARowOnOneLine) {
     TestRig rig;
     const IntegerProblemTable table = Table(c.operands, c.operation);
     rig.screen.MoveCursor(1, 1);
-    ShowIntegerAnswerRow(rig.screen, table, BuildIntegerFormats(c.digits, c.operation), 1);
+    ShowStackedAnswerRow(rig.screen, kIntegerShape, table, BuildIntegerFormats(c.digits, c.operation), 1);
     EXPECT_EQ(rig.screen.RowText(1), Padded(c.line)) << "operation " << c.operation;
     EXPECT_EQ(rig.screen.CursorRow(), 2) << "the line ends after the third answer";
     EXPECT_EQ(rig.screen.CursorColumn(), 1);
@@ -196,9 +196,9 @@ TEST(IntegerDivisionAnswerRow, ShowsQuotientsWithTheirSignedRemainders) {
   };
   for (const auto& c : kCases) {
     TestRig rig;
-    const IntegerProblemTable table = Table(c.operands, kDivide);
+    const IntegerProblemTable table = Table(c.operands, Operation::kDivide);
     rig.screen.MoveCursor(1, 1);
-    ShowIntegerDivisionAnswerRow(rig.screen, table, BuildIntegerFormats(4, kDivide), 1);
+    ShowIntegerDivisionAnswerRow(rig.screen, table, BuildIntegerFormats(4, Operation::kDivide), 1);
     EXPECT_EQ(rig.screen.RowText(1), Padded(c.line));
     EXPECT_EQ(rig.screen.CursorRow(), 2);
     EXPECT_EQ(rig.screen.CursorColumn(), 1);
@@ -207,9 +207,9 @@ TEST(IntegerDivisionAnswerRow, ShowsQuotientsWithTheirSignedRemainders) {
 
 TEST(IntegerDivisionAnswerRow, TheWidestRemainderEndsInColumn79) {
   TestRig rig;
-  const IntegerProblemTable table = Table({{2, 2}, {2, 2}, {-9998, 9999}}, kDivide);
+  const IntegerProblemTable table = Table({{2, 2}, {2, 2}, {-9998, 9999}}, Operation::kDivide);
   rig.screen.MoveCursor(1, 1);
-  ShowIntegerDivisionAnswerRow(rig.screen, table, BuildIntegerFormats(4, kDivide), 1);
+  ShowIntegerDivisionAnswerRow(rig.screen, table, BuildIntegerFormats(4, Operation::kDivide), 1);
   EXPECT_EQ(rig.screen.RowText(1, 55, 80), "3.           0; R =-9998  ");
   EXPECT_EQ(rig.screen.RowText(1, 74, 78), "-9998");
   EXPECT_EQ(rig.screen.RowText(2), Padded("")) << "nothing wrapped onto the next row";

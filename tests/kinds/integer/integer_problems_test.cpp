@@ -14,7 +14,7 @@ namespace {
 
 using testing::TestRig;
 
-Job MakeJob(int16_t operation, int d1, int d2) {
+Job MakeJob(Operation operation, int d1, int d2) {
   Job job;
   job.operation = operation;
   job.first_digits = static_cast<int16_t>(d1);
@@ -46,12 +46,12 @@ void DivideBySigns(int64_t a, int64_t b, int64_t* quotient, int64_t* remainder) 
 }
 
 TEST(IntegerProblems, KeepTheirRulesForEveryDigitPairAndOperation) {
-  for (int16_t operation = kAdd; operation <= kDivide; ++operation) {
+  for (Operation operation : kOperations) {
     for (int d1 = 1; d1 <= 4; ++d1) {
       for (int d2 = 1; d2 <= d1; ++d2) {
         for (uint32_t seed = 1; seed <= 25; ++seed) {
           TestRig rig;
-          rig.random.Seed(seed * 104729 + d1 * 131 + d2 * 7 + operation);
+          rig.random.Seed(seed * 104729 + d1 * 131 + d2 * 7 + OperationKey(operation));
           Job job = MakeJob(operation, d1, d2);
           const IntegerProblemTable table = MakeProblems(rig, job, 99);
           SCOPED_TRACE(::testing::Message()
@@ -76,14 +76,14 @@ TEST(IntegerProblems, KeepTheirRulesForEveryDigitPairAndOperation) {
             negative_second += second < 0;
             // The answer recomputed independently from the operands.
             switch (operation) {
-              case kAdd:
+              case Operation::kAdd:
                 ASSERT_EQ(table[i].answer, first + second);
                 ASSERT_EQ(table[i].remainder, 0);
                 break;
-              case kSubtract:
+              case Operation::kSubtract:
                 ASSERT_EQ(table[i].answer, first - second);
                 break;
-              case kMultiply:
+              case Operation::kMultiply:
                 ASSERT_EQ(table[i].answer, first * second);
                 break;
               default: {
@@ -111,7 +111,7 @@ TEST(IntegerProblems, KeepTheirRulesForEveryDigitPairAndOperation) {
 TEST(IntegerProblems, SignsHaveEvenOdds) {
   TestRig rig;
   rig.random.Seed(2024);
-  Job job = MakeJob(kAdd, 2, 2);
+  Job job = MakeJob(Operation::kAdd, 2, 2);
   int negative = 0, total = 0;
   for (int sheet = 0; sheet < 40; ++sheet) {
     const IntegerProblemTable table = MakeProblems(rig, job, 99);
@@ -143,7 +143,7 @@ std::vector<float> Draws(std::initializer_list<std::pair<float, int>> tries) {
 // signed value, so 7 may follow -7 but never 7.
 TEST(IntegerProblems, DrawTheSignAndTheIndexOnEveryTry) {
   TestRig rig;
-  Job job = MakeJob(kSubtract, 1, 1);
+  Job job = MakeJob(Operation::kSubtract, 1, 1);
   job.first_pool[3] = 7;
   job.first_pool[4] = 1;
   job.first_pool[5] = 7;
@@ -175,7 +175,7 @@ TEST(IntegerProblems, DrawTheSignAndTheIndexOnEveryTry) {
 // its first draw of a magnitude of 2 or more is taken, 2 included.
 TEST(IntegerProblems, TheFirstProblemTakesItsFirstFittingDraw) {
   TestRig rig;
-  Job job = MakeJob(kAdd, 1, 1);
+  Job job = MakeJob(Operation::kAdd, 1, 1);
   job.first_pool[1] = 2;
   job.second_pool[1] = 2;
   rig.random.Feed({kPlus, IndexDraw(1), kPlus, IndexDraw(1)});
@@ -190,7 +190,7 @@ TEST(IntegerProblems, TheFirstProblemTakesItsFirstFittingDraw) {
 // long it takes: no count of misses ends it and the pool is kept.
 TEST(IntegerProblems, AnEntryAtOneIndexIsFoundHoweverManyMissesItTakes) {
   TestRig rig;
-  Job job = MakeJob(kMultiply, 2, 1);
+  Job job = MakeJob(Operation::kMultiply, 2, 1);
   for (int k = 1; k < kPoolSize; ++k) {
     job.first_pool[k] = static_cast<float>(k % 2);
     job.second_pool[k] = 1;
@@ -239,7 +239,7 @@ TEST(IntegerPools, APoolThatCannotServeIsFilledAnewAndTheRulesHold) {
   for (const auto& c : kCases) {
     TestRig rig;
     rig.random.Seed(99 + c.d1);
-    Job job = MakeJob(kDivide, c.d1, c.d2);
+    Job job = MakeJob(Operation::kDivide, c.d1, c.d2);
     for (int k = 1; k < kPoolSize; ++k) {
       job.first_pool[k] = static_cast<float>(k % 2);
       job.second_pool[k] = 1;
@@ -308,7 +308,7 @@ TEST(IntegerAnswers, DivisionTruncatesTowardZeroAndTheRemainderFollowsTheDividen
   };
   for (const auto& c : kCases) {
     TestRig rig;
-    Job job = MakeJob(kDivide, 4, 4);
+    Job job = MakeJob(Operation::kDivide, 4, 4);
     job.first_pool[1] = static_cast<float>(std::abs(c.dividend));
     job.second_pool[1] = static_cast<float>(std::abs(c.divisor));
     rig.random.Feed(
@@ -335,36 +335,36 @@ TEST(IntegerAnswers, ProductsAreExact) {
   };
   for (const auto& c : kCases) {
     int32_t remainder = 7;
-    EXPECT_EQ(IntegerAnswer(kMultiply, c.first, c.second, &remainder), c.product)
+    EXPECT_EQ(ExactAnswer(Operation::kMultiply, c.first, c.second, &remainder), c.product)
         << c.first << " x " << c.second;
     EXPECT_EQ(remainder, 0);
   }
   int32_t remainder = 0;
-  EXPECT_EQ(IntegerAnswer(kAdd, -9999, -9999, &remainder), -19998);
-  EXPECT_EQ(IntegerAnswer(kSubtract, -9999, 9999, &remainder), -19998);
-  EXPECT_EQ(IntegerAnswer(kSubtract, 47, 47, &remainder), 0);
-  EXPECT_EQ(IntegerAnswer(kAdd, 5, -9, &remainder), -4);
+  EXPECT_EQ(ExactAnswer(Operation::kAdd, -9999, -9999, &remainder), -19998);
+  EXPECT_EQ(ExactAnswer(Operation::kSubtract, -9999, 9999, &remainder), -19998);
+  EXPECT_EQ(ExactAnswer(Operation::kSubtract, 47, 47, &remainder), 0);
+  EXPECT_EQ(ExactAnswer(Operation::kAdd, 5, -9, &remainder), -4);
 }
 
-TEST(IntegerFormats, FollowTheFirstDigitCountAndTheOperation) {
+TEST(StackedFormats, FollowTheFirstDigitCountAndTheOperation) {
   const struct {
     int digits;
-    int16_t operation;
+    Operation operation;
     const char* operand;
     int width;
     const char* answer;
     const char* rule;
     const char* bar;
   } kCases[] = {
-      {1, kAdd, "###", 3, "###,###", "    _____", "____"},
-      {2, kSubtract, "###", 3, "###,###", "    _____", "____"},
-      {3, kDivide, "####,", 5, "###,###", "    _______", "______"},
-      {4, kAdd, "##,###", 6, "###,###", "    ________", "_______"},
-      {1, kMultiply, "###", 3, "###,###,###", "    _____", "____"},
-      {4, kMultiply, "##,###", 6, "###,###,###", "    ________", "_______"},
+      {1, Operation::kAdd, "###", 3, "###,###", "    _____", "____"},
+      {2, Operation::kSubtract, "###", 3, "###,###", "    _____", "____"},
+      {3, Operation::kDivide, "####,", 5, "###,###", "    _______", "______"},
+      {4, Operation::kAdd, "##,###", 6, "###,###", "    ________", "_______"},
+      {1, Operation::kMultiply, "###", 3, "###,###,###", "    _____", "____"},
+      {4, Operation::kMultiply, "##,###", 6, "###,###,###", "    ________", "_______"},
   };
   for (const auto& c : kCases) {
-    const IntegerFormats f = BuildIntegerFormats(c.digits, c.operation);
+    const StackedFormats f = BuildIntegerFormats(c.digits, c.operation);
     SCOPED_TRACE(::testing::Message() << c.digits << " digits, operation " << c.operation);
     EXPECT_EQ(f.operand_format, c.operand);
     EXPECT_EQ(f.operand_width, c.width);
@@ -376,30 +376,30 @@ TEST(IntegerFormats, FollowTheFirstDigitCountAndTheOperation) {
 
 // A minus sign stands right before the first digit; the widest values fill
 // their fields exactly.
-TEST(IntegerFormats, NegativeNumbersFitTheirFields) {
+TEST(StackedFormats, NegativeNumbersFitTheirFields) {
   const struct {
     int digits;
-    int16_t operation;
+    Operation operation;
     bool answer;  // through the answer format, else the operand format
     Number value;
     const char* field;
   } kCases[] = {
-      {1, kAdd, false, -7.0f, " -7"},
-      {1, kAdd, false, 7.0f, "  7"},
-      {2, kAdd, false, -99.0f, "-99"},
-      {3, kAdd, false, -999.0f, " -999"},
-      {3, kAdd, false, -12.0f, "  -12"},
-      {4, kAdd, false, -4521.0f, "-4,521"},
-      {4, kAdd, false, -9999.0f, "-9,999"},
-      {4, kAdd, false, 9999.0f, " 9,999"},
-      {4, kAdd, true, Number(-19998), "-19,998"},
-      {4, kSubtract, true, Number(0), "      0"},
-      {4, kDivide, true, Number(-4999), " -4,999"},
-      {4, kMultiply, true, Number(-99980001), "-99,980,001"},
-      {1, kMultiply, true, Number(-81), "        -81"},
+      {1, Operation::kAdd, false, -7.0f, " -7"},
+      {1, Operation::kAdd, false, 7.0f, "  7"},
+      {2, Operation::kAdd, false, -99.0f, "-99"},
+      {3, Operation::kAdd, false, -999.0f, " -999"},
+      {3, Operation::kAdd, false, -12.0f, "  -12"},
+      {4, Operation::kAdd, false, -4521.0f, "-4,521"},
+      {4, Operation::kAdd, false, -9999.0f, "-9,999"},
+      {4, Operation::kAdd, false, 9999.0f, " 9,999"},
+      {4, Operation::kAdd, true, Number(-19998), "-19,998"},
+      {4, Operation::kSubtract, true, Number(0), "      0"},
+      {4, Operation::kDivide, true, Number(-4999), " -4,999"},
+      {4, Operation::kMultiply, true, Number(-99980001), "-99,980,001"},
+      {1, Operation::kMultiply, true, Number(-81), "        -81"},
   };
   for (const auto& c : kCases) {
-    const IntegerFormats f = BuildIntegerFormats(c.digits, c.operation);
+    const StackedFormats f = BuildIntegerFormats(c.digits, c.operation);
     EXPECT_EQ(FormatField(c.answer ? f.answer_format : f.operand_format, c.value), c.field)
         << c.field;
   }

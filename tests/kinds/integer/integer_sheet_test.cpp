@@ -33,7 +33,7 @@ struct SheetRig : TestRig {
   Context sheet_ctx{screen, sheet_keyboard, printer, clock, random, settings, files, {}};
 
   // Makes and prints one sheet of the integer kind.
-  void Make(int16_t operation, int d1, int d2, int count) {
+  void Make(Operation operation, int d1, int d2, int count) {
     job.operation = operation;
     job.first_digits = static_cast<int16_t>(d1);
     job.second_digits = static_cast<int16_t>(d2);
@@ -144,7 +144,7 @@ const std::vector<Known> kOneDigitSums = {{-7, 3}, {5, -9}, {-2, -2}, {9, 8},  {
 TEST(IntegerSheet, AnAdditionPageWithOneDigitNumbers) {
   SheetRig rig;
   rig.random.Feed(StreamFor(kOneDigitSums, 1, 1));
-  rig.Make(kAdd, 1, 1, 12);
+  rig.Make(Operation::kAdd, 1, 1, 12);
   EXPECT_EQ(rig.random.fed_left(), 0u) << "the job drew exactly the scripted problems";
 
   const std::string rule = "    _____";
@@ -182,7 +182,7 @@ TEST(IntegerSheet, AnAdditionPageWithFourDigitNumbers) {
                                        {-9999, -9999}, {305, -50},    {-6000, 6000}, {42, -3}};
   SheetRig rig;
   rig.random.Feed(StreamFor(problems, 4, 4));
-  rig.Make(kAdd, 4, 4, 12);
+  rig.Make(Operation::kAdd, 4, 4, 12);
   EXPECT_EQ(rig.random.fed_left(), 0u);
 
   const std::string rule = "    ________";
@@ -217,7 +217,7 @@ TEST(IntegerSheet, ADivisionPageWithOneDigitNumbers) {
                                        {5, -5}, {-5, 3}, {6, 4},   {-6, -6}, {2, 9},  {-3, 2}};
   SheetRig rig;
   rig.random.Feed(StreamFor(problems, 1, 1));
-  rig.Make(kDivide, 1, 1, 12);
+  rig.Make(Operation::kDivide, 1, 1, 12);
   EXPECT_EQ(rig.random.fed_left(), 0u);
 
   std::vector<std::string> expected = FirstPageHeader("ARITHMETIC - DIVISION OF INTEGERS");
@@ -256,7 +256,7 @@ TEST(IntegerSheet, ADivisionPageWithFourDigitNumbers) {
                                        {1234, -56}, {-8, 3},       {7777, 7777}, {-100, -7}};
   SheetRig rig;
   rig.random.Feed(StreamFor(problems, 4, 4));
-  rig.Make(kDivide, 4, 4, 12);
+  rig.Make(Operation::kDivide, 4, 4, 12);
   EXPECT_EQ(rig.random.fed_left(), 0u);
 
   std::vector<std::string> expected = FirstPageHeader("ARITHMETIC - DIVISION OF INTEGERS");
@@ -290,18 +290,18 @@ TEST(IntegerSheet, ADivisionPageWithFourDigitNumbers) {
 // under its continuation heading, then the closing eject and nothing more.
 TEST(IntegerSheet, NinetyNineProblemsMakeNinePages) {
   const struct {
-    int16_t operation;
+    Operation operation;
     const char* title;
     const char* row_start;  // how a line with problem numbers begins
   } kCases[] = {
-      {kAdd, "ARITHMETIC - ADDITION OF INTEGERS", "[0-9]+\\. "},
-      {kSubtract, "ARITHMETIC - SUBTRACTION OF INTEGERS", "[0-9]+\\. "},
-      {kMultiply, "ARITHMETIC - MULTIPLICATION OF INTEGERS", "[0-9]+\\. "},
-      {kDivide, "ARITHMETIC - DIVISION OF INTEGERS", " [0-9]+\\. "},
+      {Operation::kAdd, "ARITHMETIC - ADDITION OF INTEGERS", "[0-9]+\\. "},
+      {Operation::kSubtract, "ARITHMETIC - SUBTRACTION OF INTEGERS", "[0-9]+\\. "},
+      {Operation::kMultiply, "ARITHMETIC - MULTIPLICATION OF INTEGERS", "[0-9]+\\. "},
+      {Operation::kDivide, "ARITHMETIC - DIVISION OF INTEGERS", " [0-9]+\\. "},
   };
   for (const auto& c : kCases) {
     SheetRig rig;
-    rig.random.Seed(31 + c.operation);
+    rig.random.Seed(31 + OperationKey(c.operation));
     rig.Make(c.operation, 3, 2, 99);
     SCOPED_TRACE(c.title);
     const auto lines = PrintedLines(rig.printer_device.bytes());

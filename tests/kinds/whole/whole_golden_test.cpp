@@ -90,14 +90,14 @@ TEST_P(WholeGolden, PrintedBytesAndScreensAsRecorded) {
     rig.clock = testing::VirtualClock(c.clock);
     rig.keys.Type(keys.substr(0, 1)).Type(keys.substr(1, 1)).Type(keys.substr(2, 1));
     rig.keys.Type(TypedCount(c) + "\r");
-    EXPECT_THROW(RunWholeNumberJob(rig.ctx), ScriptExhausted);
+    EXPECT_THROW(RunWorksheetJob(rig.ctx, *MakeWholeNumberKind()), ScriptExhausted);
     Check(std::string(c.name) + ".prompt", ScreenDump(rig.screen));
   }
   TestRig rig;
   rig.clock = testing::VirtualClock(c.clock);
   rig.keys.Type(keys.substr(0, 1)).Type(keys.substr(1, 1)).Type(keys.substr(2, 1));
   rig.keys.Type(TypedCount(c) + "\r").Type(" ");
-  RunWholeNumberJob(rig.ctx);
+  RunWorksheetJob(rig.ctx, *MakeWholeNumberKind());
   Check(std::string(c.name) + ".prn", rig.printer_device.bytes());
   Check(std::string(c.name) + ".screen",
         ScreenDump(rig.screen) + "elapsed " + std::to_string(rig.clock.Elapsed()) + "\n");

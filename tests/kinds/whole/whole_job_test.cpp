@@ -43,7 +43,7 @@ struct RecordedRig : TestRig {
 
 // Runs the job until it waits for a key the script does not send.
 void RunUntilScriptEnds(Context& ctx) {
-  EXPECT_THROW(RunWholeNumberJob(ctx), ScriptExhausted);
+  EXPECT_THROW(RunWorksheetJob(ctx, *MakeWholeNumberKind()), ScriptExhausted);
 }
 
 
@@ -166,7 +166,7 @@ TEST(WholeJobFlow, SevenOnTheBarDoesNothingAndFiveLeaves) {
 
   TestRig leave;
   leave.keys.Type("5");
-  RunWholeNumberJob(leave.ctx);
+  RunWorksheetJob(leave.ctx, *MakeWholeNumberKind());
   EXPECT_EQ(leave.screen.RowText(1), bar);
   for (int row = 2; row <= 25; ++row) EXPECT_EQ(leave.screen.RowText(row), Padded("")) << row;
   EXPECT_TRUE(leave.printer_device.bytes().empty());
@@ -177,7 +177,7 @@ TEST(WholeJobFlow, ZeroOrAnEmptyCountLeavesWithoutPrinting) {
   for (const char* entry : {"0", "", "  "}) {
     TestRig rig;
     rig.keys.Type("2").Type("2").Type("1").Type(std::string(entry) + "\r");
-    RunWholeNumberJob(rig.ctx);
+    RunWorksheetJob(rig.ctx, *MakeWholeNumberKind());
     EXPECT_TRUE(rig.printer_device.bytes().empty()) << '"' << entry << '"';
     EXPECT_EQ(rig.screen.At(14, 20).background, 1) << "no working box";
   }
@@ -186,7 +186,7 @@ TEST(WholeJobFlow, ZeroOrAnEmptyCountLeavesWithoutPrinting) {
 TEST(WholeJobFlow, EscAtThePrinterPromptLeavesWithoutPrinting) {
   TestRig rig;
   rig.keys.Type("3").Type("2").Type("2").Type("9\r").Type("x").Type("\x1b");
-  RunWholeNumberJob(rig.ctx);
+  RunWorksheetJob(rig.ctx, *MakeWholeNumberKind());
   EXPECT_TRUE(rig.printer_device.bytes().empty());
   EXPECT_EQ(rig.screen.RowText(15, 23, 55), " Make sure your printer is on... ");
   EXPECT_EQ(rig.keys.PendingEvents(), 0u);
@@ -228,7 +228,7 @@ TEST(WholeJobFlow, TwelveAdditionsPrintOnePageAndShowTheirAnswers) {
   RecordedRig rig;
   rig.ctx2.state.site_banner = "Maplewood School";
   rig.keys.Type("1").Type("3").Type("2").Type("12\r").Type(" ");
-  RunWholeNumberJob(rig.ctx2);
+  RunWorksheetJob(rig.ctx2, *MakeWholeNumberKind());
 
   // floor(12 x 0.8) while printing, 12 on the key, floor(12 / 2.4).
   EXPECT_EQ(rig.recorder.pauses, (std::vector<double>{9, 12, 4}));
@@ -280,7 +280,7 @@ TEST(WholeJobFlow, TwelveAdditionsPrintOnePageAndShowTheirAnswers) {
 TEST(WholeJobFlow, DivisionSkipsTheCountPauseAndFeedsTheEscColonPage) {
   RecordedRig rig;
   rig.keys.Type("4").Type("2").Type("1").Type("12\r").Type(" ");
-  RunWholeNumberJob(rig.ctx2);
+  RunWorksheetJob(rig.ctx2, *MakeWholeNumberKind());
   EXPECT_EQ(rig.recorder.pauses, (std::vector<double>{9, 12}));
   const std::string& bytes = rig.printer_device.bytes();
   ASSERT_GE(bytes.size(), 7u);
@@ -290,15 +290,15 @@ TEST(WholeJobFlow, DivisionSkipsTheCountPauseAndFeedsTheEscColonPage) {
 TEST(WholeJobFlow, EachJobStartsWithANewSheetNumber) {
   TestRig rig;
   rig.keys.Type("1").Type("2").Type("1").Type("3\r").Type(" ");
-  RunWholeNumberJob(rig.ctx);
+  RunWorksheetJob(rig.ctx, *MakeWholeNumberKind());
   const std::string first_sheet = PrintedLines(rig.printer_device.bytes())[6];
 
   rig.keys.Type("5");
-  RunWholeNumberJob(rig.ctx);
+  RunWorksheetJob(rig.ctx, *MakeWholeNumberKind());
 
   const size_t printed = rig.printer_device.bytes().size();
   rig.keys.Type("1").Type("2").Type("1").Type("3\r").Type(" ");
-  RunWholeNumberJob(rig.ctx);
+  RunWorksheetJob(rig.ctx, *MakeWholeNumberKind());
   const std::string second_sheet = PrintedLines(rig.printer_device.bytes().substr(printed))[6];
   EXPECT_NE(first_sheet, second_sheet);
 }

@@ -13,7 +13,7 @@ using testing::Padded;
 using testing::PrintedLines;
 using testing::TestRig;
 
-WholeProblemTable Table(std::initializer_list<std::pair<float, float>> operands, int16_t operation) {
+WholeProblemTable Table(std::initializer_list<std::pair<float, float>> operands, Operation operation) {
   WholeProblemTable table(1);
   table[0].first = 2;
   for (const auto& [first, second] : operands) {
@@ -21,7 +21,7 @@ WholeProblemTable Table(std::initializer_list<std::pair<float, float>> operands,
     p.first = first;
     p.second = second;
     int32_t remainder = 0;
-    p.answer = WholeAnswer(operation, static_cast<int32_t>(first), static_cast<int32_t>(second),
+    p.answer = ExactAnswer(operation, static_cast<int32_t>(first), static_cast<int32_t>(second),
                            &remainder);
     p.remainder = static_cast<float>(remainder);
     p.number_pad = WholeNumberPad(static_cast<int>(table.size()));
@@ -54,8 +54,8 @@ TEST(WholeRow, PlacesNumbersSymbolsAndRulesInTheirColumns) {
   };
   for (const auto& c : kCases) {
     TestRig rig;
-    const WholeProblemTable table = Table(c.operands, kAdd);
-    PrintWholeRow(rig.printer, table, BuildWholeFormats(c.digits), "+", 1);
+    const WholeProblemTable table = Table(c.operands, Operation::kAdd);
+    PrintStackedRow(rig.printer, kWholeShape, table, BuildWholeFormats(c.digits), "+", 1);
     EXPECT_EQ(PrintedLines(rig.printer_device.bytes()), c.lines) << c.digits << " digits";
   }
 }
@@ -64,17 +64,17 @@ TEST(WholeRow, ProblemNumbersOfTwoDigitsKeepTheOperandColumns) {
   TestRig rig;
   WholeProblemTable table = Table({{1, 1}, {1, 1}, {1, 1}, {1, 1}, {1, 1}, {1, 1}, {1, 1}, {1, 1},
                                    {1, 1}, {47, 5}, {90, 12}, {30, 2}},
-                                  kSubtract);
-  PrintWholeRow(rig.printer, table, BuildWholeFormats(2), "-", 10);
+                                  Operation::kSubtract);
+  PrintStackedRow(rig.printer, kWholeShape, table, BuildWholeFormats(2), "-", 10);
   EXPECT_EQ(PrintedLines(rig.printer_device.bytes())[0],
             At({{1, "10."}, {7, " 47"}, {29, "11."}, {35, " 90"}, {57, "12."}, {63, " 30"}}));
 }
 
 TEST(WholeAnswerRow, ShowsAnswersInTheirFields) {
   TestRig rig;
-  const WholeProblemTable table = Table({{9999, 9998}, {1234, 567}, {10, 9}}, kMultiply);
+  const WholeProblemTable table = Table({{9999, 9998}, {1234, 567}, {10, 9}}, Operation::kMultiply);
   rig.screen.MoveCursor(1, 1);
-  ShowWholeAnswerRow(rig.screen, table, BuildWholeFormats(4), 1);
+  ShowStackedAnswerRow(rig.screen, kWholeShape, table, BuildWholeFormats(4), 1);
   EXPECT_EQ(rig.screen.RowText(1),
             Padded(At({{1, "1."}, {9, " 99,970,002"}, {28, "2."}, {37, "    699,678"}, {56, "3."},
                        {65, "         90"}})));
@@ -96,8 +96,8 @@ TEST(WholeDivisionRow, PutsDivisorBracketAndDividendUnderTheBar) {
   for (const auto& c : kCases) {
     TestRig rig;
     const WholeProblemTable table =
-        Table({{c.dividend, c.divisor}, {c.dividend, c.divisor}, {c.dividend, c.divisor}}, kDivide);
-    PrintWholeDivisionRow(rig.printer, table, BuildWholeFormats(c.digits), ")", 1);
+        Table({{c.dividend, c.divisor}, {c.dividend, c.divisor}, {c.dividend, c.divisor}}, Operation::kDivide);
+    PrintLongDivisionRow(rig.printer, table, BuildWholeFormats(c.digits), ")", 1);
     const auto lines = PrintedLines(rig.printer_device.bytes());
     ASSERT_EQ(lines.size(), 2u);
     // The three problems repeat every 28 columns.

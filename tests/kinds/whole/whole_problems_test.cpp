@@ -13,7 +13,7 @@ namespace {
 
 using testing::TestRig;
 
-Job MakeJob(int16_t operation, int d1, int d2) {
+Job MakeJob(Operation operation, int d1, int d2) {
   Job job;
   job.operation = operation;
   job.first_digits = static_cast<int16_t>(d1);
@@ -30,7 +30,7 @@ WholeProblemTable MakeProblems(TestRig& rig, Job& job, int count) {
 }
 
 TEST(WholeProblems, KeepTheirRulesForEveryDigitPairAndOperation) {
-  for (int16_t operation = kAdd; operation <= kDivide; ++operation) {
+  for (Operation operation : kOperations) {
     for (int d1 = 2; d1 <= 4; ++d1) {
       for (int d2 = 1; d2 <= d1; ++d2) {
         for (uint32_t seed = 1; seed <= 25; ++seed) {
@@ -55,14 +55,14 @@ TEST(WholeProblems, KeepTheirRulesForEveryDigitPairAndOperation) {
             ASSERT_NE(table[i].first, table[i - 1].first) << "problem " << i;
             // The answer recomputed independently from the operands.
             switch (operation) {
-              case kAdd:
+              case Operation::kAdd:
                 ASSERT_EQ(table[i].answer, first + second);
                 break;
-              case kSubtract:
+              case Operation::kSubtract:
                 ASSERT_EQ(table[i].answer, first - second);
                 ASSERT_GE(table[i].answer, 1);
                 break;
-              case kMultiply:
+              case Operation::kMultiply:
                 ASSERT_EQ(table[i].answer, first * second);
                 break;
               default:
@@ -82,7 +82,7 @@ TEST(WholeProblems, KeepTheirRulesForEveryDigitPairAndOperation) {
 TEST(WholeProblems, NumbersComeFromThePools) {
   TestRig rig;
   rig.random.Seed(42);
-  Job job = MakeJob(kAdd, 3, 2);
+  Job job = MakeJob(Operation::kAdd, 3, 2);
   const WholeProblemTable table = MakeProblems(rig, job, 30);
   const auto in_pool = [](const OperandPool& pool, float value) {
     for (int k = 1; k < kPoolSize; ++k) {
@@ -101,7 +101,7 @@ TEST(WholeProblems, NumbersComeFromThePools) {
 // plain redraw would wait forever; the job must still finish.
 TEST(WholeProblems, PoolsWithoutAFittingSecondNumberStillFinish) {
   TestRig rig;
-  Job job = MakeJob(kSubtract, 2, 2);
+  Job job = MakeJob(Operation::kSubtract, 2, 2);
   for (int k = 1; k < kPoolSize; ++k) {
     job.first_pool[k] = (k % 2) ? 2 : 3;
     job.second_pool[k] = 5 + k % 90;
@@ -123,7 +123,7 @@ TEST(WholeProblems, NinetyNineProblemsWithTwoDigitPoolsAlwaysFinish) {
   for (uint32_t seed = 0; seed < 300; ++seed) {
     TestRig rig;
     rig.random.Seed(seed);
-    Job job = MakeJob(kDivide, 2, 2);
+    Job job = MakeJob(Operation::kDivide, 2, 2);
     const WholeProblemTable table = MakeProblems(rig, job, 99);
     for (int i = 1; i <= 99; ++i) ASSERT_LT(table[i].second, table[i].first);
   }
@@ -138,7 +138,7 @@ float IndexDraw(int k) { return (k - 1 + 0.5f) / 100.0f; }
 // after 450 misses.
 TEST(WholeProblems, APartnerAtOneIndexIsFoundHoweverManyMissesItTakes) {
   TestRig rig;
-  Job job = MakeJob(kAdd, 2, 2);
+  Job job = MakeJob(Operation::kAdd, 2, 2);
   for (int k = 1; k < kPoolSize; ++k) {
     job.first_pool[k] = 40 + k % 50;
     job.second_pool[k] = 0;
@@ -161,7 +161,7 @@ TEST(WholeProblems, APartnerAtOneIndexIsFoundHoweverManyMissesItTakes) {
 // and no draw waits for a value the pool does not hold.
 TEST(WholeProblems, AFirstNumberWithoutAPartnerIsDrawnAgain) {
   TestRig rig;
-  Job job = MakeJob(kSubtract, 2, 2);
+  Job job = MakeJob(Operation::kSubtract, 2, 2);
   for (int k = 1; k < kPoolSize; ++k) {
     job.first_pool[k] = 3;   // its partners would be 1 and 2
     job.second_pool[k] = 5;  // fits first numbers above 5
@@ -176,7 +176,7 @@ TEST(WholeProblems, AFirstNumberWithoutAPartnerIsDrawnAgain) {
   EXPECT_EQ(rig.random.fed_left(), 0u);
 }
 
-TEST(WholeFormats, FollowTheFirstDigitCount) {
+TEST(StackedFormats, FollowTheFirstDigitCount) {
   const struct {
     int digits;
     const char* operand;
@@ -189,7 +189,7 @@ TEST(WholeFormats, FollowTheFirstDigitCount) {
       {4, "#,###", "###,###,###", "     _______", "______"},
   };
   for (const auto& c : kCases) {
-    const WholeFormats f = BuildWholeFormats(c.digits);
+    const StackedFormats f = BuildWholeFormats(c.digits);
     EXPECT_EQ(f.operand_format, c.operand) << c.digits;
     EXPECT_EQ(f.answer_format, c.answer) << c.digits;
     EXPECT_EQ(f.answer_rule, c.rule) << c.digits;
@@ -197,12 +197,12 @@ TEST(WholeFormats, FollowTheFirstDigitCount) {
   }
 }
 
-TEST(WholeFormats, LargestValuesFitTheirFields) {
+TEST(StackedFormats, LargestValuesFitTheirFields) {
   EXPECT_EQ(FormatField(BuildWholeFormats(4).operand_format, 9999.0f), "9,999");
   EXPECT_EQ(FormatField(BuildWholeFormats(3).operand_format, 999.0f), "  999");
   EXPECT_EQ(FormatField(BuildWholeFormats(2).operand_format, 99.0f), " 99");
   int32_t remainder = 0;
-  const int32_t product = WholeAnswer(kMultiply, 9999, 9998, &remainder);
+  const int32_t product = ExactAnswer(Operation::kMultiply, 9999, 9998, &remainder);
   EXPECT_EQ(product, 99970002);
   EXPECT_EQ(FormatField(BuildWholeFormats(4).answer_format, Number(product)), " 99,970,002");
   EXPECT_EQ(FormatField(BuildWholeFormats(2).answer_format, Number(99 * 98)), " 9,702");

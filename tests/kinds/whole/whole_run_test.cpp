@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "screens/screen_checks.h"
+#include "kinds/kinds.h"
 #include "app/main_flow.h"
 #include "support/fakes.h"
 
@@ -18,7 +19,7 @@ TEST(WholeJobInARun, AKeyThatCutsTheAnswerKeyPauseShortIsTakenByTheMenu) {
   // 9 seconds of printing), 5 goes down: it ends that pause only, the next
   // pause runs its 4 seconds, and the menu then reads the 5 as Quit.
   rig.keys.PressAfter(9 + 2, "5");
-  RunProgram(rig.ctx);
+  RunProgram(rig.ctx, ShippedKinds());
 
   EXPECT_EQ(rig.keys.PendingEvents(), 0u);
   // Menu highlight 3, printing 9, key pause cut at 2, count pause 4, Quit

@@ -24,7 +24,8 @@
 #include "kinds/whole/whole_job.h"
 #include "shell/cp437.h"
 #include "shell/printer.h"
-#include "shell/routines.h"
+#include "shell/printer_lines.h"
+#include "shell/screen_routines.h"
 #include "support/fakes.h"
 
 namespace drillsmith {
@@ -211,17 +212,17 @@ class PdfRenderTest : public ::testing::Test {
 };
 
 // The printer stream of a real job of a kind.
-std::string JobStream(void (*run_job)(Context&), const std::vector<std::string>& keys,
-                      const std::string& banner) {
+std::string JobStream(std::unique_ptr<WorksheetKind> (*make_kind)(),
+                      const std::vector<std::string>& keys, const std::string& banner) {
   testing::TestRig rig;
   rig.ctx.state.site_banner = banner;
   for (const std::string& k : keys) rig.keys.Type(k);
-  run_job(rig.ctx);
+  RunWorksheetJob(rig.ctx, *make_kind());
   return rig.printer_device.bytes();
 }
 
 std::string WholeJobStream(const std::vector<std::string>& keys, const std::string& banner) {
-  return JobStream(RunWholeNumberJob, keys, banner);
+  return JobStream(MakeWholeNumberKind, keys, banner);
 }
 
 // An unpaged sheet that runs past 66 lines: a header, a DC2 line, then rows
@@ -268,13 +269,13 @@ TEST_F(PdfRenderTest, EveryPageReadsBackAsPrinted) {
       {"whole-number division with its ESC : page",
        WholeJobStream({"4", "2", "1", "12\r", " "}, "Oak"), 2},
       {"an unpaged sheet past 66 lines", UnpagedDivisionStream(33), 3},
-      {"99 integer divisions", JobStream(RunIntegerJob, {"4", "2", "2", "99\r", " "}, "Oak"), 9},
+      {"99 integer divisions", JobStream(MakeIntegerKind, {"4", "2", "2", "99\r", " "}, "Oak"), 9},
       {"99 decimal divisions, no page breaks, past 66 lines",
-       JobStream(RunDecimalJob, {"4", "1\r", "3", "2", "99\r", " "}, "Oak"), 2},
+       JobStream(MakeDecimalKind, {"4", "1\r", "3", "2", "99\r", " "}, "Oak"), 2},
       {"decimal additions with the empty page after the key",
-       JobStream(RunDecimalJob, {"1", "2\r", "3", "2", "12\r", " "}, "Oak"), 2},
+       JobStream(MakeDecimalKind, {"1", "2\r", "3", "2", "12\r", " "}, "Oak"), 2},
       {"30 fraction additions, two full pages",
-       JobStream(RunFractionJob, {"1", "20\r", "15\r", "30\r", " "}, "Oak"), 2},
+       JobStream(MakeFractionKind, {"1", "20\r", "15\r", "30\r", " "}, "Oak"), 2},
   };
   for (const auto& c : kCases) {
     const std::vector<PrintedPage> pages = DecodePrinterStream(c.stream);

@@ -8,7 +8,7 @@
 
 #include "kinds/whole/whole_job.h"
 #include "shell/printer.h"
-#include "shell/routines.h"
+#include "shell/printer_lines.h"
 #include "support/columns.h"
 #include "support/fakes.h"
 
@@ -166,7 +166,7 @@ TEST(DecodePrinterStream, WholeNumberJobs) {
   for (const auto& c : kCases) {
     testing::TestRig rig;
     for (const char* keys : c.keys) rig.keys.Type(keys);
-    RunWholeNumberJob(rig.ctx);
+    RunWorksheetJob(rig.ctx, *MakeWholeNumberKind());
     const auto pages = DecodePrinterStream(rig.printer_device.bytes());
     EXPECT_EQ(pages.size(), c.pages) << c.keys[0] << " " << c.keys[3];
     if (pages.empty()) continue;

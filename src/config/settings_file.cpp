@@ -1,4 +1,4 @@
-#include "screens/settings_file.h"
+#include "config/settings_file.h"
 
 #include <toml++/toml.h>
 
@@ -7,7 +7,7 @@
 #include <sstream>
 #include <vector>
 
-#include "screens/settings_shape.h"
+#include "config/settings_shape.h"
 #include "shell/cp437.h"
 
 namespace drillsmith {
@@ -203,9 +203,6 @@ std::vector<std::string> CommandSetting(const toml::node& node, std::string_view
   return command;
 }
 
-constexpr std::string_view kPrinterWords[] = {"pdf", "text", "queue", "device"};
-constexpr PrinterKind kPrinterKinds[] = {PrinterKind::kPdf, PrinterKind::kText, PrinterKind::kQueue,
-                                         PrinterKind::kDevice};
 constexpr std::string_view kPaperWords[] = {"letter", "a4"};
 constexpr PaperSize kPaperSizes[] = {PaperSize::kLetter, PaperSize::kA4};
 
@@ -239,13 +236,6 @@ bool SetPrinterSetting(std::string_view name, const toml::node& node, std::strin
 }
 
 }  // namespace
-
-SettingsError::SettingsError(std::string_view file, int line, std::string_view problem, int column)
-    : RunFault(kBadFileData, std::string(file) +
-                                 (line > 0 ? ", line " + std::to_string(line) : "") +
-                                 (column > 0 ? ", column " + std::to_string(column) : "") + ": " +
-                                 std::string(problem)),
-      line_(line) {}
 
 Settings ParseSettings(std::string_view document, std::string_view file) {
   CheckSettingsShape(document, file);

@@ -6,8 +6,8 @@
 // settings file comes near that: the check refuses a document larger than
 // any settings file needs, or nested deeper, with "Bad file data" naming
 // the file and the line.
-#ifndef DRILLSMITH_SCREENS_SETTINGS_SHAPE_H_
-#define DRILLSMITH_SCREENS_SETTINGS_SHAPE_H_
+#ifndef DRILLSMITH_CONFIG_SETTINGS_SHAPE_H_
+#define DRILLSMITH_CONFIG_SETTINGS_SHAPE_H_
 
 #include <cstddef>
 #include <string_view>
@@ -32,4 +32,4 @@ void CheckSettingsShape(std::string_view document, std::string_view file);
 
 }  // namespace drillsmith
 
-#endif  // DRILLSMITH_SCREENS_SETTINGS_SHAPE_H_
+#endif  // DRILLSMITH_CONFIG_SETTINGS_SHAPE_H_

@@ -1,4 +1,4 @@
-#include "screens/site_file.h"
+#include "config/site_file.h"
 
 #include <cstdint>
 #include <optional>

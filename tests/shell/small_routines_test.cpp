@@ -1,4 +1,6 @@
-#include "shell/routines.h"
+#include "shell/printer_lines.h"
+#include "shell/random_draws.h"
+#include "shell/screen_routines.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The settings file: keys, widths and layouts, the character set, and the
 // errors that name the file, the line and the problem.
-#include "screens/settings_file.h"
+#include "config/settings_file.h"
 
 #include <gtest/gtest.h>
 

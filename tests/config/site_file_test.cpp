@@ -1,6 +1,6 @@
 // The site-file reader: the field rules, the kept pair, the character set
 // and the faults, on bytes and through an in-memory file reader.
-#include "screens/site_file.h"
+#include "config/site_file.h"
 
 #include <gtest/gtest.h>
 

@@ -40,13 +40,13 @@
 // for its width, an empty path or command, an unknown key or word, a value
 // of the wrong type and a file that is not valid TOML each end the run with
 // a SettingsError naming the file, the line and the problem.
-#ifndef DRILLSMITH_SCREENS_SETTINGS_FILE_H_
-#define DRILLSMITH_SCREENS_SETTINGS_FILE_H_
+#ifndef DRILLSMITH_CONFIG_SETTINGS_FILE_H_
+#define DRILLSMITH_CONFIG_SETTINGS_FILE_H_
 
 #include <string>
 #include <string_view>
 
-#include "shell/fault.h"
+#include "config/settings_error.h"
 #include "shell/services.h"
 #include "shell/settings.h"
 
@@ -54,23 +54,9 @@ namespace drillsmith {
 
 inline constexpr char kSettingsFileName[] = "drillsmith.toml";
 
-// A settings file that cannot be used. A RunFault named "Bad file data",
-// so it ends the run like any other fault. Its text reads «drillsmith.toml,
-// line 3: price: text of 8 characters is too long; at most 6»; `line` is 0
-// when the problem concerns the whole file, and a TOML syntax error also
-// names its column.
-class SettingsError : public RunFault {
- public:
-  SettingsError(std::string_view file, int line, std::string_view problem, int column = 0);
-  int line() const { return line_; }
-
- private:
-  int line_;
-};
-
 // Settings from the TOML text `document`; `file` names it in errors. A
 // document no settings file needs (too large, nested too deep) is refused
-// before it is parsed (CheckSettingsShape, screens/settings_shape.h).
+// before it is parsed (CheckSettingsShape, config/settings_shape.h).
 Settings ParseSettings(std::string_view document, std::string_view file);
 
 // Settings from the file `path`, read through `files`; the defaults when
@@ -80,4 +66,4 @@ Settings LoadSettings(FileReader& files, const std::string& path = kSettingsFile
 
 }  // namespace drillsmith
 
-#endif  // DRILLSMITH_SCREENS_SETTINGS_FILE_H_
+#endif  // DRILLSMITH_CONFIG_SETTINGS_FILE_H_

@@ -1,8 +1,8 @@
-#include "screens/settings_shape.h"
+#include "config/settings_shape.h"
 
 #include <string>
 
-#include "screens/settings_file.h"
+#include "config/settings_error.h"
 
 namespace drillsmith {
 namespace {

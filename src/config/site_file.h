@@ -22,8 +22,8 @@
 // the screen's character set (a character the set lacks shows as '?'); a
 // UTF-8 byte-order mark is skipped; any other text is taken as the PC
 // character set as it stands.
-#ifndef DRILLSMITH_SCREENS_SITE_FILE_H_
-#define DRILLSMITH_SCREENS_SITE_FILE_H_
+#ifndef DRILLSMITH_CONFIG_SITE_FILE_H_
+#define DRILLSMITH_CONFIG_SITE_FILE_H_
 
 #include <string>
 #include <string_view>
@@ -70,4 +70,4 @@ SiteFields ReadSiteFile(FileReader& files, const std::string& file_name);
 
 }  // namespace drillsmith
 
-#endif  // DRILLSMITH_SCREENS_SITE_FILE_H_
+#endif  // DRILLSMITH_CONFIG_SITE_FILE_H_

@@ -1,13 +1,13 @@
 // The check before parsing: what no settings file needs is refused with the
 // line; everything a settings file may hold passes, whatever its strings
 // and comments contain.
-#include "screens/settings_shape.h"
+#include "config/settings_shape.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "screens/settings_file.h"
+#include "config/settings_file.h"
 
 namespace drillsmith {
 namespace {
