@@ -1,6 +1,7 @@
 // Helpers for the front-screen and job-screen tests: colour rows as letters
-// so a row's colours read as one golden string, whole-screen snapshots, and
-// a keyboard wrapper that records the screen at every pause.
+// (from support/screen_letters.h) so a row's colours read as one golden
+// string, whole-screen snapshots, and a keyboard wrapper that records the
+// screen at every pause.
 #ifndef DRILLSMITH_TESTS_SCREENS_SCREEN_CHECKS_H_
 #define DRILLSMITH_TESTS_SCREENS_SCREEN_CHECKS_H_
 
@@ -9,7 +10,6 @@
 #include <ostream>
 #include <string>
 #include <string_view>
-#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -17,51 +17,13 @@
 #include "shell/screen_model.h"
 #include "shell/services.h"
 #include "support/fakes.h"
+#include "support/screen_letters.h"
 
 namespace drillsmith::screens_test {
 
-// One letter per colour pair the screens use:
-//   y yellow on blue     w bright white on blue   r yellow on red
-//   b blue on white      k black on white         g dark grey on white
-//   s red on black (a shadow cell, shows black)   z black on black
-//   R blinking yellow on red   M blinking yellow on magenta
-//   E blinking bright white on green              . never drawn
-// Anything else shows as '?'.
-inline char ColourLetter(const Cell& cell) {
-  struct Entry {
-    int foreground, background;
-    bool blink;
-    char letter;
-  };
-  static constexpr Entry kLegend[] = {
-      {14, 1, false, 'y'}, {15, 1, false, 'w'}, {14, 4, false, 'r'}, {1, 7, false, 'b'},
-      {0, 7, false, 'k'},  {8, 7, false, 'g'},  {4, 0, false, 's'},  {0, 0, false, 'z'},
-      {14, 4, true, 'R'},  {14, 5, true, 'M'},  {15, 2, true, 'E'},  {7, 0, false, '.'},
-  };
-  for (const Entry& e : kLegend) {
-    if (cell.foreground == e.foreground && cell.background == e.background &&
-        cell.blink == e.blink) {
-      return e.letter;
-    }
-  }
-  return '?';
-}
-
-inline std::string ColourRow(const ScreenModel& screen, int row) {
-  std::string letters;
-  for (int c = 1; c <= ScreenModel::kColumns; ++c) letters += ColourLetter(screen.At(row, c));
-  return letters;
-}
-
-// An 80-letter colour row: `base` everywhere, then each span (first column,
-// last column, letter) painted over it.
-inline std::string Paint(char base, std::initializer_list<std::tuple<int, int, char>> spans = {}) {
-  std::string letters(ScreenModel::kColumns, base);
-  for (const auto& [first, last, letter] : spans) {
-    for (int c = first; c <= last; ++c) letters[c - 1] = letter;
-  }
-  return letters;
-}
+using testing::ColourLetter;
+using testing::ColourRow;
+using testing::Paint;
 
 // Everything a user can see: the cells and the cursor.
 struct ScreenSnapshot {
