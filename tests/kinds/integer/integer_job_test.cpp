@@ -12,7 +12,6 @@
 #include "app/main_flow.h"
 #include "support/columns.h"
 #include "support/fakes.h"
-#include "support/pause_snapshots.h"
 
 namespace drillsmith {
 namespace {
@@ -20,7 +19,6 @@ namespace {
 using testing::At;
 using testing::Codes;
 using testing::Padded;
-using testing::PauseSnapshots;
 using testing::PrintedLines;
 using testing::ScriptExhausted;
 using testing::TestRig;
@@ -31,13 +29,6 @@ using testing::kYellowOnBlue;
 using testing::kYellowOnRed;
 using testing::Lower;
 using testing::Upper;
-
-struct RecordedRig : TestRig {
-  RecordedRig() { InitProgramState(ctx2.state); }
-  PauseSnapshots snapshots{keys, screen};
-  Keyboard recorded_keyboard{snapshots};
-  Context ctx2{screen, recorded_keyboard, printer, clock, random, settings, files, {}};
-};
 
 // Runs the job until it waits for a key the script does not send.
 void RunUntilScriptEnds(Context& ctx) { EXPECT_THROW(RunIntegerJob(ctx), ScriptExhausted); }
@@ -148,10 +139,10 @@ TEST(IntegerJobScreen, CountsThatAreNotWholeMultiplesOfThreeAreAskedForAgain) {
 // and 4 seconds, division included.
 TEST(IntegerJobFlow, TwelveProblemsPauseNineTwelveAndFourSeconds) {
   for (const char* operation : {"1", "2", "3", "4"}) {
-    RecordedRig rig;
+    TestRig rig;
     rig.keys.Type(operation).Type("2").Type("1").Type("12\r").Type(" ");
-    RunIntegerJob(rig.ctx2);
-    EXPECT_EQ(rig.snapshots.pauses, (std::vector<double>{9, 12, 4})) << "operation " << operation;
+    RunIntegerJob(rig.ctx);
+    EXPECT_EQ(rig.watcher.Lengths(), (std::vector<double>{9, 12, 4})) << "operation " << operation;
     EXPECT_EQ(rig.screen.RowText(23), Padded(std::string(26, ' ') + "RETURNING TO MAIN MENU..."));
     // Nothing reaches the printer after the last page eject.
     const std::string& bytes = rig.printer_device.bytes();
@@ -209,12 +200,12 @@ TEST(IntegerJobFlow, TheKeyAnswersThePrintedProblems) {
     int width;  // of the operand field
   } kCases[] = {{"1", "11", 12, 3}, {"2", "22", 12, 3}, {"3", "43", 15, 6}, {"4", "32", 15, 5}};
   for (const auto& c : kCases) {
-    RecordedRig rig;
+    TestRig rig;
     rig.clock.Advance(std::atoi(c.operation) * 61.5);
     const std::string digits = c.digits;
     rig.keys.Type(c.operation).Type(digits.substr(0, 1)).Type(digits.substr(1, 1));
     rig.keys.Type(std::to_string(c.count) + "\r").Type(" ");
-    RunIntegerJob(rig.ctx2);
+    RunIntegerJob(rig.ctx);
     SCOPED_TRACE(::testing::Message() << "operation " << c.operation);
 
     const bool division = std::string(c.operation) == "4";
@@ -226,7 +217,7 @@ TEST(IntegerJobFlow, TheKeyAnswersThePrintedProblems) {
     ASSERT_EQ(problems.size(), static_cast<size_t>(c.count));
     for (int k = 0; k < c.count; ++k) ASSERT_EQ(problems[k].number, k + 1);
 
-    const auto& key = rig.snapshots.screens.at(1);  // at the 12 seconds on the key
+    const auto key = rig.watcher.pauses.at(1).Rows();  // at the 12 seconds on the key
     int sheet_row = -1;
     for (int r = 0; r < 25; ++r) {
       if (key[r] == Padded("SHEET # " + sheet_text + " - 1 ")) sheet_row = r;

@@ -22,7 +22,6 @@ using testing::Codes;
 using testing::Padded;
 using testing::PrintedLines;
 using testing::ScriptExhausted;
-using testing::PauseRecorder;
 using testing::TestRig;
 using testing::ColourSet;
 using testing::Colours;
@@ -33,13 +32,6 @@ using testing::kYellowOnBlue;
 using testing::kYellowOnRed;
 using testing::Lower;
 using testing::Upper;
-
-struct RecordedRig : TestRig {
-  RecordedRig() { InitProgramState(ctx2.state); }
-  PauseRecorder recorder{keys};
-  Keyboard recorded_keyboard{recorder};
-  Context ctx2{screen, recorded_keyboard, printer, clock, random, settings, files, {}};
-};
 
 // Runs the job until it waits for a key the script does not send.
 void RunUntilScriptEnds(Context& ctx) {
@@ -225,13 +217,13 @@ std::vector<PrintedProblem> ReadWorksheet(const std::vector<std::string>& lines,
 }
 
 TEST(WholeJobFlow, TwelveAdditionsPrintOnePageAndShowTheirAnswers) {
-  RecordedRig rig;
-  rig.ctx2.state.site_banner = "Maplewood School";
+  TestRig rig;
+  rig.ctx.state.site_banner = "Maplewood School";
   rig.keys.Type("1").Type("3").Type("2").Type("12\r").Type(" ");
-  RunWholeNumberJob(rig.ctx2);
+  RunWholeNumberJob(rig.ctx);
 
   // floor(12 x 0.8) while printing, 12 on the key, floor(12 / 2.4).
-  EXPECT_EQ(rig.recorder.pauses, (std::vector<double>{9, 12, 4}));
+  EXPECT_EQ(rig.watcher.Lengths(), (std::vector<double>{9, 12, 4}));
   const auto lines = PrintedLines(rig.printer_device.bytes());
   ASSERT_EQ(lines.size(), 12u + 4 * 11 + 1);
   EXPECT_EQ(lines[1], At({{32, "Maplewood School"}}));
@@ -278,10 +270,10 @@ TEST(WholeJobFlow, TwelveAdditionsPrintOnePageAndShowTheirAnswers) {
 }
 
 TEST(WholeJobFlow, DivisionSkipsTheCountPauseAndFeedsTheEscColonPage) {
-  RecordedRig rig;
+  TestRig rig;
   rig.keys.Type("4").Type("2").Type("1").Type("12\r").Type(" ");
-  RunWholeNumberJob(rig.ctx2);
-  EXPECT_EQ(rig.recorder.pauses, (std::vector<double>{9, 12}));
+  RunWholeNumberJob(rig.ctx);
+  EXPECT_EQ(rig.watcher.Lengths(), (std::vector<double>{9, 12}));
   const std::string& bytes = rig.printer_device.bytes();
   ASSERT_GE(bytes.size(), 7u);
   EXPECT_EQ(bytes.substr(bytes.size() - 7), "\x1b:\r\n\x0c\r\n");
