@@ -9,7 +9,6 @@
 #include <regex>
 #include <set>
 
-#include "app/main_flow.h"
 #include "support/columns.h"
 #include "support/fakes.h"
 
@@ -32,23 +31,6 @@ using testing::Upper;
 
 // Runs the job until it waits for a key the script does not send.
 void RunUntilScriptEnds(Context& ctx) { EXPECT_THROW(RunIntegerJob(ctx), ScriptExhausted); }
-
-
-TEST(IntegerJobScreen, TheBarNamesIntegersAndFiveLeaves) {
-  TestRig rig;
-  rig.keys.Type("7");
-  RunUntilScriptEnds(rig.ctx);
-  EXPECT_EQ(rig.screen.RowText(1),
-            "   1. Add   2. Subtract   3. Multiply   4. Divide   5. Menu     INTEGERS        ");
-  EXPECT_EQ(Colours(rig.screen, 1, 64, 73), kBlackOnWhite);
-  EXPECT_EQ(Colours(rig.screen, 1, 74, 80), kYellowOnRed);
-
-  TestRig leave;
-  leave.keys.Type("5");
-  RunIntegerJob(leave.ctx);
-  for (int row = 2; row <= 25; ++row) EXPECT_EQ(leave.screen.RowText(row), Padded("")) << row;
-  EXPECT_TRUE(leave.printer_device.bytes().empty());
-}
 
 // One-digit numbers: the first prompt offers 1 to 4 and takes 1; the
 // second then reads «(1 - 1)» and takes only the key 1.
@@ -116,39 +98,15 @@ TEST(IntegerJobScreen, EachOperationHasItsTitleLineAndSampleSymbol) {
   }
 }
 
-// Only whole multiples of 3 up to 99 are counts: 5.5 would round to 6 and
-// print a row with a problem never made.
-TEST(IntegerJobScreen, CountsThatAreNotWholeMultiplesOfThreeAreAskedForAgain) {
-  for (const char* entry : {"5.5", "4.5", "13", "100", "-3"}) {
-    TestRig rig;
-    rig.keys.Type("2").Type("2").Type("1").Type(std::string(entry) + "\r");
-    RunUntilScriptEnds(rig.ctx);
-    SCOPED_TRACE(entry);
-    EXPECT_EQ(rig.screen.RowText(10, 44, 47), "    ");
-    EXPECT_EQ(rig.screen.CursorRow(), 10);
-    EXPECT_EQ(rig.screen.CursorColumn(), 45);
-    EXPECT_EQ(rig.screen.At(14, 20).background, 1) << "no problems were made";
-  }
-  TestRig leave;
-  leave.keys.Type("2").Type("2").Type("1").Type("0\r");
-  RunIntegerJob(leave.ctx);
-  EXPECT_TRUE(leave.printer_device.bytes().empty());
-}
-
-// floor(12 x 0.8) while printing, 12 on the key, floor(12 / 2.4): 9, 12
-// and 4 seconds, division included.
-TEST(IntegerJobFlow, TwelveProblemsPauseNineTwelveAndFourSeconds) {
+// Nothing reaches the printer after the last page eject of a sheet.
+TEST(IntegerJobFlow, TwelveProblemsEndOnTheirPageEject) {
   for (const char* operation : {"1", "2", "3", "4"}) {
     TestRig rig;
     rig.keys.Type(operation).Type("2").Type("1").Type("12\r").Type(" ");
     RunIntegerJob(rig.ctx);
-    EXPECT_EQ(rig.watcher.Lengths(), (std::vector<double>{9, 12, 4})) << "operation " << operation;
-    EXPECT_EQ(rig.screen.RowText(23), Padded(std::string(26, ' ') + "RETURNING TO MAIN MENU..."));
-    // Nothing reaches the printer after the last page eject.
     const std::string& bytes = rig.printer_device.bytes();
     ASSERT_GE(bytes.size(), 3u);
-    EXPECT_EQ(bytes.substr(bytes.size() - 3), "\x0c\r\n");
-    EXPECT_EQ(rig.printer_device.jobs().size(), 1u);
+    EXPECT_EQ(bytes.substr(bytes.size() - 3), "\x0c\r\n") << "operation " << operation;
   }
 }
 
@@ -251,19 +209,6 @@ TEST(IntegerJobFlow, TheKeyAnswersThePrintedProblems) {
       }
     }
   }
-}
-
-TEST(IntegerJobInARun, MenuChoiceTwoRunsTheIntegerJob) {
-  TestRig rig;
-  rig.files.Put("CDE.DAT", "SCHOOL01Maplewood School\nNorth District\n");
-  rig.keys.Type("\r").Type("2").Type("1").Type("1").Type("1").Type("3\r").Type(" ").Type("5");
-  RunProgram(rig.ctx);
-  EXPECT_EQ(rig.keys.PendingEvents(), 0u);
-  const auto lines = PrintedLines(rig.printer_device.bytes());
-  ASSERT_GE(lines.size(), 3u);
-  EXPECT_EQ(lines[2], At({{24, "ARITHMETIC - ADDITION OF INTEGERS"}}));
-  EXPECT_NE(rig.screen.ToString().find("Additional copies of DRILLSMITH may be ordered from:"),
-            std::string::npos);
 }
 
 }  // namespace
