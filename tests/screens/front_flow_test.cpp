@@ -16,15 +16,15 @@ namespace {
 using screens_test::ColourRow;
 using screens_test::Paint;
 using screens_test::ScreenRow;
-using screens_test::WatchedRig;
+using testing::TestRig;
 
 const char kSiteFile[] = "SCHOOL01Maplewood Elementary School\r\nRoom 12\r\n";
 
 TEST(FrontFlow, QuitOnTheFirstMenuShowsTheOrderingScreenForTenSeconds) {
-  WatchedRig rig;
+  TestRig rig;
   rig.files.Put(kSiteFileName, kSiteFile);
   rig.keys.Type("\r").Type("5");
-  RunProgram(rig.watched, ShippedKinds());
+  RunProgram(rig.ctx, ShippedKinds());
 
   ASSERT_EQ(rig.watcher.pauses.size(), 2u);
   // The menu, headed by the banner from the site file, with Quit highlighted.
@@ -41,11 +41,11 @@ TEST(FrontFlow, QuitOnTheFirstMenuShowsTheOrderingScreenForTenSeconds) {
 }
 
 TEST(FrontFlow, KeyOnTheOrderingScreenEndsTheRunAtOnce) {
-  WatchedRig rig;
+  TestRig rig;
   rig.files.Put(kSiteFileName, kSiteFile);
   // Space goes down 5 seconds after "5": 2 seconds into the ordering screen.
   rig.keys.Type("\r").Type("5").PressAfter(5, " ");
-  RunProgram(rig.watched, ShippedKinds());
+  RunProgram(rig.ctx, ShippedKinds());
   EXPECT_EQ(rig.clock.Elapsed(), 5);
   EXPECT_EQ(rig.screen.RowText(5),
             ScreenRow({{8, "Additional copies of DRILLSMITH may be ordered from:"}}));

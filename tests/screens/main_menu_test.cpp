@@ -19,7 +19,6 @@ using screens_test::Paint;
 using screens_test::Repeat;
 using screens_test::ScreenRow;
 using screens_test::Snapshot;
-using screens_test::WatchedRig;
 using testing::ScriptExhausted;
 using testing::TestRig;
 
@@ -142,10 +141,10 @@ TEST(MenuChoice, QuitHighlightsLineFiveForThreeSecondsAndReturns) {
 TEST(MenuChoice, EachKindHighlightsItsLineThenItsJobStarts) {
   const char* const kKindNames[] = {"", " WHOLE NUMBERS ", " INTEGERS ", " DECIMALS ", " FRACTIONS "};
   for (const int choice : {1, 2, 3, 4}) {
-    WatchedRig rig;
-    rig.watched.state.site_banner = kBanner;
+    TestRig rig;
+    rig.ctx.state.site_banner = kBanner;
     rig.keys.Type(std::to_string(choice));
-    EXPECT_THROW(RunMainMenu(rig.watched, ShippedKinds()), ScriptExhausted) << choice;  // at the job's bar
+    EXPECT_THROW(RunMainMenu(rig.ctx, ShippedKinds()), ScriptExhausted) << choice;  // at the job's bar
 
     ASSERT_EQ(rig.watcher.pauses.size(), 1u) << choice;
     EXPECT_EQ(rig.watcher.pauses[0].seconds, 3) << choice;
@@ -174,11 +173,11 @@ TEST(MenuChoice, KeyTypedDuringTheHighlightIsTheJobsFirstKey) {
 
 TEST(MenuChoice, MenuIsDrawnAgainWhenTheJobReturns) {
   const ScreenModel drawn = MenuWaitingForAKey();
-  WatchedRig rig;
-  rig.watched.state.site_banner = kBanner;
+  TestRig rig;
+  rig.ctx.state.site_banner = kBanner;
   // Whole numbers; 5 (Menu) on the job's operation bar; then Quit.
   rig.keys.Type("1").Type("5").Type("5");
-  RunMainMenu(rig.watched, ShippedKinds());
+  RunMainMenu(rig.ctx, ShippedKinds());
   EXPECT_EQ(rig.clock.Elapsed(), 6);
   ASSERT_EQ(rig.watcher.pauses.size(), 2u);
   // The second highlight is drawn on a fresh menu: only line 5 differs.

@@ -1,11 +1,9 @@
 // Helpers for the front-screen and job-screen tests: colour rows as letters
 // (from support/screen_letters.h) so a row's colours read as one golden
-// string, whole-screen snapshots, and a keyboard wrapper that records the
-// screen at every pause.
+// string, whole-screen snapshots, rows built from placed texts.
 #ifndef DRILLSMITH_TESTS_SCREENS_SCREEN_CHECKS_H_
 #define DRILLSMITH_TESTS_SCREENS_SCREEN_CHECKS_H_
 
-#include <deque>
 #include <initializer_list>
 #include <ostream>
 #include <string>
@@ -15,7 +13,6 @@
 
 #include "shell/cp437.h"
 #include "shell/screen_model.h"
-#include "shell/services.h"
 #include "support/fakes.h"
 #include "support/screen_letters.h"
 
@@ -61,36 +58,6 @@ inline ScreenSnapshot Snapshot(const ScreenModel& screen) {
   shot.cursor_visible = screen.CursorVisible();
   return shot;
 }
-
-// Passes every wait through to the script and keeps a copy of the screen
-// as it was when each timed wait (a pause) began, with its length.
-class PauseWatcher : public KeySource {
- public:
-  PauseWatcher(KeySource& inner, const ScreenModel& screen) : inner_(inner), screen_(screen) {}
-
-  bool Wait(double seconds, std::deque<uint8_t>& queue) override {
-    if (seconds > 0) pauses.push_back({seconds, screen_});
-    return inner_.Wait(seconds, queue);
-  }
-
-  struct Pause {
-    double seconds;
-    ScreenModel screen;
-  };
-  std::vector<Pause> pauses;
-
- private:
-  KeySource& inner_;
-  const ScreenModel& screen_;
-};
-
-// A test rig whose keyboard goes through a PauseWatcher: run the program
-// on `watched` and read `watcher.pauses`.
-struct WatchedRig : testing::TestRig {
-  PauseWatcher watcher{keys, screen};
-  Keyboard watched_keyboard{watcher};
-  Context watched{screen, watched_keyboard, printer, clock, random, settings, files, ctx.state};
-};
 
 // A screen row as RowText shows it: UTF-8 texts placed at their columns
 // (counted in characters), spaces elsewhere, 80 columns in all.

@@ -102,6 +102,23 @@ void ScriptedRandom::Feed(std::vector<float> values) {
   for (float v : values) fed_.push_back(v);
 }
 
+bool PauseWatcher::Wait(double seconds, std::deque<uint8_t>& queue) {
+  if (seconds > 0) pauses.push_back({seconds, screen_});
+  return inner_.Wait(seconds, queue);
+}
+
+std::vector<std::string> PauseWatcher::Pause::Rows() const {
+  std::vector<std::string> rows;
+  for (int r = 1; r <= ScreenModel::kRows; ++r) rows.push_back(screen.RowText(r));
+  return rows;
+}
+
+std::vector<double> PauseWatcher::Lengths() const {
+  std::vector<double> lengths;
+  for (const Pause& p : pauses) lengths.push_back(p.seconds);
+  return lengths;
+}
+
 TestRig::TestRig() { InitProgramState(ctx.state); }
 
 std::vector<std::string> PrintedLines(const std::string& bytes) {

@@ -1,7 +1,8 @@
 // In-memory services for tests: a virtual clock that jumps while the program
-// waits, a keyboard fed by a script of timed key presses, a printer that
-// keeps its bytes (and can be told to fail), a random source that can be
-// fed exact values, and a rig that wires them into a Context.
+// waits, a keyboard fed by a script of timed key presses, a watcher that
+// keeps every pause with the screen it showed, a printer that keeps its
+// bytes (and can be told to fail), a random source that can be fed exact
+// values, and a rig that wires them into a Context.
 #ifndef DRILLSMITH_TESTS_SUPPORT_FAKES_H_
 #define DRILLSMITH_TESTS_SUPPORT_FAKES_H_
 
@@ -16,6 +17,7 @@
 
 #include "shell/context.h"
 #include "shell/random.h"
+#include "shell/screen_model.h"
 #include "shell/services.h"
 
 namespace drillsmith::testing {
@@ -117,19 +119,31 @@ class ScriptedRandom : public RandomSource {
   std::vector<uint32_t> seeds_;
 };
 
-// Records the length of every timed wait (the pauses) that reaches the
-// keyboard, passing everything through to the script.
-class PauseRecorder : public KeySource {
+// Passes every wait through to the script and keeps, for every timed wait
+// (a pause), its length and a copy of the screen as the pause began: a
+// test reads what showed during a pause (the answer key during its 12
+// seconds, before the last status line covers row 23) after the job has
+// run to its end.
+class PauseWatcher : public KeySource {
  public:
-  explicit PauseRecorder(KeySource& inner) : inner_(inner) {}
-  bool Wait(double seconds, std::deque<uint8_t>& queue) override {
-    if (seconds > 0) pauses.push_back(seconds);
-    return inner_.Wait(seconds, queue);
-  }
-  std::vector<double> pauses;
+  PauseWatcher(KeySource& inner, const ScreenModel& screen) : inner_(inner), screen_(screen) {}
+
+  bool Wait(double seconds, std::deque<uint8_t>& queue) override;
+
+  struct Pause {
+    double seconds;
+    ScreenModel screen;
+    // The screen's rows 1 to 25 as text, at indices 0 to 24.
+    std::vector<std::string> Rows() const;
+  };
+  std::vector<Pause> pauses;
+
+  // The length of each pause, in order.
+  std::vector<double> Lengths() const;
 
  private:
   KeySource& inner_;
+  const ScreenModel& screen_;
 };
 
 // Files held in memory by name, in a pretend directory that fault reports
@@ -161,6 +175,8 @@ class MemoryFileReader : public FileReader {
 };
 
 // All the fakes wired into a Context, with the program-wide values set.
+// The keyboard reads the script through `watcher`, so every pause of a run
+// on `ctx` is in `watcher.pauses`.
 struct TestRig {
   TestRig();
 
@@ -171,7 +187,8 @@ struct TestRig {
   Settings settings;
   MemoryFileReader files;
   ScreenModel screen;
-  Keyboard keyboard{keys};
+  PauseWatcher watcher{keys, screen};
+  Keyboard keyboard{watcher};
   Printer printer{printer_device};
   Context ctx{screen, keyboard, printer, clock, random, settings, files, {}};
 };

@@ -203,12 +203,8 @@ TEST(PageFrame, Pauses) {
   };
   for (const auto& c : kCases) {
     Sheet sheet(c.count);
-    testing::PauseRecorder recorder(sheet.rig.keys);
-    Keyboard keyboard(recorder);
-    Context ctx{sheet.rig.screen, keyboard, sheet.rig.printer, sheet.rig.clock,
-                sheet.rig.random, sheet.rig.settings, sheet.rig.files, sheet.rig.ctx.state};
-    PrintSheet(ctx, sheet.kind, sheet.job, c.plan);
-    EXPECT_EQ(recorder.pauses, c.pauses) << c.count;
+    PrintSheet(sheet.rig.ctx, sheet.kind, sheet.job, c.plan);
+    EXPECT_EQ(sheet.rig.watcher.Lengths(), c.pauses) << c.count;
   }
 }
 

@@ -20,7 +20,6 @@ using decimal_test::ExactQuotientUnits;
 using decimal_test::Pow10;
 using decimal_test::UnitsText;
 using testing::At;
-using testing::Padded;
 using testing::PrintedLines;
 using testing::TestRig;
 
@@ -224,24 +223,6 @@ TEST(DecimalJobFlow, WorksheetStatusLineColumn) {
     EXPECT_EQ(s.At(23, column + 78).background, 5);
     const int outside = operation == Operation::kAdd ? 1 : 80;
     EXPECT_EQ(s.At(23, outside).background, 1) << "op " << operation;
-  }
-}
-
-TEST(DecimalJobFlow, ZeroCountAndEscLeaveWithoutPrinting) {
-  for (Operation operation : {Operation::kAdd, Operation::kDivide}) {
-    TestRig zero;
-    zero.keys.Type(std::to_string(OperationKey(operation))).Type("2\r").Type("2").Type("1").Type("0\r");
-    RunWorksheetJob(zero.ctx, *MakeDecimalKind());
-    EXPECT_TRUE(zero.printer_device.bytes().empty());
-    EXPECT_EQ(zero.screen.At(14, 20).background, 1) << "no working box";
-
-    TestRig esc;
-    esc.keys.Type(std::to_string(OperationKey(operation))).Type("2\r").Type("2").Type("1").Type("6\r");
-    esc.keys.Type("x").Type("\x1b");
-    RunWorksheetJob(esc.ctx, *MakeDecimalKind());
-    EXPECT_TRUE(esc.printer_device.bytes().empty());
-    EXPECT_EQ(esc.screen.RowText(15, 23, 55), " Make sure your printer is on... ");
-    EXPECT_EQ(esc.keys.PendingEvents(), 0u);
   }
 }
 

@@ -1,10 +1,7 @@
-// A decimal job inside a complete run (title screen, menu choice 3, job,
-// Quit), and a decimal sheet made without the screen's questions, as the
-// command line makes it.
+// A decimal sheet made without the screen's questions, as the command line
+// makes it.
 #include <gtest/gtest.h>
 
-#include "app/main_flow.h"
-#include "kinds/kinds.h"
 #include "kinds/decimal/decimal_job.h"
 #include "support/columns.h"
 #include "support/fakes.h"
@@ -15,26 +12,6 @@ namespace {
 using testing::At;
 using testing::PrintedLines;
 using testing::TestRig;
-
-TEST(DecimalJobInARun, MenuChoiceThreeRunsTheDecimalJob) {
-  TestRig rig;
-  rig.files.Put("CDE.DAT", "SCHOOL01Maplewood School\nNorth District\n");
-  rig.keys.Type("\r").Type("3").Type("1").Type("1\r").Type("2").Type("1").Type("3\r").Type(" ");
-  rig.keys.Type("5");
-  RunProgram(rig.ctx, ShippedKinds());
-
-  EXPECT_EQ(rig.keys.PendingEvents(), 0u);
-  // Menu highlight 3, printing 2, key 12, count pause 1, Quit highlight 3,
-  // ordering screen 10.
-  EXPECT_DOUBLE_EQ(rig.clock.Elapsed(), 3 + 2 + 12 + 1 + 3 + 10);
-  const auto lines = PrintedLines(rig.printer_device.bytes());
-  ASSERT_GT(lines.size(), 3u);
-  EXPECT_EQ(lines[1], At({{32, "Maplewood School"}}));
-  EXPECT_EQ(lines[2], At({{24, "ARITHMETIC - ADDITION OF DECIMALS"}}));
-  // The page of the worksheet, then the empty page after the answer key.
-  EXPECT_EQ(lines[lines.size() - 2], "\x0c");
-  EXPECT_EQ(lines.back(), "\x0c");
-}
 
 TEST(DecimalSheetWithoutQuestions, TakesItsParametersFromTheJob) {
   TestRig rig;

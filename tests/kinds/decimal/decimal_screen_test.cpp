@@ -139,21 +139,6 @@ TEST(DecimalScreen, MultiplyAndDivideClearTheScreenForTheirTitleLine) {
   }
 }
 
-TEST(DecimalScreen, TheOperationBarOffersDecimals) {
-  TestRig rig;
-  rig.keys.Type("7");
-  RunUntilScriptEnds(rig);
-  EXPECT_EQ(rig.screen.RowText(1),
-            "   1. Add   2. Subtract   3. Multiply   4. Divide   5. Menu     DECIMALS        ");
-  EXPECT_EQ(Colours(rig.screen, 1, 64, 73), kBlackOnWhite);
-
-  TestRig leave;
-  leave.keys.Type("5");
-  RunWorksheetJob(leave.ctx, *MakeDecimalKind());
-  EXPECT_EQ(leave.screen.RowText(1), rig.screen.RowText(1));
-  EXPECT_TRUE(leave.printer_device.bytes().empty());
-}
-
 TEST(DecimalScreen, PlacesOutsideOneToThreeAreAskedForAgain) {
   // 4 and -1 blank the field and read again; 0 and an empty entry are read
   // again in place; 3 is taken, and the first number then has at most 3

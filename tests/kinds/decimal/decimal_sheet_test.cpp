@@ -20,18 +20,10 @@ using decimal_test::EntryDraw;
 using decimal_test::IndexDraw;
 using decimal_test::PoolDraws;
 using testing::At;
-using testing::PauseRecorder;
 using testing::PrintedLines;
 using testing::TestRig;
 
 constexpr char kBanner[] = "Maplewood School";
-
-// A test rig whose keyboard records the pauses.
-struct RecordedRig : TestRig {
-  PauseRecorder recorder{keys};
-  Keyboard recorded_keyboard{recorder};
-  Context rctx{screen, recorded_keyboard, printer, clock, random, settings, files, ctx.state};
-};
 
 // Problem k takes pool entries k; each entry is in place units.
 struct KnownProblem {
@@ -41,7 +33,7 @@ struct KnownProblem {
 // A sheet of known problems made and printed by the decimal kind.
 struct KnownSheet {
   KnownSheet(Operation operation, int places, int d1, int d2) {
-    rig.rctx.state.site_banner = kBanner;
+    rig.ctx.state.site_banner = kBanner;
     job.operation = operation;
     job.decimal_places = static_cast<int16_t>(places);
     job.first_digits = static_cast<int16_t>(d1);
@@ -75,16 +67,16 @@ struct KnownSheet {
       draws.insert(draws.end(), extra[k].begin(), extra[k].end());
     }
     rig.random.Feed(draws);
-    MakeProblems(rig.rctx, *kind, job);
+    MakeProblems(rig.ctx, *kind, job);
     EXPECT_EQ(rig.random.fed_left(), 0u) << "every problem took its draws and no others";
   }
 
   std::vector<std::string> Print() {
-    PrintSheet(rig.rctx, *kind, job, kind->Plan(job.operation));
+    PrintSheet(rig.ctx, *kind, job, kind->Plan(job.operation));
     return PrintedLines(rig.printer_device.bytes());
   }
 
-  RecordedRig rig;
+  TestRig rig;
   std::unique_ptr<WorksheetKind> kind = MakeDecimalKind();
   Job job;
 };
@@ -171,7 +163,7 @@ TEST(DecimalSheet, AddPageAsPrinted) {
   EXPECT_EQ(s.At(16, 7).foreground, 0);
   EXPECT_EQ(s.At(16, 7).background, 7);
   EXPECT_FALSE(s.At(16, 7).blink);
-  EXPECT_EQ(sheet.rig.recorder.pauses, (std::vector<double>{9, 12, 4}));
+  EXPECT_EQ(sheet.rig.watcher.Lengths(), (std::vector<double>{9, 12, 4}));
 }
 
 TEST(DecimalSheet, MultiplyPageAsPrinted) {
@@ -229,7 +221,7 @@ TEST(DecimalSheet, MultiplyPageAsPrinted) {
                                                {63, "      220.00"}})));
   EXPECT_EQ(s.At(16, 7).foreground, 0);
   EXPECT_EQ(s.At(16, 7).background, 7);
-  EXPECT_EQ(sheet.rig.recorder.pauses, (std::vector<double>{9, 12, 4}));
+  EXPECT_EQ(sheet.rig.watcher.Lengths(), (std::vector<double>{9, 12, 4}));
 }
 
 TEST(DecimalSheet, DivisionRowsWithOnePlace) {
@@ -259,7 +251,7 @@ TEST(DecimalSheet, DivisionRowsWithOnePlace) {
                                                {57, "3."},
                                                {63, "        0.13"}})));
   EXPECT_EQ(s.RowText(20), testing::Padded("SHEET # 417 - 1 "));
-  EXPECT_EQ(sheet.rig.recorder.pauses, (std::vector<double>{12, 2, 12, 1}));
+  EXPECT_EQ(sheet.rig.watcher.Lengths(), (std::vector<double>{12, 2, 12, 1}));
 }
 
 // 99 divisions with 3 places: dividends k + 100.5 and divisors cycling
@@ -316,7 +308,7 @@ TEST(DecimalSheet, NinetyNineDivisionsAsPrinted) {
     EXPECT_TRUE(s.At(22, c).blink) << c;
   }
   // Two pauses after the worksheet; the key's 12 seconds and the pause by count.
-  EXPECT_EQ(sheet.rig.recorder.pauses, (std::vector<double>{12, 79, 12, 41}));
+  EXPECT_EQ(sheet.rig.watcher.Lengths(), (std::vector<double>{12, 79, 12, 41}));
 }
 
 }  // namespace

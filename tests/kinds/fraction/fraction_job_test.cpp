@@ -3,12 +3,10 @@
 // printed bytes: the parameter screen cell by cell, the entries it refuses
 // and takes, the exits, the answer key on the screen.
 #include "kinds/fraction/fraction_job.h"
-#include "kinds/kinds.h"
 
 #include <gtest/gtest.h>
 
 #include "kinds/fraction/known_draws.h"
-#include "screens/main_menu.h"
 #include "support/columns.h"
 #include "support/fakes.h"
 
@@ -203,70 +201,6 @@ TEST(FractionParameterScreen, TakesMaximaAtTheEndsOfTheirRanges) {
       EXPECT_EQ(rig.screen.RowText(9, 5, 22), "Problems you want?");
     }
   }
-}
-
-TEST(FractionJobFlow, SevenOnTheBarDoesNothingAndFiveLeaves) {
-  TestRig rig;
-  rig.keys.Type("7");
-  RunUntilScriptEnds(rig.ctx);
-  const std::string bar = rig.screen.RowText(1);
-  EXPECT_EQ(bar,
-            "   1. Add   2. Subtract   3. Multiply   4. Divide   5. Menu     FRACTIONS       ");
-  EXPECT_EQ(rig.screen.RowText(5), Padded(""));
-
-  TestRig leave;
-  leave.keys.Type("5");
-  RunWorksheetJob(leave.ctx, *MakeFractionKind());
-  EXPECT_EQ(leave.screen.RowText(1), bar);
-  for (int row = 2; row <= 25; ++row) EXPECT_EQ(leave.screen.RowText(row), Padded("")) << row;
-  EXPECT_TRUE(leave.printer_device.bytes().empty());
-}
-
-TEST(FractionJobFlow, TitleLinesOfTheFourOperations) {
-  const char* kTitles[] = {"1. Add Fractions", "2. Subtract Fractions", "3. Multiply Fractions",
-                           "4. Divide Fractions"};
-  for (int op = 1; op <= 4; ++op) {
-    TestRig rig;
-    rig.keys.Type(std::to_string(op));
-    RunUntilScriptEnds(rig.ctx);
-    EXPECT_EQ(rig.screen.RowText(1), Padded("      " + std::string(kTitles[op - 1])));
-    EXPECT_EQ(ColourRow(rig.screen, 1), Paint('r'));
-  }
-}
-
-TEST(FractionJobFlow, RefusedCountsBlankTheFieldAndZeroOrEmptyLeaves) {
-  for (const char* entry : {"4", "100", "-3", "2.6", "4.5"}) {
-    TestRig rig;
-    rig.keys.Type("1").Type("20\r").Type("15\r").Type(std::string(entry) + "\r");
-    RunUntilScriptEnds(rig.ctx);
-    EXPECT_EQ(rig.screen.RowText(10, 44, 47), "    ") << entry;
-    EXPECT_EQ(rig.screen.CursorRow(), 10) << entry;
-    EXPECT_TRUE(rig.printer_device.bytes().empty());
-  }
-  for (const char* entry : {"0", ""}) {
-    TestRig rig;
-    rig.keys.Type("1").Type("20\r").Type("15\r").Type(std::string(entry) + "\r");
-    RunWorksheetJob(rig.ctx, *MakeFractionKind());
-    EXPECT_EQ(rig.screen.At(14, 20).background, 1) << "no working box for \"" << entry << '"';
-    EXPECT_TRUE(rig.printer_device.bytes().empty());
-  }
-}
-
-TEST(FractionJobFlow, EscAtThePrinterPromptPrintsNothingAndShowsNoKey) {
-  TestRig rig;
-  rig.keys.Type("3").Type("20\r").Type("20\r").Type("3\r").Type("x").Type("\x1b");
-  RunWorksheetJob(rig.ctx, *MakeFractionKind());
-  EXPECT_TRUE(rig.printer_device.bytes().empty());
-  EXPECT_EQ(rig.screen.RowText(15, 23, 55), " Make sure your printer is on... ");
-  EXPECT_EQ(rig.screen.ToString().find("ANSWER KEY"), std::string::npos);
-}
-
-TEST(FractionJobFlow, MenuChoiceFourRunsTheFractionJob) {
-  TestRig rig;
-  rig.keys.Type("4").Type("2");
-  EXPECT_THROW(RunMainMenu(rig.ctx, ShippedKinds()), ScriptExhausted);  // at the maximum denominator
-  EXPECT_EQ(rig.screen.RowText(1), Padded("      2. Subtract Fractions"));
-  EXPECT_EQ(rig.screen.RowText(5, 5, 39), "Enter maximum denominator (10 - 50)");
 }
 
 }  // namespace

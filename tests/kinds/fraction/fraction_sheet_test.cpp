@@ -19,7 +19,6 @@ namespace {
 using fraction_test::DrawnProblem;
 using fraction_test::JobDraws;
 using testing::At;
-using testing::PauseRecorder;
 using testing::TestRig;
 
 constexpr char kDateLine[] =
@@ -130,15 +129,11 @@ class FractionSheet : public ::testing::TestWithParam<SheetCase> {};
 TEST_P(FractionSheet, PrintsEveryByteAsLaidOut) {
   const SheetCase& c = GetParam();
   TestRig rig;
-  PauseRecorder recorder{rig.keys};
-  Keyboard keyboard{recorder};
-  Context ctx{rig.screen, keyboard,     rig.printer,  rig.clock,
-              rig.random, rig.settings, rig.files, rig.ctx.state};
-  ctx.state.site_banner = "Maplewood School";
+  rig.ctx.state.site_banner = "Maplewood School";
   rig.random.Feed(JobDraws(417, KnownProblems(c.count)));
   rig.keys.Type(c.operation_key).Type("50\r").Type("50\r").Type(std::to_string(c.count) + "\r");
   rig.keys.Type(" ");
-  RunWorksheetJob(ctx, *MakeFractionKind());
+  RunWorksheetJob(rig.ctx, *MakeFractionKind());
 
   EXPECT_EQ(rig.random.fed_left(), 0u) << "every draw of the job was a known one";
   const std::string& bytes = rig.printer_device.bytes();
@@ -147,7 +142,7 @@ TEST_P(FractionSheet, PrintsEveryByteAsLaidOut) {
   EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\x12'), 1);
   ASSERT_EQ(rig.printer_device.jobs().size(), 1u);
   EXPECT_EQ(rig.printer_device.jobs()[0].end, bytes.size());
-  EXPECT_EQ(recorder.pauses, c.pauses);
+  EXPECT_EQ(rig.watcher.Lengths(), c.pauses);
 }
 
 // 15: one page, one eject, no continuation. 18: page 2 with its heading

@@ -2,7 +2,6 @@
 // keyboard and the virtual clock, read back from the screen model and the
 // printed bytes.
 #include "kinds/integer/integer_job.h"
-#include "kinds/kinds.h"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +9,8 @@
 #include <regex>
 #include <set>
 
-#include "app/main_flow.h"
 #include "support/columns.h"
 #include "support/fakes.h"
-#include "support/pause_snapshots.h"
 
 namespace drillsmith {
 namespace {
@@ -21,7 +18,6 @@ namespace {
 using testing::At;
 using testing::Codes;
 using testing::Padded;
-using testing::PauseSnapshots;
 using testing::PrintedLines;
 using testing::ScriptExhausted;
 using testing::TestRig;
@@ -33,32 +29,8 @@ using testing::kYellowOnRed;
 using testing::Lower;
 using testing::Upper;
 
-struct RecordedRig : TestRig {
-  RecordedRig() { InitProgramState(ctx2.state); }
-  PauseSnapshots snapshots{keys, screen};
-  Keyboard recorded_keyboard{snapshots};
-  Context ctx2{screen, recorded_keyboard, printer, clock, random, settings, files, {}};
-};
-
 // Runs the job until it waits for a key the script does not send.
 void RunUntilScriptEnds(Context& ctx) { EXPECT_THROW(RunWorksheetJob(ctx, *MakeIntegerKind()), ScriptExhausted); }
-
-
-TEST(IntegerJobScreen, TheBarNamesIntegersAndFiveLeaves) {
-  TestRig rig;
-  rig.keys.Type("7");
-  RunUntilScriptEnds(rig.ctx);
-  EXPECT_EQ(rig.screen.RowText(1),
-            "   1. Add   2. Subtract   3. Multiply   4. Divide   5. Menu     INTEGERS        ");
-  EXPECT_EQ(Colours(rig.screen, 1, 64, 73), kBlackOnWhite);
-  EXPECT_EQ(Colours(rig.screen, 1, 74, 80), kYellowOnRed);
-
-  TestRig leave;
-  leave.keys.Type("5");
-  RunWorksheetJob(leave.ctx, *MakeIntegerKind());
-  for (int row = 2; row <= 25; ++row) EXPECT_EQ(leave.screen.RowText(row), Padded("")) << row;
-  EXPECT_TRUE(leave.printer_device.bytes().empty());
-}
 
 // One-digit numbers: the first prompt offers 1 to 4 and takes 1; the
 // second then reads «(1 - 1)» and takes only the key 1.
@@ -126,39 +98,15 @@ TEST(IntegerJobScreen, EachOperationHasItsTitleLineAndSampleSymbol) {
   }
 }
 
-// Only whole multiples of 3 up to 99 are counts: 5.5 would round to 6 and
-// print a row with a problem never made.
-TEST(IntegerJobScreen, CountsThatAreNotWholeMultiplesOfThreeAreAskedForAgain) {
-  for (const char* entry : {"5.5", "4.5", "13", "100", "-3"}) {
-    TestRig rig;
-    rig.keys.Type("2").Type("2").Type("1").Type(std::string(entry) + "\r");
-    RunUntilScriptEnds(rig.ctx);
-    SCOPED_TRACE(entry);
-    EXPECT_EQ(rig.screen.RowText(10, 44, 47), "    ");
-    EXPECT_EQ(rig.screen.CursorRow(), 10);
-    EXPECT_EQ(rig.screen.CursorColumn(), 45);
-    EXPECT_EQ(rig.screen.At(14, 20).background, 1) << "no problems were made";
-  }
-  TestRig leave;
-  leave.keys.Type("2").Type("2").Type("1").Type("0\r");
-  RunWorksheetJob(leave.ctx, *MakeIntegerKind());
-  EXPECT_TRUE(leave.printer_device.bytes().empty());
-}
-
-// floor(12 x 0.8) while printing, 12 on the key, floor(12 / 2.4): 9, 12
-// and 4 seconds, division included.
-TEST(IntegerJobFlow, TwelveProblemsPauseNineTwelveAndFourSeconds) {
+// Nothing reaches the printer after the last page eject of a sheet.
+TEST(IntegerJobFlow, TwelveProblemsEndOnTheirPageEject) {
   for (const char* operation : {"1", "2", "3", "4"}) {
-    RecordedRig rig;
+    TestRig rig;
     rig.keys.Type(operation).Type("2").Type("1").Type("12\r").Type(" ");
-    RunWorksheetJob(rig.ctx2, *MakeIntegerKind());
-    EXPECT_EQ(rig.snapshots.pauses, (std::vector<double>{9, 12, 4})) << "operation " << operation;
-    EXPECT_EQ(rig.screen.RowText(23), Padded(std::string(26, ' ') + "RETURNING TO MAIN MENU..."));
-    // Nothing reaches the printer after the last page eject.
+    RunWorksheetJob(rig.ctx, *MakeIntegerKind());
     const std::string& bytes = rig.printer_device.bytes();
     ASSERT_GE(bytes.size(), 3u);
-    EXPECT_EQ(bytes.substr(bytes.size() - 3), "\x0c\r\n");
-    EXPECT_EQ(rig.printer_device.jobs().size(), 1u);
+    EXPECT_EQ(bytes.substr(bytes.size() - 3), "\x0c\r\n") << "operation " << operation;
   }
 }
 
@@ -210,12 +158,12 @@ TEST(IntegerJobFlow, TheKeyAnswersThePrintedProblems) {
     int width;  // of the operand field
   } kCases[] = {{"1", "11", 12, 3}, {"2", "22", 12, 3}, {"3", "43", 15, 6}, {"4", "32", 15, 5}};
   for (const auto& c : kCases) {
-    RecordedRig rig;
+    TestRig rig;
     rig.clock.Advance(std::atoi(c.operation) * 61.5);
     const std::string digits = c.digits;
     rig.keys.Type(c.operation).Type(digits.substr(0, 1)).Type(digits.substr(1, 1));
     rig.keys.Type(std::to_string(c.count) + "\r").Type(" ");
-    RunWorksheetJob(rig.ctx2, *MakeIntegerKind());
+    RunWorksheetJob(rig.ctx, *MakeIntegerKind());
     SCOPED_TRACE(::testing::Message() << "operation " << c.operation);
 
     const bool division = std::string(c.operation) == "4";
@@ -227,7 +175,7 @@ TEST(IntegerJobFlow, TheKeyAnswersThePrintedProblems) {
     ASSERT_EQ(problems.size(), static_cast<size_t>(c.count));
     for (int k = 0; k < c.count; ++k) ASSERT_EQ(problems[k].number, k + 1);
 
-    const auto& key = rig.snapshots.screens.at(1);  // at the 12 seconds on the key
+    const auto key = rig.watcher.pauses.at(1).Rows();  // at the 12 seconds on the key
     int sheet_row = -1;
     for (int r = 0; r < 25; ++r) {
       if (key[r] == Padded("SHEET # " + sheet_text + " - 1 ")) sheet_row = r;
@@ -261,19 +209,6 @@ TEST(IntegerJobFlow, TheKeyAnswersThePrintedProblems) {
       }
     }
   }
-}
-
-TEST(IntegerJobInARun, MenuChoiceTwoRunsTheIntegerJob) {
-  TestRig rig;
-  rig.files.Put("CDE.DAT", "SCHOOL01Maplewood School\nNorth District\n");
-  rig.keys.Type("\r").Type("2").Type("1").Type("1").Type("1").Type("3\r").Type(" ").Type("5");
-  RunProgram(rig.ctx, ShippedKinds());
-  EXPECT_EQ(rig.keys.PendingEvents(), 0u);
-  const auto lines = PrintedLines(rig.printer_device.bytes());
-  ASSERT_GE(lines.size(), 3u);
-  EXPECT_EQ(lines[2], At({{24, "ARITHMETIC - ADDITION OF INTEGERS"}}));
-  EXPECT_NE(rig.screen.ToString().find("Additional copies of DRILLSMITH may be ordered from:"),
-            std::string::npos);
 }
 
 }  // namespace

@@ -11,7 +11,6 @@
 #include "kinds/integer/integer_job.h"
 #include "support/columns.h"
 #include "support/fakes.h"
-#include "support/pause_snapshots.h"
 #include "worksheet/job.h"
 
 namespace drillsmith {
@@ -19,18 +18,11 @@ namespace {
 
 using testing::At;
 using testing::Padded;
-using testing::PauseSnapshots;
 using testing::PrintedLines;
 using testing::TestRig;
 
 struct SheetRig : TestRig {
-  SheetRig() {
-    InitProgramState(sheet_ctx.state);
-    sheet_ctx.state.site_banner = "Maplewood School";
-  }
-  PauseSnapshots snapshots{keys, screen};
-  Keyboard sheet_keyboard{snapshots};
-  Context sheet_ctx{screen, sheet_keyboard, printer, clock, random, settings, files, {}};
+  SheetRig() { ctx.state.site_banner = "Maplewood School"; }
 
   // Makes and prints one sheet of the integer kind.
   void Make(Operation operation, int d1, int d2, int count) {
@@ -39,10 +31,10 @@ struct SheetRig : TestRig {
     job.second_digits = static_cast<int16_t>(d2);
     job.problem_count = static_cast<float>(count);
     const auto kind = MakeIntegerKind();
-    MakeSheet(sheet_ctx, *kind, job);
+    MakeSheet(ctx, *kind, job);
   }
   // The screen while the answer key shows (the 12-second pause).
-  const std::vector<std::string>& KeyScreen() const { return snapshots.screens.at(1); }
+  std::vector<std::string> KeyScreen() const { return watcher.pauses.at(1).Rows(); }
 
   Job job;
 };
@@ -163,7 +155,7 @@ TEST(IntegerSheet, AnAdditionPageWithOneDigitNumbers) {
   EXPECT_EQ(PrintedLines(rig.printer_device.bytes()), expected);
 
   // The key: heading, then one line per row with no empty line between.
-  const auto& key = rig.KeyScreen();
+  const auto key = rig.KeyScreen();
   EXPECT_EQ(key[15], Padded(At({{24, "ANSWER KEY - ADDITION OF INTEGERS"}})));
   EXPECT_EQ(key[17], Padded("SHEET #  417 - 1 "));
   EXPECT_EQ(key[18], Padded(""));
@@ -200,7 +192,7 @@ TEST(IntegerSheet, AnAdditionPageWithFourDigitNumbers) {
   expected.push_back("\x0c");
   EXPECT_EQ(PrintedLines(rig.printer_device.bytes()), expected);
 
-  const auto& key = rig.KeyScreen();
+  const auto key = rig.KeyScreen();
   const std::vector<std::string> answers = {
       KeyRow(1, "  5,478", "      0", "     -5"),
       KeyRow(4, "      1", "   -996", "  4,444"),
@@ -235,7 +227,7 @@ TEST(IntegerSheet, ADivisionPageWithOneDigitNumbers) {
   expected.push_back("\x0c");
   EXPECT_EQ(PrintedLines(rig.printer_device.bytes()), expected);
 
-  const auto& key = rig.KeyScreen();
+  const auto key = rig.KeyScreen();
   EXPECT_EQ(key[11], Padded(At({{24, "ANSWER KEY - DIVISION OF INTEGERS"}})));
   EXPECT_EQ(key[13], Padded("SHEET #  417 - 1 "));
   const std::vector<std::string> answers = {
@@ -274,7 +266,7 @@ TEST(IntegerSheet, ADivisionPageWithFourDigitNumbers) {
   expected.push_back("\x0c");
   EXPECT_EQ(PrintedLines(rig.printer_device.bytes()), expected);
 
-  const auto& key = rig.KeyScreen();
+  const auto key = rig.KeyScreen();
   const std::vector<std::string> answers = {
       DivisionKeyRow(1, "      3; R = 2 ", "     -3; R =-2 ", "     -3; R = 2 "),
       DivisionKeyRow(4, "      3; R =-2 ", "      0; R = 3 ", "      0; R =-9998 "),
@@ -332,7 +324,7 @@ TEST(IntegerSheet, NinetyNineProblemsMakeNinePages) {
             << pages[p][0];
       }
     }
-    EXPECT_EQ(rig.snapshots.pauses, (std::vector<double>{79, 12, 41}));
+    EXPECT_EQ(rig.watcher.Lengths(), (std::vector<double>{79, 12, 41}));
   }
 }
 

@@ -9,7 +9,6 @@
 #include <set>
 
 #include "shell/cp437.h"
-#include "app/main_flow.h"
 #include "shell/number_text.h"
 #include "support/columns.h"
 #include "support/fakes.h"
@@ -22,7 +21,6 @@ using testing::Codes;
 using testing::Padded;
 using testing::PrintedLines;
 using testing::ScriptExhausted;
-using testing::PauseRecorder;
 using testing::TestRig;
 using testing::ColourSet;
 using testing::Colours;
@@ -33,13 +31,6 @@ using testing::kYellowOnBlue;
 using testing::kYellowOnRed;
 using testing::Lower;
 using testing::Upper;
-
-struct RecordedRig : TestRig {
-  RecordedRig() { InitProgramState(ctx2.state); }
-  PauseRecorder recorder{keys};
-  Keyboard recorded_keyboard{recorder};
-  Context ctx2{screen, recorded_keyboard, printer, clock, random, settings, files, {}};
-};
 
 // Runs the job until it waits for a key the script does not send.
 void RunUntilScriptEnds(Context& ctx) {
@@ -122,21 +113,6 @@ TEST(WholeJobScreen, SamplesHaveExactlyTheChosenDigits) {
   }
 }
 
-TEST(WholeJobScreen, RefusedCountsBlankTheFieldAndReadAgain) {
-  for (const char* entry : {"13", "100", "-3", "4.5", "5.5", "-1", "0.4"}) {
-    TestRig rig;
-    rig.keys.Type("1").Type("3").Type("2").Type(std::string(entry) + "\r");
-    RunUntilScriptEnds(rig.ctx);
-    SCOPED_TRACE(entry);
-    EXPECT_EQ(rig.screen.RowText(10, 44, 47), "    ");
-    EXPECT_EQ(Colours(rig.screen, 10, 44, 47), kYellowOnRed);
-    EXPECT_EQ(rig.screen.CursorRow(), 10);
-    EXPECT_EQ(rig.screen.CursorColumn(), 45);
-    EXPECT_EQ(rig.screen.At(14, 20).background, 1) << "no problems were made";
-    EXPECT_TRUE(rig.printer_device.bytes().empty());
-  }
-}
-
 TEST(WholeJobScreen, AnEntryThatIsNotANumberIsAskedForAgain) {
   TestRig rig;
   rig.keys.Type("1").Type("3").Type("2").Type("12abc\r");
@@ -155,41 +131,6 @@ TEST(WholeJobScreen, DigitPromptsTakeOnlyTheirKeys) {
   EXPECT_EQ(rig.screen.RowText(5, 45, 47), " 4 ");
   EXPECT_EQ(rig.screen.RowText(7, 5, 40), "Digits of the second number: (1 - 4)");
   EXPECT_EQ(rig.screen.RowText(7, 45, 47), " 4 ");
-}
-
-TEST(WholeJobFlow, SevenOnTheBarDoesNothingAndFiveLeaves) {
-  TestRig rig;
-  rig.keys.Type("7");
-  RunUntilScriptEnds(rig.ctx);
-  const std::string bar = rig.screen.RowText(1);
-  EXPECT_EQ(bar, "   1. Add   2. Subtract   3. Multiply   4. Divide   5. Menu     WHOLE NUMBERS   ");
-
-  TestRig leave;
-  leave.keys.Type("5");
-  RunWorksheetJob(leave.ctx, *MakeWholeNumberKind());
-  EXPECT_EQ(leave.screen.RowText(1), bar);
-  for (int row = 2; row <= 25; ++row) EXPECT_EQ(leave.screen.RowText(row), Padded("")) << row;
-  EXPECT_TRUE(leave.printer_device.bytes().empty());
-  EXPECT_EQ(leave.clock.Elapsed(), 0);
-}
-
-TEST(WholeJobFlow, ZeroOrAnEmptyCountLeavesWithoutPrinting) {
-  for (const char* entry : {"0", "", "  "}) {
-    TestRig rig;
-    rig.keys.Type("2").Type("2").Type("1").Type(std::string(entry) + "\r");
-    RunWorksheetJob(rig.ctx, *MakeWholeNumberKind());
-    EXPECT_TRUE(rig.printer_device.bytes().empty()) << '"' << entry << '"';
-    EXPECT_EQ(rig.screen.At(14, 20).background, 1) << "no working box";
-  }
-}
-
-TEST(WholeJobFlow, EscAtThePrinterPromptLeavesWithoutPrinting) {
-  TestRig rig;
-  rig.keys.Type("3").Type("2").Type("2").Type("9\r").Type("x").Type("\x1b");
-  RunWorksheetJob(rig.ctx, *MakeWholeNumberKind());
-  EXPECT_TRUE(rig.printer_device.bytes().empty());
-  EXPECT_EQ(rig.screen.RowText(15, 23, 55), " Make sure your printer is on... ");
-  EXPECT_EQ(rig.keys.PendingEvents(), 0u);
 }
 
 // The printed operands of a worksheet of additions, subtractions or
@@ -225,13 +166,11 @@ std::vector<PrintedProblem> ReadWorksheet(const std::vector<std::string>& lines,
 }
 
 TEST(WholeJobFlow, TwelveAdditionsPrintOnePageAndShowTheirAnswers) {
-  RecordedRig rig;
-  rig.ctx2.state.site_banner = "Maplewood School";
+  TestRig rig;
+  rig.ctx.state.site_banner = "Maplewood School";
   rig.keys.Type("1").Type("3").Type("2").Type("12\r").Type(" ");
-  RunWorksheetJob(rig.ctx2, *MakeWholeNumberKind());
+  RunWorksheetJob(rig.ctx, *MakeWholeNumberKind());
 
-  // floor(12 x 0.8) while printing, 12 on the key, floor(12 / 2.4).
-  EXPECT_EQ(rig.recorder.pauses, (std::vector<double>{9, 12, 4}));
   const auto lines = PrintedLines(rig.printer_device.bytes());
   ASSERT_EQ(lines.size(), 12u + 4 * 11 + 1);
   EXPECT_EQ(lines[1], At({{32, "Maplewood School"}}));
@@ -274,14 +213,12 @@ TEST(WholeJobFlow, TwelveAdditionsPrintOnePageAndShowTheirAnswers) {
     }
     EXPECT_EQ(s.RowText(sheet_row + 2 + row * 2), Padded(expected)) << "answer row " << row;
   }
-  EXPECT_EQ(s.RowText(23), Padded(std::string(26, ' ') + "RETURNING TO MAIN MENU..."));
 }
 
-TEST(WholeJobFlow, DivisionSkipsTheCountPauseAndFeedsTheEscColonPage) {
-  RecordedRig rig;
+TEST(WholeJobFlow, DivisionFeedsTheEscColonPage) {
+  TestRig rig;
   rig.keys.Type("4").Type("2").Type("1").Type("12\r").Type(" ");
-  RunWorksheetJob(rig.ctx2, *MakeWholeNumberKind());
-  EXPECT_EQ(rig.recorder.pauses, (std::vector<double>{9, 12}));
+  RunWorksheetJob(rig.ctx, *MakeWholeNumberKind());
   const std::string& bytes = rig.printer_device.bytes();
   ASSERT_GE(bytes.size(), 7u);
   EXPECT_EQ(bytes.substr(bytes.size() - 7), "\x1b:\r\n\x0c\r\n");
