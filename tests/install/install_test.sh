@@ -192,8 +192,8 @@ complete_line() {
         . "$bash_completion"
         __load_completion drillsmith || { echo "bash-completion did not load it"; exit 1; }
       fi
-      spec=$(complete -p drillsmith) || exit 1
-      [ "$spec" = "complete -F _drillsmith drillsmith" ] || { echo "spec: $spec"; exit 1; }
+      registered=$(complete -p drillsmith) || exit 1
+      [ "$registered" = "complete -F _drillsmith drillsmith" ] || { echo "registered: $registered"; exit 1; }
       read -ra COMP_WORDS <<<"$line"
       [[ $line == *" " ]] && COMP_WORDS+=("")
       COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
