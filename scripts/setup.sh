@@ -10,8 +10,10 @@ packages=(g++ cmake make pkg-config libncurses-dev libtomlplusplus-dev libgtest-
 if [ "${1:-}" = "--tests" ]; then
   # tmux drives the program in a real terminal; poppler-utils reads PDFs
   # back; CUPS with its PDF printer is a real print queue; the benchmarks
-  # are built so that they keep compiling.
-  packages+=(tmux poppler-utils cups cups-bsd printer-driver-cups-pdf libbenchmark-dev)
+  # are built so that they keep compiling; dpkg-dev, lintian, groff-base,
+  # man-db and bash-completion build, check and unpack the Debian package.
+  packages+=(tmux poppler-utils cups cups-bsd printer-driver-cups-pdf libbenchmark-dev
+             dpkg-dev lintian groff-base man-db bash-completion)
 fi
 
 missing=()
