@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <functional>
 #include <set>
@@ -13,6 +14,7 @@
 #include "kinds/fraction/fraction_job.h"
 #include "kinds/integer/integer_job.h"
 #include "kinds/whole/whole_job.h"
+#include "support/fake_kind.h"
 #include "support/fakes.h"
 
 namespace drillsmith {
@@ -229,6 +231,39 @@ TEST(Make, TheKeyOnPaperIsTheKeyOnTheScreen) {
   bool shown = false;
   for (int r = 1; r <= 22; ++r) shown = shown || rig.screen.RowText(r) == last_row;
   EXPECT_TRUE(shown) << rig.screen.ToString();
+}
+
+// A kind added to the registry is a kind of make: its slug is taken, its
+// form's ranges and defaults are checked and shown, and its rows print
+// through the same page frame.
+TEST(Make, AKindAddedToTheRegistryIsMadeLikeTheOthers) {
+  KindRegistry kinds = ShippedKinds();
+  kinds.Add(" 5.        Fakes         ",
+            [] { return std::make_unique<testing::FakeKind>(); });
+
+  EXPECT_NE(MakeUsage(kinds).find("  KIND       whole, integer, decimal, fraction or fake\n"),
+            std::string::npos);
+  EXPECT_NE(MakeUsage(kinds).find("fake 2-4 [2 1]"), std::string::npos) << MakeUsage(kinds);
+  EXPECT_EQ(ParseMakeArguments(Words("fake add --digits 5 1"), kinds).error,
+            "--digits: the first number's digits must be 2 to 4 (got 5)");
+  EXPECT_EQ(ParseMakeArguments(Words("fake add"), ShippedKinds()).error,
+            "unknown kind \"fake\": choose whole, integer, decimal or fraction");
+
+  const MakeParse parse = ParseMakeArguments(Words("fake add --count 6 --seed 5"), kinds);
+  ASSERT_TRUE(parse.request) << parse.error;
+  EXPECT_EQ(parse.request->first_digits, 2);
+  EXPECT_EQ(parse.request->second_digits, 1);
+  Made made;
+  made.files.Put("CDE.DAT", kSite);
+  RunMake(*parse.request, kinds, Settings{}, made.files, made.printer, 5);
+  const std::vector<std::string> lines = PrintedLines(made.printer.bytes());
+  ASSERT_GE(lines.size(), 9u);
+  EXPECT_EQ(lines[2], std::string(26, ' ') + "ARITHMETIC - FAKE ADDITION");  // from column 27
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "row 1"), 1);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "row 4"), 1);
+  ASSERT_EQ(made.printer.jobs().size(), 1u);
+  EXPECT_EQ(made.printer.jobs()[0].job.kind, "fake");
+  EXPECT_EQ(made.printer.jobs()[0].job.description, "fake-number addition");
 }
 
 }  // namespace
