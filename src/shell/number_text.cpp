@@ -240,7 +240,11 @@ std::string FormatField(std::string_view format, std::initializer_list<Number> v
 
 std::string FormatField(std::string_view format, Number value) { return FormatField(format, {value}); }
 
-double TextValue(std::string_view text) {
+namespace {
+
+// The value of the number at the start of `text` as TextValue reads it,
+// but infinite when it lies beyond every double (1e400).
+double LeadingNumber(std::string_view text) {
   size_t i = 0;
   while (i < text.size() && text[i] == ' ') ++i;
   std::string number;
@@ -269,7 +273,13 @@ double TextValue(std::string_view text) {
     }
     if (exponent_digits) number += exponent;
   }
-  const double value = std::strtod(number.c_str(), nullptr);
+  return std::strtod(number.c_str(), nullptr);
+}
+
+}  // namespace
+
+double TextValue(std::string_view text) {
+  const double value = LeadingNumber(text);
   return std::isfinite(value) ? value : 0;
 }
 
@@ -298,7 +308,9 @@ bool ParseNumberEntry(std::string_view text, float* value) {
     if (!exponent_digits) return false;
   }
   if (i != s.size()) return false;
-  const double parsed = TextValue(s);
+  // A number too large for a single, even one too large for a double, is
+  // refused like any other entry that is not a number the program can hold.
+  const double parsed = LeadingNumber(s);
   if (!std::isfinite(parsed) || std::fabs(parsed) > std::numeric_limits<float>::max()) return false;
   *value = static_cast<float>(parsed);
   return true;

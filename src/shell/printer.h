@@ -17,6 +17,7 @@ class Printer : public PrintTarget {
 
   // The job boundary, passed on to the device (see PrinterDevice).
   void BeginJob(const PrintJob& job) { device_.BeginJob(job); }
+  void SheetComplete() { device_.SheetComplete(); }
   void EndJob() { device_.EndJob(); }
 
   int Column() const override { return column_; }

@@ -68,6 +68,10 @@ class PrinterDevice {
   // has taken them. A printer that cannot take them throws a RunFault named
   // "Device timeout", "Device fault" or "Out of paper".
   virtual void Write(std::string_view bytes) = 0;
+  // Every page of the job's worksheet has been sent; what may follow in the
+  // job (the answer key, closing control lines) does not make the sheet
+  // unfinished when the run ends before it.
+  virtual void SheetComplete() {}
   // The job's last byte has been sent. Not called when the run ends in the
   // middle of a job; a destination then finishes what it has on its own.
   virtual void EndJob() {}

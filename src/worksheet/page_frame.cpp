@@ -126,6 +126,7 @@ void PrintSheet(Context& ctx, WorksheetKind& kind, const Job& job, const SheetPl
   ctx.printer.BeginJob(DescribePrintJob(kind, job));
   PrintFirstPageHeader(ctx, job, frame, plan);
   PrintRows(ctx, kind, job, frame, plan);
+  ctx.printer.SheetComplete();
   if (plan.pause_before_printing_pause > 0) ctx.keyboard.PauseOrKey(plan.pause_before_printing_pause);
   ctx.keyboard.PauseOrKey(
       FloorOf(job.problem_count * static_cast<double>(kPrintSecondsPerProblem)));

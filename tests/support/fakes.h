@@ -82,9 +82,13 @@ class MemoryPrinter : public PrinterDevice {
     PrintJob job;
     size_t begin = 0;               // byte offset of the job's first byte
     std::optional<size_t> end;      // and one past its last, once ended
+    std::optional<size_t> complete;  // where the bytes stood when the sheet was complete
   };
 
-  void BeginJob(const PrintJob& job) override { jobs_.push_back({job, bytes_.size(), {}}); }
+  void BeginJob(const PrintJob& job) override { jobs_.push_back({job, bytes_.size(), {}, {}}); }
+  void SheetComplete() override {
+    if (!jobs_.empty()) jobs_.back().complete = bytes_.size();
+  }
   void EndJob() override;
   const std::vector<JobMark>& jobs() const { return jobs_; }
 

@@ -180,6 +180,22 @@ TEST_P(EveryKindJob, RefusedCountsBlankTheFieldAndAreReadAgain) {
   }
 }
 
+// A number beyond what the program holds, even beyond a double, is not a
+// count of 0: it is refused like any entry that is not a number.
+TEST_P(EveryKindJob, ACountTooLargeToHoldIsAskedForAgain) {
+  const int row = facts().count_row;
+  for (const char* entry : {"1e39", "1e400", "-1e400"}) {
+    TestRig rig;
+    ChooseAndAnswer(rig, Operation::kAdd);
+    rig.keys.Type(std::string(entry) + "\r");
+    RunUntilScriptEnds(rig);  // still reading the count
+    SCOPED_TRACE(entry);
+    EXPECT_EQ(rig.screen.RowText(row + 1, 1, 15), "Redo from start");
+    EXPECT_EQ(rig.screen.CursorRow(), row + 2);
+    EXPECT_TRUE(rig.printer_device.jobs().empty());
+  }
+}
+
 TEST_P(EveryKindJob, ZeroOrAnEmptyCountLeavesWithoutPrinting) {
   for (Operation operation : kOperations) {
     for (const char* entry : {"0", "", "  "}) {

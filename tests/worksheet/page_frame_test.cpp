@@ -162,6 +162,15 @@ TEST(PageFrame, WhatFollowsTheAnswerKey) {
     ASSERT_GE(lines.size(), c.tail.size());
     EXPECT_EQ(std::vector<std::string>(lines.end() - c.tail.size(), lines.end()), c.tail)
         << static_cast<int>(c.after);
+    // The sheet is complete with its closing eject, before what follows
+    // the key: a run ended during the key's pauses leaves it whole.
+    const auto& mark = sheet.rig.printer_device.jobs().at(0);
+    ASSERT_TRUE(mark.complete);
+    const std::string sent = sheet.rig.printer_device.bytes().substr(0, *mark.complete);
+    EXPECT_EQ(sent.substr(sent.size() - 3), "\x0c\r\n") << static_cast<int>(c.after);
+    EXPECT_EQ(PrintedLines(sent).size(), lines.size() - (c.after == AfterKey::kNothing ? 0
+                                                         : c.after == AfterKey::kPageEject ? 1
+                                                                                           : 2));
   }
 }
 

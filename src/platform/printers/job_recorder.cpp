@@ -6,7 +6,7 @@
 
 namespace drillsmith {
 
-void JobRecorder::Begin(const PrintJob& job) { current_ = RecordedJob{job, "", false}; }
+void JobRecorder::Begin(const PrintJob& job) { current_ = RecordedJob{job, "", false, false}; }
 
 void JobRecorder::Write(std::string_view bytes) {
   if (bytes.empty()) return;
@@ -27,7 +27,7 @@ std::vector<RecordedJob> JobRecorder::TakeRest() {
   std::vector<RecordedJob> rest;
   rest.swap(ended_);
   if (current_ && !current_->bytes.empty()) {
-    current_->unfinished = true;
+    current_->unfinished = !current_->sheet_complete;
     rest.push_back(std::move(*current_));
   }
   current_.reset();
@@ -43,7 +43,7 @@ void HandOnAtEnd(JobRecorder& recorder, PrintedSheets& printed,
     deliver(rest);
     return;
   } catch (const RunFault& fault) {
-    failure = fault.name() + ": " + fault.concerns();
+    failure = fault.what();
   } catch (const std::exception& error) {
     failure = error.what();
   } catch (...) {

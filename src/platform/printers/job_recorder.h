@@ -25,7 +25,8 @@ namespace drillsmith {
 struct RecordedJob {
   PrintJob job;
   std::string bytes;        // the job's printer byte stream
-  bool unfinished = false;  // the run ended before the job did
+  bool unfinished = false;      // the run ended before the sheet's last page
+  bool sheet_complete = false;  // every page of the sheet was sent
 };
 
 // Turns a document's jobs into the bytes of one PDF file, each job starting
@@ -43,11 +44,16 @@ class JobRecorder {
   // Bytes of the job in progress; bytes outside a job start one with an
   // empty PrintJob.
   void Write(std::string_view bytes);
+  // Every page of the job in progress's sheet has been sent.
+  void SheetComplete() {
+    if (current_) current_->sheet_complete = true;
+  }
   // The job in progress ends. Returns the document's jobs when it is
   // complete, else nothing; a job that printed nothing is dropped.
   std::optional<std::vector<RecordedJob>> End();
-  // The run ends: the jobs not handed on yet, the one in progress (marked
-  // unfinished) last; empty when there are none with bytes.
+  // The run ends: the jobs not handed on yet, the one in progress last
+  // (marked unfinished unless its sheet was complete); empty when there
+  // are none with bytes.
   std::vector<RecordedJob> TakeRest();
 
  private:

@@ -46,6 +46,7 @@ class PdfPrinter : public PrinterDevice {
 
   void BeginJob(const PrintJob& job) override;
   void Write(std::string_view bytes) override;
+  void SheetComplete() override { recorder_.SheetComplete(); }
   void EndJob() override;
 
  private:

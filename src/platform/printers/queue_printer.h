@@ -34,6 +34,7 @@ class QueuePrinter : public PrinterDevice {
 
   void BeginJob(const PrintJob& job) override;
   void Write(std::string_view bytes) override;
+  void SheetComplete() override { recorder_.SheetComplete(); }
   void EndJob() override;
 
  private:

@@ -31,7 +31,7 @@ StreamPrinter::StreamPrinter(Kind kind, std::string path, PrintedSheets& printed
 StreamPrinter::~StreamPrinter() {
   // The run ends in the middle of a job: what it printed is already in the
   // destination, line by line.
-  if (job_ && job_printed_) printed_.push_back({*job_, path_, true, ""});
+  if (job_ && job_printed_) printed_.push_back({*job_, path_, !sheet_complete_, ""});
   Close();
 }
 
@@ -44,6 +44,7 @@ void StreamPrinter::BeginJob(const PrintJob& job) {
   if (job_) EndJob();
   job_ = job;
   job_printed_ = false;
+  sheet_complete_ = false;
 }
 
 void StreamPrinter::EndJob() {

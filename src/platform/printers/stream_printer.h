@@ -61,6 +61,7 @@ class StreamPrinter : public PrinterDevice {
   // Writes `bytes` whole (one printer line); an empty write neither opens
   // nor changes anything.
   void Write(std::string_view bytes) override;
+  void SheetComplete() override { sheet_complete_ = true; }
   void EndJob() override;
 
   const std::string& path() const { return path_; }
@@ -84,6 +85,7 @@ class StreamPrinter : public PrinterDevice {
   int fd_ = -1;
   std::optional<PrintJob> job_;
   bool job_printed_ = false;  // a line of the job reached the destination
+  bool sheet_complete_ = false;  // every page of the job's sheet was sent
 };
 
 }  // namespace drillsmith

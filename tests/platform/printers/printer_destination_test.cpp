@@ -120,5 +120,31 @@ TEST(PrinterDestination, DescribesWhereTheSettingsSendWorksheets) {
             "the printer's byte stream, written to the device /dev/usb/lp0");
 }
 
+// A run that ends after the sheet's last page (during the answer key's
+// pauses, say) leaves a complete sheet; one that ends before it leaves an
+// unfinished one, on every destination that reports it.
+TEST(PrinterDestination, OnlyASheetCutShortBeforeItsLastPageIsUnfinished) {
+  TempDir dir;
+  Settings settings;
+  settings.pdf_directory = dir.path();
+  settings.printer_file = dir.PathOf("sheets.prn");
+  for (PrinterKind kind : {PrinterKind::kPdf, PrinterKind::kText}) {
+    for (bool complete : {false, true}) {
+      settings.printer = kind;
+      PrintedSheets printed;
+      {
+        auto printer = MakePrinterDestination(settings, printed);
+        printer->BeginJob(SampleJob());
+        printer->Write(SamplePage("the sheet"));
+        if (complete) printer->SheetComplete();
+        printer->Write("ANSWER KEY\r\n");  // the run ends here, before EndJob
+      }
+      ASSERT_EQ(printed.size(), 1u);
+      EXPECT_EQ(printed[0].unfinished, !complete)
+          << (kind == PrinterKind::kPdf ? "pdf" : "text") << (complete ? ", complete" : "");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace drillsmith
