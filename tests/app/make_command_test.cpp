@@ -58,6 +58,29 @@ TEST(MakeArguments, RefusesWhatTheScreensWouldRefuse) {
       {"whole add --count", "--count needs a value"},
       {"whole add --digits 3", "--digits (the second number's digits) needs a value"},
       {"whole add --copies 0", "--copies must be 1 to 999 (got 0)"},
+      // Values out of range are quoted as typed, however large.
+      {"decimal add --places 99999999999", "--places must be 1 to 3 (got 99999999999)"},
+      {"whole add --digits 4294967298 1",
+       "--digits: the first number's digits must be 2 to 4 (got 4294967298)"},
+      {"whole add --count 99999999999999999999999",
+       "--count must be a multiple of 3 from 3 to 99 (got 99999999999999999999999)"},
+      {"whole add --copies 0999999999999999999999",
+       "--copies must be 1 to 999 (got 0999999999999999999999)"},
+      // Seeds stop at the last one a clock reading gives; none wraps.
+      {"whole add --seed 1202241536", "--seed must be 0 to 1202241535 (got 1202241536)"},
+      {"whole add --seed 4294967295", "--seed must be 0 to 1202241535 (got 4294967295)"},
+      // A bound set by another option.
+      {"fraction add --max-denominator 20 --max-numerator 30",
+       "--max-numerator (at most the maximum denominator) must be 10 to 20 (got 30)"},
+      {"fraction add --max-denominator 20 --max-numerator 21",
+       "--max-numerator (at most the maximum denominator) must be 10 to 20 (got 21)"},
+      // One file per sheet is a PDF matter.
+      {"whole add --printer text --one-file-per-sheet",
+       "--one-file-per-sheet is for the pdf printer only (the text and device printers take one "
+       "stream)"},
+      {"whole add --one-file-per-sheet --printer device",
+       "--one-file-per-sheet is for the pdf printer only (the text and device printers take one "
+       "stream)"},
       {"whole add --seed -1", "--seed must be 0 to 1202241535 (got -1)"},
       {"whole add --printer fax", "--printer must be pdf, text, queue or device (got \"fax\")"},
       {"whole add --places 2", "--places is for decimal sheets only"},
@@ -98,6 +121,15 @@ TEST(MakeArguments, TakesTheKindsParametersAndDefaults) {
   EXPECT_EQ(r.seed, 7u);
   EXPECT_TRUE(r.key);
   EXPECT_EQ(r.printer, PrinterKind::kText);
+
+  EXPECT_EQ(ParseMakeArguments(Words("whole add --seed 1202241535"), ShippedKinds()).request->seed,
+            1202241535u);
+  EXPECT_TRUE(ParseMakeArguments(Words("fraction add --max-denominator 20 --max-numerator 20"),
+                                 ShippedKinds())
+                  .request);
+  EXPECT_TRUE(ParseMakeArguments(Words("whole add --one-file-per-sheet --printer queue"),
+                                 ShippedKinds())
+                  .request);
 
   parse = ParseMakeArguments(Words("whole add"), ShippedKinds());
   ASSERT_TRUE(parse.request) << parse.error;
