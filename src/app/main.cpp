@@ -23,6 +23,7 @@
 #include "platform/printers/printer_destination.h"
 #include "platform/system_clock.h"
 #include "platform/terminal/terminal.h"
+#include "platform/terminal/terminal_signals.h"
 #include "config/settings_file.h"
 #include "shell/context.h"
 #include "shell/fault.h"
@@ -188,6 +189,11 @@ int RunMakeCommand(const std::vector<std::string>& args) {
   PrintedSheets printed;
   int status = 0;
   std::string ending;
+  // A stop signal (SIGINT, SIGTERM, SIGHUP, ...) ends the run as the break
+  // key ends one on the screen: the sheets finished so far are written,
+  // each with its line, the one in progress marked unfinished. One that
+  // comes while the last file is written still ends the run as a break.
+  bool stop_noted = false;
   try {
     SystemFileReader files;
     Settings settings = LoadSettings(files);
@@ -201,18 +207,33 @@ int RunMakeCommand(const std::vector<std::string>& args) {
       return kExitUsage;
     }
     const int jobs_per_document = request.one_file_per_sheet ? 1 : request.copies;
+    const std::function<bool()> stopped = [&stop_noted] {
+      stop_noted = stop_noted || terminal::TakeStopSignal() != 0;
+      return stop_noted;
+    };
+    WaitOptions waits;
+    waits.while_waiting = [&stopped] {
+      if (stopped()) throw BreakRequested();
+    };
     std::unique_ptr<PrinterDevice> printer_device =
-        MakePrinterDestination(settings, printed, {}, jobs_per_document);
+        MakePrinterDestination(settings, printed, waits, jobs_per_document);
     SystemClock clock;
     const uint32_t seed =
         request.seed.value_or(SeedOfClockReading(clock.SecondsSinceMidnight()));
-    RunMake(request, kinds, settings, files, *printer_device, seed);
+    RunMake(request, kinds, settings, files, *printer_device, seed, stopped);
   } catch (const RunFault& fault) {
     ending = std::string("drillsmith: ") + fault.what();
     status = kExitFault;
+  } catch (const BreakRequested&) {
+    ending = "drillsmith: Break";
+    status = kExitBreak;
   } catch (const std::exception& error) {
     ending = std::string("drillsmith: ") + error.what();
     status = kExitFault;
+  }
+  if (status == 0 && (stop_noted || terminal::TakeStopSignal() != 0)) {
+    ending = "drillsmith: Break";
+    status = kExitBreak;
   }
   return ReportEnd(printed, status, ending);
 }
@@ -220,6 +241,9 @@ int RunMakeCommand(const std::vector<std::string>& args) {
 int Main(int argc, char** argv) {
   if (argc > 1 && std::string_view(argv[1]) == "make") {
     signal(SIGPIPE, SIG_IGN);
+    // Stop signals are noted and end the run in order; SIGXFSZ is ignored,
+    // so a write past the file-size limit fails (EFBIG) and is reported.
+    terminal::InstallSignalHandlers();
     return RunMakeCommand(std::vector<std::string>(argv + 2, argv + argc));
   }
   if (argc > 1) {

@@ -16,6 +16,7 @@
 #include "config/site_file.h"
 #include "screens/title_screen.h"
 #include "shell/context.h"
+#include "shell/fault.h"
 #include "shell/keyboard.h"
 #include "shell/printer.h"
 #include "shell/random.h"
@@ -30,12 +31,20 @@ constexpr uint32_t kSeedLimit = std::bit_cast<uint32_t>(86400.0f);
 static_assert(kSeedLimit == kSeedCount);
 
 // Keys never come in a run without a terminal; pauses end at once.
+// A stop asked for from outside (a signal) ends the run at the next pause,
+// as the break key ends one on the screen.
 class NoKeys : public KeySource {
  public:
+  explicit NoKeys(const std::function<bool()>& stopped) : stopped_(stopped) {}
+
   bool Wait(double seconds, std::deque<uint8_t>&) override {
     if (seconds < 0) throw std::logic_error("a run without a terminal waited for a key");
+    if (stopped_ && stopped_()) throw BreakRequested();
     return false;
   }
+
+ private:
+  const std::function<bool()>& stopped_;
 };
 
 // A clock whose reading gives the seed wanted: SeedFromClock takes the bit
@@ -393,9 +402,10 @@ MakeParse ParseMakeArguments(const std::vector<std::string>& args, const KindReg
 }
 
 void RunMake(const MakeRequest& request, const KindRegistry& kinds, const Settings& settings,
-             FileReader& files, PrinterDevice& printer_device, uint32_t seed) {
+             FileReader& files, PrinterDevice& printer_device, uint32_t seed,
+             const std::function<bool()>& stopped) {
   ScreenModel screen;  // what the screen would show; nobody looks at it
-  NoKeys keys;
+  NoKeys keys(stopped);
   Keyboard keyboard(keys);
   Printer printer(printer_device);
   SeedClock clock;
@@ -409,6 +419,7 @@ void RunMake(const MakeRequest& request, const KindRegistry& kinds, const Settin
   const KindEntry* entry = kinds.Find(request.kind);
   if (entry == nullptr) throw std::logic_error("make of an unknown kind: " + request.kind);
   for (int copy = 0; copy < request.copies; ++copy) {
+    if (stopped && stopped()) throw BreakRequested();
     clock.SetSeed(CopySeed(seed, copy));
     const std::unique_ptr<WorksheetKind> kind = entry->make();
     Job job;

@@ -10,6 +10,7 @@
 #define DRILLSMITH_APP_MAKE_COMMAND_H_
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -66,9 +67,12 @@ uint32_t SeedOfClockReading(double seconds_since_midnight);
 
 // Makes the sheets of `request` on `printer`, each copy one print job,
 // with the site banner read through `files`. Faults end it as they end a
-// run on the screen (RunFault).
+// run on the screen (RunFault); when `stopped` says so (a stop signal came)
+// it ends with BreakRequested before the next copy or at the next pause of
+// the one being made.
 void RunMake(const MakeRequest& request, const KindRegistry& kinds, const Settings& settings,
-             FileReader& files, PrinterDevice& printer, uint32_t seed);
+             FileReader& files, PrinterDevice& printer, uint32_t seed,
+             const std::function<bool()>& stopped = {});
 
 }  // namespace drillsmith
 

@@ -14,6 +14,7 @@
 #include "kinds/fraction/fraction_job.h"
 #include "kinds/integer/integer_job.h"
 #include "kinds/whole/whole_job.h"
+#include "shell/fault.h"
 #include "support/fake_kind.h"
 #include "support/fakes.h"
 
@@ -263,6 +264,26 @@ TEST(Make, TheKeyOnPaperIsTheKeyOnTheScreen) {
   bool shown = false;
   for (int r = 1; r <= 22; ++r) shown = shown || rig.screen.RowText(r) == last_row;
   EXPECT_TRUE(shown) << rig.screen.ToString();
+}
+
+// A stop noted from outside ends the run with a break between copies or
+// at a pause of the copy being made; the copies before it are complete.
+TEST(Make, AStopEndsTheRunWithABreak) {
+  for (int checks_before_stop : {1, 2, 5, 9}) {
+    Made made;
+    made.files.Put("CDE.DAT", kSite);
+    const MakeParse parse = ParseMakeArguments(Words("whole add --copies 5 --seed 3"), ShippedKinds());
+    ASSERT_TRUE(parse.request);
+    int checks = 0;
+    const std::function<bool()> stopped = [&] { return ++checks > checks_before_stop; };
+    EXPECT_THROW(RunMake(*parse.request, ShippedKinds(), Settings{}, made.files, made.printer, 3,
+                         stopped),
+                 BreakRequested)
+        << checks_before_stop;
+    const auto& jobs = made.printer.jobs();
+    ASSERT_LT(jobs.size(), 5u) << checks_before_stop;
+    for (size_t k = 0; k + 1 < jobs.size(); ++k) EXPECT_TRUE(jobs[k].end) << k;
+  }
 }
 
 // A kind added to the registry is a kind of make: its slug is taken, its
