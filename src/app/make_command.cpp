@@ -6,6 +6,7 @@
 #include <deque>
 #include <functional>
 #include <algorithm>
+#include <array>
 #include <iterator>
 #include <memory>
 #include <stdexcept>
@@ -22,6 +23,7 @@
 #include "shell/random.h"
 #include "shell/screen_model.h"
 #include "worksheet/job.h"
+#include "worksheet/page_frame.h"
 
 namespace drillsmith {
 namespace {
@@ -176,7 +178,7 @@ bool CheckRun(const TypedOptions& typed, MakeRequest& r, std::string* error) {
     r.count = static_cast<int>(*v);
   }
   if (typed.copies) {
-    if (!InRange("--copies", *typed.copies, 1, 999, error)) return false;
+    if (!InRange("--copies", *typed.copies, 1, kMaxCopies, error)) return false;
     r.copies = static_cast<int>(*typed.copies->value);
   }
   if (typed.seed) {
@@ -327,6 +329,23 @@ std::optional<DigitsForm> FirstPlacesForm(const KindRegistry& kinds) {
   return std::nullopt;
 }
 
+// The job of one copy: the request's operation and parameters.
+Job RequestedJob(const MakeRequest& request) {
+  Job job;
+  job.operation = request.operation;
+  job.decimal_places = static_cast<int16_t>(request.places);
+  job.first_digits = static_cast<int16_t>(request.first_digits);
+  job.second_digits = static_cast<int16_t>(request.second_digits);
+  job.max_denominator = static_cast<float>(request.max_denominator);
+  job.max_numerator = static_cast<float>(request.max_numerator);
+  job.problem_count = static_cast<float>(request.count);
+  return job;
+}
+
+// Far more seeds than a full set of 1,000 numbers needs (about 7,500 on
+// average); reaching it would mean the draws cannot give some number.
+constexpr int kMostSeedsTried = 10'000'000;
+
 }  // namespace
 
 uint32_t CopySeed(uint32_t seed, int copy) {
@@ -362,7 +381,8 @@ std::string MakeUsage(const KindRegistry& kinds) {
   }
   usage +=
       "  --count N               problems, a multiple of 3 from 3 to 99 [12]\n"
-      "  --copies K              sheets, each with its own number and problems, 1-999 [1]\n"
+      "  --copies K              sheets, each with a number of its own, 1-" +
+      std::to_string(kMaxCopies) + " [1]\n"
       "  --seed S                the same seed makes the same sheets, 0-" +
       std::to_string(kSeedCount - 1) +
       "\n"
@@ -418,19 +438,28 @@ void RunMake(const MakeRequest& request, const KindRegistry& kinds, const Settin
 
   const KindEntry* entry = kinds.Find(request.kind);
   if (entry == nullptr) throw std::logic_error("make of an unknown kind: " + request.kind);
+  // The sheet number is the only link between a pupil's sheet and its key,
+  // so no two sheets of a run share one: a copy whose number an earlier copy
+  // has is made again from the next seed. The seeds a run tries follow from
+  // its first, so the same command and seed still give the same set.
+  std::array<bool, kSheetNumbers> taken{};
+  int seed_index = 0;
   for (int copy = 0; copy < request.copies; ++copy) {
     if (stopped && stopped()) throw BreakRequested();
-    clock.SetSeed(CopySeed(seed, copy));
-    const std::unique_ptr<WorksheetKind> kind = entry->make();
-    Job job;
-    job.operation = request.operation;
-    job.decimal_places = static_cast<int16_t>(request.places);
-    job.first_digits = static_cast<int16_t>(request.first_digits);
-    job.second_digits = static_cast<int16_t>(request.second_digits);
-    job.max_denominator = static_cast<float>(request.max_denominator);
-    job.max_numerator = static_cast<float>(request.max_numerator);
-    job.problem_count = static_cast<float>(request.count);
-    MakeSheet(ctx, *kind, job);
+    for (;;) {
+      if (seed_index >= kMostSeedsTried) {
+        throw std::logic_error("no seed gave a sheet number not taken yet");
+      }
+      clock.SetSeed(CopySeed(seed, seed_index++));
+      std::unique_ptr<WorksheetKind> kind = entry->make();
+      Job job = RequestedJob(request);
+      DrawSheet(ctx, *kind, job);
+      const int number = RoundToWhole(job.sheet_number);
+      if (taken[number]) continue;
+      taken[number] = true;
+      PrintSheet(ctx, *kind, job, kind->Plan(job.operation));
+      break;
+    }
   }
 }
 

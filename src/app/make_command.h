@@ -47,6 +47,11 @@ struct MakeParse {
 // give, so that every seed names a sheet of its own.
 inline constexpr uint32_t kSeedCount = 1202241536;
 
+// Sheet numbers run from 0 to 999 and no two sheets of one run share one,
+// so a run makes at most this many copies.
+inline constexpr int kSheetNumbers = 1000;
+inline constexpr int kMaxCopies = kSheetNumbers;
+
 // Parses the arguments that follow "make" and checks every value against
 // the ranges of the kind's parameter form. Options a kind does not use are
 // refused; those not given take the form's defaults, shown by MakeUsage.
@@ -56,11 +61,12 @@ MakeParse ParseMakeArguments(const std::vector<std::string>& args, const KindReg
 // The usage text of the make command, with the ranges of `kinds`.
 std::string MakeUsage(const KindRegistry& kinds);
 
-// The seed of copy `copy` (0 for the first) of a run started with `seed`:
-// consecutive values, kept within the seeds a clock reading can give, so
-// that a job on the screen whose clock gives the same seed makes the same
-// sheet.
-uint32_t CopySeed(uint32_t seed, int copy);
+// The seed a run started with `seed` tries as its `index`-th (0 for the
+// first): consecutive values, kept within the seeds a clock reading can
+// give, so that a job on the screen whose clock gives the same seed makes
+// the same sheet. Copies take them in order, skipping a seed whose sheet
+// number an earlier copy has.
+uint32_t CopySeed(uint32_t seed, int index);
 
 // The seed a run without --seed starts from: the one the clock gives now.
 uint32_t SeedOfClockReading(double seconds_since_midnight);

@@ -101,11 +101,14 @@ void MakeProblems(Context& ctx, WorksheetKind& kind, Job& job) {
   kind.FinishSheet(job);
 }
 
-void MakeSheet(Context& ctx, WorksheetKind& kind, Job& job) {
-  const SheetPlan plan = kind.Plan(job.operation);
+void DrawSheet(Context& ctx, WorksheetKind& kind, Job& job) {
   job.start_seconds = RoundToWhole(ClockSeconds(ctx));
   MakeProblems(ctx, kind, job);
-  PrintSheet(ctx, kind, job, plan);
+}
+
+void MakeSheet(Context& ctx, WorksheetKind& kind, Job& job) {
+  DrawSheet(ctx, kind, job);
+  PrintSheet(ctx, kind, job, kind.Plan(job.operation));
 }
 
 void RunWorksheetJob(Context& ctx, WorksheetKind& kind) {

@@ -129,6 +129,11 @@ void MakeProblems(Context& ctx, WorksheetKind& kind, Job& job);
 // printer prompt, in which cases nothing is printed.
 void RunWorksheetJob(Context& ctx, WorksheetKind& kind);
 
+// Reads the start time and makes the problems of `job`, as a job on the
+// screen does after its questions: everything the sheet needs but its
+// printing.
+void DrawSheet(Context& ctx, WorksheetKind& kind, Job& job);
+
 // Makes and prints one sheet without the screen's questions: `job` holds
 // the operation and the parameters the kind's form would have asked for
 // (digits or maxima, places, the count). The same draws, rows and page

@@ -239,9 +239,12 @@ bool ReadCountBlock(Context& ctx, Job& job, int top) {
       {3, 14, "0 TO EXIT"},
       {4, 14, "DEMO PRINTS ANSWERS TO SCREEN"},
   };
+  // The same 29 columns when the key goes to the printer too.
+  constexpr char kKeyPrintedToo[] = "ANSWERS PRINTED AND ON SCREEN";
   for (const auto& t : kCountTexts) {
     screen.MoveCursor(top + t.row, t.column);
-    ScreenPrint(screen, {t.text}, kEndLine);
+    const bool key_line = t.row == 4 && ctx.settings.answer_key_on_printer;
+    ScreenPrint(screen, {key_line ? kKeyPrintedToo : t.text}, kEndLine);
   }
 
   const int count_row = top + 1;

@@ -58,7 +58,8 @@ TEST(MakeArguments, RefusesWhatTheScreensWouldRefuse) {
       {"whole add --count 4.5", "--count needs a whole number (got \"4.5\")"},
       {"whole add --count", "--count needs a value"},
       {"whole add --digits 3", "--digits (the second number's digits) needs a value"},
-      {"whole add --copies 0", "--copies must be 1 to 999 (got 0)"},
+      {"whole add --copies 0", "--copies must be 1 to 1000 (got 0)"},
+      {"whole add --copies 1001", "--copies must be 1 to 1000 (got 1001)"},
       // Values out of range are quoted as typed, however large.
       {"decimal add --places 99999999999", "--places must be 1 to 3 (got 99999999999)"},
       {"whole add --digits 4294967298 1",
@@ -66,7 +67,7 @@ TEST(MakeArguments, RefusesWhatTheScreensWouldRefuse) {
       {"whole add --count 99999999999999999999999",
        "--count must be a multiple of 3 from 3 to 99 (got 99999999999999999999999)"},
       {"whole add --copies 0999999999999999999999",
-       "--copies must be 1 to 999 (got 0999999999999999999999)"},
+       "--copies must be 1 to 1000 (got 0999999999999999999999)"},
       // Seeds stop at the last one a clock reading gives; none wraps.
       {"whole add --seed 1202241536", "--seed must be 0 to 1202241535 (got 1202241536)"},
       {"whole add --seed 4294967295", "--seed must be 0 to 1202241535 (got 4294967295)"},
@@ -226,9 +227,38 @@ TEST(Make, CopiesHaveTheirOwnNumbersAndTheSameSeedGivesTheSameSheets) {
     EXPECT_EQ(job.job.problem_count, 99);
   }
   EXPECT_EQ(sheets.size(), 30u) << "30 different sheets";
-  std::set<int> numbers;
-  for (const auto& job : first.printer.jobs()) numbers.insert(job.job.sheet_number);
-  EXPECT_GE(numbers.size(), 25u) << "sheet numbers are drawn from 0 to 999 for each copy";
+}
+
+// No two sheets of a run share a number, whatever the size of the set and
+// the seed; a copy whose number repeats is made from the next seed, so the
+// first copies of a set keep their sheets and the same seed the same set.
+TEST(Make, EverySheetOfASetHasANumberOfItsOwn) {
+  const struct {
+    const char* args;
+    int copies;
+    int seeds;
+  } kCases[] = {
+      {"whole add --copies 30", 30, 60},
+      {"integer divide --copies 300", 300, 6},
+      {"decimal add --count 3 --copies 1000", 1000, 2},
+      {"fraction add --count 3 --copies 1000", 1000, 1},
+  };
+  for (const auto& c : kCases) {
+    for (uint32_t seed = 1; seed <= static_cast<uint32_t>(c.seeds); ++seed) {
+      Made made;
+      Make(made, c.args, seed * 7919);
+      ASSERT_EQ(made.printer.jobs().size(), static_cast<size_t>(c.copies)) << c.args;
+      std::set<int> numbers;
+      for (const auto& job : made.printer.jobs()) numbers.insert(job.job.sheet_number);
+      EXPECT_EQ(numbers.size(), static_cast<size_t>(c.copies)) << c.args << ", seed " << seed;
+    }
+  }
+  Made thirty, again, one;
+  Make(thirty, "integer divide --copies 300", 5);
+  Make(again, "integer divide --copies 300", 5);
+  Make(one, "integer divide --copies 1", 5);
+  EXPECT_EQ(thirty.printer.bytes(), again.printer.bytes());
+  EXPECT_EQ(thirty.printer.bytes().substr(0, one.printer.bytes().size()), one.printer.bytes());
 }
 
 TEST(Make, TheKeyOnPaperIsTheKeyOnTheScreen) {
