@@ -103,7 +103,8 @@ case_pdf_after_ctrl_c() {
   local line
   line=$(sheet_line)
   assert_contains "$line" "(whole-number addition, 15 problems): sheet-" "the sheet's line"
-  assert_contains "$line" "(unfinished: the run ended while it printed)" "the sheet's line"
+  # Every page of the sheet was printed: it is complete, not unfinished.
+  [[ $line != *unfinished* ]] || fail "a complete sheet is called unfinished: $line"
   finish_app 130
   assert_eq "$(cat "$CASE_DIR/.stderr")" "drillsmith: Break" "stderr"
   local pdf
