@@ -430,9 +430,7 @@ void RunMake(const MakeRequest& request, const KindRegistry& kinds, const Settin
   Printer printer(printer_device);
   SeedClock clock;
   SeededRandom random;
-  Settings make_settings = settings;
-  make_settings.answer_key_on_printer = request.key;
-  Context ctx{screen, keyboard, printer, clock, random, make_settings, files, {}};
+  Context ctx{screen, keyboard, printer, clock, random, settings, files, {}};
   InitProgramState(ctx.state);
   ctx.state.site_banner = SiteBanner(ReadSiteFile(files, kSiteFileName));
 
@@ -444,6 +442,8 @@ void RunMake(const MakeRequest& request, const KindRegistry& kinds, const Settin
   // its first, so the same command and seed still give the same set.
   std::array<bool, kSheetNumbers> taken{};
   int seed_index = 0;
+  // Keys on paper come after all the sheets, as one job of their own.
+  std::vector<AnswerKeyText> answer_keys;
   for (int copy = 0; copy < request.copies; ++copy) {
     if (stopped && stopped()) throw BreakRequested();
     for (;;) {
@@ -457,10 +457,15 @@ void RunMake(const MakeRequest& request, const KindRegistry& kinds, const Settin
       const int number = RoundToWhole(job.sheet_number);
       if (taken[number]) continue;
       taken[number] = true;
-      PrintSheet(ctx, *kind, job, kind->Plan(job.operation));
+      AnswerKeyText key = PrintSheet(ctx, *kind, job, kind->Plan(job.operation));
+      if (request.key) answer_keys.push_back(std::move(key));
       break;
     }
   }
+  if (answer_keys.empty()) return;
+  const std::unique_ptr<WorksheetKind> kind = entry->make();
+  const Job job = RequestedJob(request);
+  PrintKeyJob(ctx, *kind, job, std::move(answer_keys), EndsOnNewPage(kind->Plan(job.operation)));
 }
 
 }  // namespace drillsmith

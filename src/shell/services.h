@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace drillsmith {
 
@@ -56,6 +57,10 @@ struct PrintJob {
   std::string sheet_title;        // e.g. "ARITHMETIC - WHOLE NUMBER ADDITION"
   std::string description;        // e.g. "whole-number addition"
   int problem_count = 0;
+  // A job of answer keys, not a worksheet: the keys of these sheets, in
+  // order (sheet_number is the first of them).
+  bool answer_keys = false;
+  std::vector<int> key_sheet_numbers;
 };
 
 // The printer takes the byte stream of the worksheet.

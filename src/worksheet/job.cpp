@@ -108,7 +108,9 @@ void DrawSheet(Context& ctx, WorksheetKind& kind, Job& job) {
 
 void MakeSheet(Context& ctx, WorksheetKind& kind, Job& job) {
   DrawSheet(ctx, kind, job);
-  PrintSheet(ctx, kind, job, kind.Plan(job.operation));
+  const SheetPlan plan = kind.Plan(job.operation);
+  AnswerKeyText key = PrintSheet(ctx, kind, job, plan);
+  if (ctx.settings.answer_key_on_printer) PrintKeyJob(ctx, kind, job, {key}, EndsOnNewPage(plan));
 }
 
 void RunWorksheetJob(Context& ctx, WorksheetKind& kind) {
@@ -145,7 +147,10 @@ void RunWorksheetJob(Context& ctx, WorksheetKind& kind) {
   MakeProblems(ctx, kind, job);
 
   if (!AwaitPrinterGo(ctx, job)) return;
-  PrintSheet(ctx, kind, job, plan);
+  AnswerKeyText key = PrintSheet(ctx, kind, job, plan);
+  if (ctx.settings.answer_key_on_printer) {
+    PrintKeyJob(ctx, kind, job, {std::move(key)}, EndsOnNewPage(plan));
+  }
 }
 
 }  // namespace drillsmith

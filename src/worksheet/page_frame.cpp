@@ -1,5 +1,6 @@
 #include "worksheet/page_frame.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -67,12 +68,13 @@ void PrintRows(Context& ctx, WorksheetKind& kind, const Job& job, PageFrame& fra
   if (plan.paged && !page_ended) PageEject(ctx.printer);
 }
 
-// Shows the key; with `transcript` set, its lines are kept there too.
-void ShowAnswerKey(Context& ctx, WorksheetKind& kind, const Job& job, PageFrame& frame,
-                   const SheetPlan& plan, std::vector<std::string>* transcript) {
+// Shows the key and returns its lines as the screen showed them.
+AnswerKeyText ShowAnswerKey(Context& ctx, WorksheetKind& kind, const Job& job, PageFrame& frame,
+                            const SheetPlan& plan) {
   ScreenModel& screen = ctx.screen;
   StatusLine(screen, StatusMessage::kAnswerKey);
-  screen.KeepTranscript(transcript);
+  std::vector<std::string> transcript;
+  screen.KeepTranscript(&transcript);
   if (plan.key_in_black_on_white) ColorBlackOnWhite(screen);
   frame.page_number = 1;
   ScreenPrint(screen, {""}, kEndLine);
@@ -83,20 +85,22 @@ void ShowAnswerKey(Context& ctx, WorksheetKind& kind, const Job& job, PageFrame&
   ScreenPrint(screen, {plan.key_sheet_label, job.sheet_text, " -", Number(frame.page_number)},
               kEndLine);
   ScreenPrint(screen, {""}, kEndLine);
+  AnswerKeyText key;
+  key.sheet_number = RoundToWhole(job.sheet_number);
+  key.heading = transcript;
+  key.continued_sheet_line = std::string(plan.key_sheet_label) + job.sheet_text + " -" +
+                             NumberText(frame.page_number + 1) + " (continued)";
   for (int i = 1; i <= job.Count(); i += 3) {
+    const size_t row_start = transcript.size();
     kind.ShowAnswerRow(screen, job, i);
     if (plan.key_blank_line_after_row) ScreenPrint(screen, {""}, kEndLine);
+    key.rows.emplace_back(transcript.begin() + static_cast<std::ptrdiff_t>(row_start),
+                          transcript.end());
   }
   screen.KeepTranscript(nullptr);
+  return key;
 }
 
-// The answer key on the printer, line for line as the screen showed it, on
-// a page of its own.
-void PrintAnswerKey(Printer& printer, const std::vector<std::string>& lines, bool on_new_page) {
-  if (!on_new_page) PageEject(printer);
-  for (const std::string& line : lines) PrinterPrint(printer, {line}, kEndLine);
-  PageEject(printer);
-}
 
 }  // namespace
 
@@ -113,7 +117,8 @@ PrintJob DescribePrintJob(const WorksheetKind& kind, const Job& job) {
   return print_job;
 }
 
-void PrintSheet(Context& ctx, WorksheetKind& kind, const Job& job, const SheetPlan& plan) {
+AnswerKeyText PrintSheet(Context& ctx, WorksheetKind& kind, const Job& job,
+                         const SheetPlan& plan) {
   ScreenModel& screen = ctx.screen;
   StatusLine(screen, StatusMessage::kWorksheet, plan.worksheet_status_column);
   ColorWhiteOnBlue(screen);
@@ -131,9 +136,7 @@ void PrintSheet(Context& ctx, WorksheetKind& kind, const Job& job, const SheetPl
   ctx.keyboard.PauseOrKey(
       FloorOf(job.problem_count * static_cast<double>(kPrintSecondsPerProblem)));
 
-  std::vector<std::string> key_lines;
-  const bool key_on_printer = ctx.settings.answer_key_on_printer;
-  ShowAnswerKey(ctx, kind, job, frame, plan, key_on_printer ? &key_lines : nullptr);
+  AnswerKeyText key = ShowAnswerKey(ctx, kind, job, frame, plan);
   ctx.keyboard.PauseOrKey(12);
   ColorWhiteOnBlue(screen);
   if (plan.key_count_pause) {
@@ -154,10 +157,33 @@ void PrintSheet(Context& ctx, WorksheetKind& kind, const Job& job, const SheetPl
       PageEject(ctx.printer);
       break;
   }
-  if (key_on_printer) {
-    const bool on_new_page = plan.paged || plan.after_key != AfterKey::kNothing;
-    PrintAnswerKey(ctx.printer, key_lines, on_new_page);
+  ctx.printer.EndJob();
+  return key;
+}
+
+bool EndsOnNewPage(const SheetPlan& plan) {
+  return plan.paged || plan.after_key != AfterKey::kNothing;
+}
+
+PrintJob DescribeKeyJob(const WorksheetKind& kind, const Job& job,
+                        const std::vector<AnswerKeyText>& keys) {
+  PrintJob print_job = DescribePrintJob(kind, job);
+  print_job.answer_keys = true;
+  print_job.sheet_title = "ANSWER KEY" + std::string(kind.Labels(job.operation).operation_title);
+  for (const AnswerKeyText& key : keys) print_job.key_sheet_numbers.push_back(key.sheet_number);
+  std::sort(print_job.key_sheet_numbers.begin(), print_job.key_sheet_numbers.end());
+  if (!print_job.key_sheet_numbers.empty()) {
+    print_job.sheet_number = print_job.key_sheet_numbers.front();
   }
+  return print_job;
+}
+
+void PrintKeyJob(Context& ctx, const WorksheetKind& kind, const Job& job,
+                 std::vector<AnswerKeyText> keys, bool on_new_page) {
+  if (keys.empty()) return;
+  ctx.printer.BeginJob(DescribeKeyJob(kind, job, keys));
+  PrintAnswerKeys(ctx.printer, std::move(keys), on_new_page);
+  ctx.printer.SheetComplete();
   ctx.printer.EndJob();
 }
 

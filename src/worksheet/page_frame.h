@@ -3,16 +3,18 @@
 // The worksheet goes to the printer as one print job: a first-page header
 // under the site banner, rows of three problems, a page eject after every
 // full page with a continuation heading when more rows follow, and one
-// eject at the end. The answer key never goes to the printer: it scrolls
-// onto the screen under its own heading. What differs between kinds is read
-// from the SheetPlan.
+// eject at the end. The answer key scrolls onto the screen under its own
+// heading; on paper it is a print job of its own after the sheets (see
+// key_pages.h). What differs between kinds is read from the SheetPlan.
 #ifndef DRILLSMITH_WORKSHEET_PAGE_FRAME_H_
 #define DRILLSMITH_WORKSHEET_PAGE_FRAME_H_
 
 #include <string>
+#include <vector>
 
 #include "shell/context.h"
 #include "worksheet/job.h"
+#include "worksheet/key_pages.h"
 #include "worksheet/sheet_plan.h"
 
 namespace drillsmith {
@@ -24,10 +26,19 @@ std::string ProblemLabel(int number);
 PrintJob DescribePrintJob(const WorksheetKind& kind, const Job& job);
 
 // Prints the worksheet, shows the answer key and runs the pauses and status
-// lines back to the menu, as `plan` says. With the answer_key_on_printer
-// setting, the key is printed too, after everything else of the job, from
-// a new page and line for line as the screen shows it.
-void PrintSheet(Context& ctx, WorksheetKind& kind, const Job& job, const SheetPlan& plan);
+// lines back to the menu, as `plan` says. The printer is told when the
+// sheet's last page is out (before the key scrolls on), and the job ends
+// after what follows the key. Returns the key as the screen showed it.
+AnswerKeyText PrintSheet(Context& ctx, WorksheetKind& kind, const Job& job,
+                         const SheetPlan& plan);
+
+// Whether the printer stands at the top of a page after a sheet of `plan`.
+bool EndsOnNewPage(const SheetPlan& plan);
+
+// Prints `keys` (of sheets of `kind` like `job`) as one print job of
+// answer keys, from the top of a page.
+void PrintKeyJob(Context& ctx, const WorksheetKind& kind, const Job& job,
+                 std::vector<AnswerKeyText> keys, bool on_new_page);
 
 }  // namespace drillsmith
 

@@ -50,13 +50,18 @@ case_copies_to_pdf() {
   local dir="$WORK/$CASE"
   make_in "$dir" whole subtract --count 24 --copies 3 --key --seed 9
   assert_eq "$STATUS" 0 "exit status"
-  local files
-  files=$(cd "$dir" && ls *.pdf)
+  local files keys
+  files=$(cd "$dir" && ls *.pdf | grep -v -- '-keys\.pdf$')
+  keys=$(cd "$dir" && ls *-keys.pdf)
   assert_eq "$(wc -l <<<"$files")" 1 "all copies in one PDF"
-  assert_eq "$(wc -l <"$dir/out")" 3 "one line per sheet"
-  assert_contains "$(cat "$dir/out")" ": $files" "the lines name the file"
-  # Three sheets of two pages and a key page each.
-  assert_eq "$(pdfinfo "$dir/$files" | sed -n 's/^Pages: *//p')" 9 "pages"
+  assert_eq "$(wc -l <<<"$keys")" 1 "all keys in one PDF of their own"
+  assert_eq "$(wc -l <"$dir/out")" 4 "one line per sheet and one for the keys"
+  assert_contains "$(head -n 3 "$dir/out")" ": $files" "the lines name the file"
+  assert_contains "$(tail -n 1 "$dir/out")" "answer keys of sheets # " "the keys' line"
+  assert_contains "$(tail -n 1 "$dir/out")" ": $keys" "the keys' line names their file"
+  # Three sheets of two pages; the three keys packed on one page.
+  assert_eq "$(pdfinfo "$dir/$files" | sed -n 's/^Pages: *//p')" 6 "pages of the sheets"
+  assert_eq "$(pdfinfo "$dir/$keys" | sed -n 's/^Pages: *//p')" 1 "pages of the keys"
   local each="$WORK/$CASE-each"
   make_in "$each" whole subtract --count 24 --copies 3 --seed 9 --one-file-per-sheet
   assert_eq "$STATUS" 0 "exit status with --one-file-per-sheet"
@@ -65,6 +70,7 @@ case_copies_to_pdf() {
   local again="$WORK/$CASE-again"
   make_in "$again" whole subtract --count 24 --copies 3 --key --seed 9
   cmp -s "$dir/$files" "$again/$files" || fail "the same seed gave a different PDF"
+  cmp -s "$dir/$keys" "$again/$keys" || fail "the same seed gave different keys"
 }
 
 case_every_kind_and_operation() {

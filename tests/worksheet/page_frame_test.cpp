@@ -319,15 +319,23 @@ TEST(PageFrame, AnswerKeyOnThePrinter) {
   };
   for (const auto& c : kCases) {
     Sheet sheet(6);
-    sheet.rig.settings.answer_key_on_printer = true;
     sheet.kind.plan = c.plan;
-    const auto lines = sheet.Print();
+    AnswerKeyText printed_key = PrintSheet(sheet.rig.ctx, sheet.kind, sheet.job, c.plan);
+    PrintKeyJob(sheet.rig.ctx, sheet.kind, sheet.job, {printed_key}, EndsOnNewPage(c.plan));
+    const auto lines = PrintedLines(sheet.rig.printer_device.bytes());
     std::vector<std::string> tail = c.before_key;
     Append(tail, key);
     ASSERT_GE(lines.size(), tail.size()) << c.name;
     EXPECT_EQ(std::vector<std::string>(lines.end() - tail.size(), lines.end()), tail) << c.name;
-    ASSERT_EQ(sheet.rig.printer_device.jobs().size(), 1u);
-    EXPECT_EQ(sheet.rig.printer_device.jobs()[0].end, sheet.rig.printer_device.bytes().size());
+    // The key is a job of its own after the sheet's.
+    const auto& jobs = sheet.rig.printer_device.jobs();
+    ASSERT_EQ(jobs.size(), 2u);
+    EXPECT_FALSE(jobs[0].job.answer_keys);
+    EXPECT_EQ(jobs[0].end, jobs[1].begin);
+    EXPECT_TRUE(jobs[1].job.answer_keys);
+    EXPECT_EQ(jobs[1].job.key_sheet_numbers, std::vector<int>{417});
+    EXPECT_EQ(jobs[1].job.sheet_title, "ANSWER KEY - FAKE ADDITION");
+    EXPECT_EQ(jobs[1].end, sheet.rig.printer_device.bytes().size());
   }
 }
 

@@ -32,6 +32,7 @@ std::string PdfBaseName(const PrintJob& job) {
   for (const std::string& part : {job.kind, job.operation}) {
     if (!part.empty()) name += "-" + part;
   }
+  if (job.answer_keys) name += "-keys";
   return name;
 }
 

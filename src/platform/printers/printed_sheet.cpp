@@ -6,8 +6,16 @@ namespace drillsmith {
 
 std::string SummaryLine(const PrintedSheet& sheet) {
   const PrintJob& job = sheet.job;
-  std::string line = "drillsmith: sheet # " + std::to_string(job.sheet_number) + " (" +
-                     job.description + ", " + std::to_string(job.problem_count) + " problems): ";
+  std::string line;
+  if (job.answer_keys) {
+    std::string numbers;
+    for (int n : job.key_sheet_numbers) numbers += (numbers.empty() ? "# " : ", # ") + std::to_string(n);
+    line = "drillsmith: answer keys of sheets " + numbers + " (" + job.description + ", " +
+           std::to_string(job.problem_count) + " problems each): ";
+  } else {
+    line = "drillsmith: sheet # " + std::to_string(job.sheet_number) + " (" + job.description +
+           ", " + std::to_string(job.problem_count) + " problems): ";
+  }
   if (!sheet.failure.empty()) return line + "not saved: " + sheet.failure;
   line += sheet.where;
   if (sheet.unfinished) line += " (unfinished: the run ended while it printed)";
