@@ -198,6 +198,7 @@ int RunMakeCommand(const std::vector<std::string>& args) {
     SystemFileReader files;
     Settings settings = LoadSettings(files);
     if (request.printer) settings.printer = *request.printer;
+    if (request.duplex) settings.duplex = true;
     if (request.one_file_per_sheet &&
         (settings.printer == PrinterKind::kText || settings.printer == PrinterKind::kDevice)) {
       std::fputs(

@@ -148,6 +148,8 @@ bool ReadOptions(const std::vector<std::string>& args, TypedOptions& typed, Make
       r.key = true;
     } else if (option == "--one-file-per-sheet") {
       r.one_file_per_sheet = true;
+    } else if (option == "--duplex") {
+      r.duplex = true;
     } else if (option == "--printer") {
       if (i + 1 >= args.size()) {
         *error = "--printer needs a value: pdf, text, queue or device";
@@ -386,9 +388,10 @@ std::string MakeUsage(const KindRegistry& kinds) {
       "  --seed S                the same seed makes the same sheets, 0-" +
       std::to_string(kSeedCount - 1) +
       "\n"
-      "  --key                   print each sheet's answer key on a page after it\n"
+      "  --key                   print the answer keys too, after all the sheets\n"
       "  --printer DEST          pdf, text, queue or device [the settings file's]\n"
-      "  --one-file-per-sheet    with pdf: one file for each sheet, not one for all\n";
+      "  --one-file-per-sheet    with pdf: one file for each sheet, not one for all\n"
+      "  --duplex                pad each sheet and the keys to an even number of pages\n";
   return usage;
 }
 

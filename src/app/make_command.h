@@ -36,6 +36,7 @@ struct MakeRequest {
   bool key = false;
   std::optional<PrinterKind> printer;  // --printer; else the settings decide
   bool one_file_per_sheet = false;
+  bool duplex = false;  // --duplex; else the settings decide
 };
 
 struct MakeParse {

@@ -229,6 +229,8 @@ bool SetPrinterSetting(std::string_view name, const toml::node& node, std::strin
     settings.print_command = CommandSetting(node, name, file, line);
   } else if (name == "answer_key_on_printer") {
     settings.answer_key_on_printer = SwitchSetting(node, name, file, line);
+  } else if (name == "duplex") {
+    settings.duplex = SwitchSetting(node, name, file, line);
   } else {
     return false;
   }

@@ -25,7 +25,9 @@
 //
 //   printer          "pdf" (the default), "text", "queue" or "device"
 //   pdf_directory    a path: the directory of the PDF files
-//   paper            "letter" (the default) or "a4"
+//   paper            "letter" or "a4"; not set: the system's paper
+//   duplex           true or false (the default): PDF and queue output
+//                    padded to an even number of pages per sheet
 //   printer_file     a path: the file the text printer appends to
 //   printer_device   a path: the device file the device printer writes to
 //   print_command    a list of texts: the queue's command and its arguments

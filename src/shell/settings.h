@@ -69,7 +69,12 @@ struct Settings {
   // kPdf: the directory that receives one PDF file per worksheet, and the
   // paper its pages are laid out on (kQueue uses the paper too).
   std::string pdf_directory = ".";
-  PaperSize paper = PaperSize::kLetter;
+  // Not set: the system's paper (PAPERSIZE, /etc/papersize, the locale).
+  std::optional<PaperSize> paper;
+  // kPdf and kQueue: each sheet, and each job of keys, is padded to an even
+  // number of pages, so that on a double-sided printer none starts on the
+  // back of another.
+  bool duplex = false;
   // kText: the file that receives the printer's byte stream, appended to.
   std::string printer_file = "DRILLSMITH.PRN";
   // kDevice: the device file that receives the byte stream; never created.

@@ -39,10 +39,11 @@ std::vector<std::string> PrinterFields(const Settings& s) {
   for (const std::string& word : s.print_command) command += "[" + word + "]";
   return {std::to_string(static_cast<int>(s.printer)),
           s.pdf_directory,
-          std::to_string(static_cast<int>(s.paper)),
+          s.paper ? std::to_string(static_cast<int>(*s.paper)) : "system",
           s.printer_file,
           s.printer_device,
-          command};
+          command,
+          s.duplex ? "duplex" : "simplex"};
 }
 
 std::string ReadWholeFile(const std::filesystem::path& path) {
@@ -83,7 +84,8 @@ TEST(SettingsFile, ShippedExampleSetsEveryKeyToItsDefault) {
   // The keys whose values are words or a list, each set to another value.
   for (const auto& [line, other] : std::vector<std::pair<std::string, std::string>>{
            {"printer = \"pdf\"", "printer = \"text\""},
-           {"paper = \"letter\"", "paper = \"a4\""},
+           {"# paper = \"letter\"", "paper = \"a4\""},
+           {"duplex = false", "duplex = true"},
            {"print_command = [\"lp\"]", "print_command = [\"lpr\"]"}}) {
     const size_t at = document.find("\n" + line + "\n");
     ASSERT_NE(at, std::string::npos) << line;
@@ -98,20 +100,22 @@ TEST(PrinterSettings, ChooseTheDestinationAndItsPlace) {
     const char* document;
     std::vector<std::string> expected;  // PrinterFields
   } kCases[] = {
-      {"", {"0", ".", "0", "DRILLSMITH.PRN", "/dev/usb/lp0", "[lp]"}},
-      {"printer = \"text\"", {"1", ".", "0", "DRILLSMITH.PRN", "/dev/usb/lp0", "[lp]"}},
+      {"", {"0", ".", "system", "DRILLSMITH.PRN", "/dev/usb/lp0", "[lp]", "simplex"}},
+      {"printer = \"text\"", {"1", ".", "system", "DRILLSMITH.PRN", "/dev/usb/lp0", "[lp]", "simplex"}},
       {"printer = \"queue\"\nprint_command = [\"lp\", \"-d\", \"classroom\"]",
-       {"2", ".", "0", "DRILLSMITH.PRN", "/dev/usb/lp0", "[lp][-d][classroom]"}},
+       {"2", ".", "system", "DRILLSMITH.PRN", "/dev/usb/lp0", "[lp][-d][classroom]", "simplex"}},
       {"printer = \"device\"\nprinter_device = \"/dev/usb/lp1\"",
-       {"3", ".", "0", "DRILLSMITH.PRN", "/dev/usb/lp1", "[lp]"}},
+       {"3", ".", "system", "DRILLSMITH.PRN", "/dev/usb/lp1", "[lp]", "simplex"}},
+      {"paper = \"letter\"\nduplex = true",
+       {"0", ".", "0", "DRILLSMITH.PRN", "/dev/usb/lp0", "[lp]", "duplex"}},
       {"pdf_directory = \" Worksheets/Room 4 \"\npaper = \"a4\"",
-       {"0", "Worksheets/Room 4", "1", "DRILLSMITH.PRN", "/dev/usb/lp0", "[lp]"}},
+       {"0", "Worksheets/Room 4", "1", "DRILLSMITH.PRN", "/dev/usb/lp0", "[lp]", "simplex"}},
       // Command words are kept exactly, spaces and all: no shell splits them.
       {"print_command = [\"lp\", \" -o media=A4 \", \"$HOME; rm x\"]",
-       {"0", ".", "0", "DRILLSMITH.PRN", "/dev/usb/lp0", "[lp][ -o media=A4 ][$HOME; rm x]"}},
+       {"0", ".", "system", "DRILLSMITH.PRN", "/dev/usb/lp0", "[lp][ -o media=A4 ][$HOME; rm x]", "simplex"}},
       // Paths stay UTF-8.
       {"printer_file = \"Salle \u00e9t\u00e9.prn\"",
-       {"0", ".", "0", "Salle \xC3\xA9t\xC3\xA9.prn", "/dev/usb/lp0", "[lp]"}},
+       {"0", ".", "system", "Salle \xC3\xA9t\xC3\xA9.prn", "/dev/usb/lp0", "[lp]", "simplex"}},
   };
   for (const auto& c : kCases) {
     EXPECT_EQ(PrinterFields(ParseSettings(c.document, "drillsmith.toml")), c.expected)

@@ -13,7 +13,7 @@ std::unique_ptr<PrinterDevice> MakePrinterDestination(const Settings& settings,
                                                       int jobs_per_document) {
   switch (settings.printer) {
     case PrinterKind::kPdf: {
-      auto printer = std::make_unique<PdfPrinter>(settings.pdf_directory, settings.paper, printed,
+      auto printer = std::make_unique<PdfPrinter>(settings.pdf_directory, settings.paper.value_or(PaperSize::kLetter), printed,
                                                   MakeSheetsPdf);
       printer->SetJobsPerFile(jobs_per_document);
       return printer;
@@ -22,7 +22,7 @@ std::unique_ptr<PrinterDevice> MakePrinterDestination(const Settings& settings,
       return std::make_unique<StreamPrinter>(StreamPrinter::Kind::kFile, settings.printer_file,
                                              printed, std::move(waits));
     case PrinterKind::kQueue: {
-      auto printer = std::make_unique<QueuePrinter>(settings.print_command, settings.paper, printed,
+      auto printer = std::make_unique<QueuePrinter>(settings.print_command, settings.paper.value_or(PaperSize::kLetter), printed,
                                                     MakeSheetsPdf, std::move(waits));
       printer->SetJobsPerDocument(jobs_per_document);
       return printer;
@@ -35,7 +35,7 @@ std::unique_ptr<PrinterDevice> MakePrinterDestination(const Settings& settings,
 }
 
 std::string DestinationText(const Settings& settings) {
-  const char* paper = settings.paper == PaperSize::kA4 ? "A4" : "letter";
+  const char* paper = settings.paper.value_or(PaperSize::kLetter) == PaperSize::kA4 ? "A4" : "letter";
   switch (settings.printer) {
     case PrinterKind::kPdf:
       return std::string("one PDF file per worksheet (") + paper + " paper) in " +
