@@ -244,11 +244,13 @@ def PassTitleScreen(app):
     """Leaves the title screen: typed text is dropped, RETURN alone goes on."""
     app.WaitFor("Press RETURN to continue")
     app.Send("abc", terminal.kEnter)
-    app.WaitQuiet(0.2)
+    app.WaitFor("continueabc")  # the typed text shows where it was typed
+    app.Settle()
     if not app.Shows("Press RETURN to continue") or app.Shows(kMenuPrompt):
         app.Fail("typed text and RETURN left the title screen")
     app.Send(terminal.kEnter)
     app.WaitFor(kMenuPrompt)
+    app.Settle()
 
 
 def MenuRow(choice):

@@ -101,6 +101,7 @@ def RunJob(app, kind, op, fill_in, count=3, through_bar=False, printer_file="DRI
     # The whole key is drawn before its pause begins.
     app.WaitUntil(lambda: KeyIsComplete(kind, app.Rows(), count),
                   "the answer key did not show %d answers" % count)
+    app.Settle()
     key = app.Snapshot()
     app.NudgeUntil(harness.kMenuPrompt)
     data = b""

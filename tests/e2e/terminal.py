@@ -350,6 +350,12 @@ class Terminal(ScreenQueries):
             if time.monotonic() > deadline:
                 self.Fail("the program kept writing for %gs" % timeout)
 
+    def Settle(self):
+        """Reads until the program pauses: after waiting for one text and
+        before reading more of the screen, whose frame may still be on its
+        way."""
+        self.WaitQuiet(0.2)
+
     def AssertStaysWithout(self, text, seconds):
         """Reads for `seconds`, failing as soon as the screen shows `text`."""
         deadline = time.monotonic() + seconds

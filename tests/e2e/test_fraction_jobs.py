@@ -11,25 +11,33 @@ import terminal
 kDateLine = "DATE ___/___/___  PERIOD ____  UNIT______________  NAME _______________________"
 
 
+def Refused(app, row, entry, what):
+    """Types `entry` and Enter into the field in columns 44 to 47 of `row`,
+    which must show it and then be blanked for the entry again."""
+    app.Send(entry)
+    app.WaitUntil(lambda: entry in app.Row(row)[40:52], "%s did not show %s" % (what, entry))
+    app.Send(terminal.kEnter)
+    app.WaitUntil(lambda: app.Row(row)[43:47] == "    ",
+                  "the field of %s was not blanked after %s" % (what, entry))
+    app.Settle()
+
+
 def FillIn(case, what):
     """Maxima 50 and 30; a maximum that is not whole (12.5) and one above
     the denominator (51) are refused on the way."""
     def Answer(app):
         app.WaitFor("Enter maximum denominator (10 - 50)")
-        app.Send("12.5", terminal.kEnter)
-        app.WaitQuiet()
-        case.assertEqual(app.Row(5)[43:47], "    ", "%s: denominator field after 12.5" % what)
+        Refused(app, 5, "12.5", "the maximum denominator")
         case.assertFalse(app.Shows("Enter maximum numerator"),
                          "%s: 12.5 was taken as the maximum denominator" % what)
         app.Send("50", terminal.kEnter)
         app.WaitFor("Enter maximum numerator (10 -  50 )")
-        app.Send("51", terminal.kEnter)
-        app.WaitQuiet()
-        case.assertEqual(app.Row(7)[43:47], "    ", "%s: numerator field after 51" % what)
+        Refused(app, 7, "51", "the maximum numerator")
         case.assertFalse(app.Shows("Problems you want?"),
                          "%s: 51 was taken as the maximum numerator" % what)
         app.Send("30", terminal.kEnter)
         app.WaitFor("Problems you want?")
+        app.Settle()
         # The sample fraction: a numerator, four dashes, a denominator, never 0.
         top, rule, bottom = app.Row(5)[62:64], app.Row(6)[54:74], app.Row(7)[62:64]
         case.assertEqual(rule, "       ----         ", "%s: sample rule" % what)

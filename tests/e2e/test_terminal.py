@@ -70,6 +70,8 @@ class Running(harness.Case):
         pid = app.Pid()
         for text in harness.SiteTexts():
             app.WaitFor(text)
+        app.Settle()
+        os.kill(pid, 0)  # still running
         # Half blocks draw as themselves under a UTF-8 locale.
         self.assertTrue(app.Shows("▀▀▀▀") or app.Shows("▄▄▄▄"), "no half-block bar on the screen")
         # Waiting for a key does not use the processor: a busy loop would use
@@ -95,6 +97,7 @@ class Running(harness.Case):
         text = harness.SiteTexts()[-1]
         app = self.Start()
         app.WaitFor(text)
+        app.Settle()
         row, column = app.Find(text)
         # The title screen is yellow on blue.
         self.assertEqual(app.LookAt(row, column), MakeLook(14, 1), "site text at 80x25")
@@ -102,9 +105,11 @@ class Running(harness.Case):
         # in its blue border.
         app.Resize(70, 20)
         app.WaitFor("70x20")
+        app.Settle()
         self.assertTrue(app.Shows("80x25"), "the message in a small window names 80x25")
         app.Resize(100, 31)
         app.WaitFor(text)
+        app.Settle()
         self.assertEqual(app.Find(text), (row + 3, column + 10), "site text centred at 100x31")
         self.assertEqual(app.LookAt(row + 3, column + 10), MakeLook(14, 1), "site text at 100x31")
         self.assertEqual(app.LookAt(1, 1), MakeLook(7, 1), "border above the screen")
@@ -123,8 +128,8 @@ class Running(harness.Case):
 
     def test_non_utf8_locale(self):
         app = self.Start(locale="C")
-        app.WaitForDrawing()
         app.WaitFor("Press RETURN to continue")
+        app.Settle()
         # Every cell holds a printable ASCII character: no raw bytes, no
         # blanks where the half blocks are.
         odd = sorted({ch for ch in app.Text() if ch != "\n" and not " " <= ch <= "~"})
@@ -161,6 +166,7 @@ class TitleAndMenu(harness.Case):
         app.Send("5")
         app.WaitUntil(lambda: app.LookAt(16, 28) == MakeLook(0, 7), "Quit was not highlighted")
         app.WaitFor(harness.kOrdering)
+        app.Settle()
         self.assertEqual(app.Find("Payment by check or money order for: "), (18, 4), "payment line")
         self.assertEqual(app.LookAt(18, 41), MakeLook(8, 7), "price")
         app.Send("x")
