@@ -102,17 +102,17 @@ def Centred(text):
 class App(terminal.Terminal):
     """The program running in a terminal under the wrapper."""
 
-    def __init__(self, case_dir, run_dir, args, term, locale, columns, lines, stdout):
-        self.case_dir_ = case_dir
+    def __init__(self, wrapper_dir, run_dir, args, term, locale, columns, lines, stdout):
+        self.wrapper_dir_ = wrapper_dir
         self.dir = run_dir
-        wrapper = os.path.join(case_dir, "run-app")
+        wrapper = os.path.join(wrapper_dir, "run-app")
         if not os.path.exists(wrapper):
             with open(wrapper, "w") as f:
                 f.write(kWrapper)
         env = {k: v for k, v in os.environ.items()
                if not k.startswith("LC_") and k not in ("LANG", "LANGUAGE", "COLUMNS", "LINES")}
         env.update(TERM=term, LC_ALL=locale)
-        argv = ["/bin/sh", wrapper, case_dir, stdout or "-", kBinary] + list(args)
+        argv = ["/bin/sh", wrapper, wrapper_dir, stdout or "-", kBinary] + list(args)
         super().__init__(argv, run_dir, env, columns, lines, describe=self.Describe_)
 
     def Describe_(self):
@@ -120,7 +120,7 @@ class App(terminal.Terminal):
         return "--- stderr ---\n%s" % err if err else "(nothing on stderr)"
 
     def Stderr(self):
-        path = os.path.join(self.case_dir_, "stderr")
+        path = os.path.join(self.wrapper_dir_, "stderr")
         if not os.path.exists(path):
             return ""
         with open(path, encoding="utf-8", errors="replace") as f:
@@ -128,7 +128,7 @@ class App(terminal.Terminal):
 
     def Pid(self):
         """The process id of the program (not of its wrapper)."""
-        path = os.path.join(self.case_dir_, "pid")
+        path = os.path.join(self.wrapper_dir_, "pid")
         self.WaitUntil(lambda: os.path.exists(path), "the program did not start", 5)
         with open(path) as f:
             return int(f.read())
@@ -148,9 +148,9 @@ class App(terminal.Terminal):
             self.Fail("the line after the run is garbled (is the terminal still in raw mode?)")
         if not line.startswith("%s%d]" % (kMarker, status)):
             self.Fail("the program ended with %s, not status %d" % (line.strip(), status))
-        with open(os.path.join(self.case_dir_, "tty-before")) as f:
+        with open(os.path.join(self.wrapper_dir_, "tty-before")) as f:
             before = f.read()
-        with open(os.path.join(self.case_dir_, "tty-after")) as f:
+        with open(os.path.join(self.wrapper_dir_, "tty-after")) as f:
             after = f.read()
         if before != after:
             self.Fail("tty modes changed by the run:\nbefore %safter  %s" % (before, after))
@@ -212,8 +212,8 @@ class Case(unittest.TestCase):
               stdout=None, dir=None):
         """Starts the program in a terminal, in `dir` (the case's directory
         unless given), with the given arguments."""
-        case_dir = tempfile.mkdtemp(dir=self.root_, prefix="app-")
-        app = App(case_dir, dir or self.dir, args, term, locale, columns, lines, stdout)
+        wrapper_dir = tempfile.mkdtemp(dir=self.root_, prefix="app-")
+        app = App(wrapper_dir, dir or self.dir, args, term, locale, columns, lines, stdout)
         self.apps_.append(app)
         return app
 

@@ -71,15 +71,16 @@ def KeyIsComplete(kind, rows, count):
         return False
 
 
-def RunJob(app, kind, op, fill_in, count=3, through_bar=False, printer_file="DRILLSMITH.PRN"):
+def RunJob(app, kind, op, fill_in, count=3, through_bar=False):
     """From the main menu, one job of `count` problems (3 at most: one row);
-    back on the menu when it returns.
+    back on the menu when it returns. The printer writes the text stream to
+    DRILLSMITH.PRN.
 
     The menu's highlight is cut short by the operation key, unless
     `through_bar`: then the job's operation bar, naming the kind, is waited
     for first. fill_in(app) answers the parameter prompts.
     """
-    prn = os.path.join(app.dir, printer_file)
+    prn = os.path.join(app.dir, "DRILLSMITH.PRN")
     size_before = os.path.getsize(prn) if os.path.exists(prn) else 0
     k = kKinds[kind]
     if through_bar:

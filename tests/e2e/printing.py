@@ -45,6 +45,9 @@ def SheetLines(app):
 
 def PdfInfo(path):
     """What pdfinfo says of a file, as a dict of its fields."""
+    if not shutil.which("pdfinfo"):
+        raise AssertionError("pdfinfo is not installed (scripts/setup.sh --tests installs "
+                             "poppler-utils)")
     out = subprocess.run(["pdfinfo", path], capture_output=True, text=True, check=True).stdout
     return {k.strip(): v.strip() for k, _, v in (line.partition(":") for line in out.splitlines())}
 

@@ -38,6 +38,7 @@ class Sheet:
         return self.lines[number - 1] if number <= len(self.lines) else None
 
     def FormFeeds(self):
+        """Page ejects: form feeds anywhere in the stream."""
         return self.data.count(b"\f")
 
     def EveryLineEndsInCrLf(self):
@@ -101,6 +102,7 @@ def TruncatingDivision(dividend, divisor):
 
 
 def RoundHalfUp(value, places):
+    """A positive value rounded to `places` decimals, halves up."""
     scaled = value * 10 ** places
     whole = scaled.numerator // scaled.denominator
     if 2 * (scaled - whole) >= 1:

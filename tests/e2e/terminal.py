@@ -40,11 +40,11 @@ Cell = collections.namedtuple("Cell", "data fg bg bold dim blink reverse")
 
 # How a cell looks, compared as a whole: Look(14, 1) is yellow on blue,
 # Look(6, 1, "bold") bold brown on blue, Look(None, None) the defaults.
-Look = collections.namedtuple("Look", "fg bg attrs")
-Look.__new__.__defaults__ = ((),)
+Look = collections.namedtuple("Look", "fg bg attrs", defaults=((),))
 
 
 def MakeLook(fg, bg, *attrs):
+    """A Look with its attributes in the order LookAt gives them."""
     return Look(fg, bg, tuple(sorted(attrs)))
 
 
@@ -70,7 +70,10 @@ class PcScreen(pyte.Screen):
     """A pyte screen that keeps colours as the program sent them.
 
     pyte folds bright colours into bold and has no blink, no scrolling by
-    a count and no alternate screen; this model adds them.
+    a count and no alternate screen; this model adds them. As pyte does in
+    UTF-8 mode, a character sent in the line-drawing set (after SO) stays
+    the character sent: under a non-UTF-8 locale a bar of ACS characters
+    reads as a run of the same letter.
     """
 
     def __init__(self, columns, lines):
@@ -122,11 +125,11 @@ class PcScreen(pyte.Screen):
                 look["bg"] = PcColour(n - 100) + 8
             elif n in (38, 48):
                 key = "fg" if n == 38 else "bg"
-                kind = codes[i + 1] if i + 1 < len(codes) else None
-                if kind == 5:
+                form = codes[i + 1] if i + 1 < len(codes) else None
+                if form == 5:
                     look[key] = Colour256(codes[i + 2] if i + 2 < len(codes) else 0)
                     i += 2
-                elif kind == 2:
+                elif form == 2:
                     look[key] = "rgb(%s)" % ",".join(str(c) for c in codes[i + 2:i + 5])
                     i += 4
             i += 1
@@ -159,7 +162,7 @@ class PcScreen(pyte.Screen):
     def scroll_up(self, count=None):
         """SU: the scrolling region moves up by `count` lines; the cursor stays."""
         x, y = self.cursor.x, self.cursor.y
-        top, bottom = self.margins or pyte.screens.Margins(0, self.lines - 1)
+        _, bottom = self.margins or pyte.screens.Margins(0, self.lines - 1)
         for _ in range(count or 1):
             self.cursor.y = bottom
             self.index()
@@ -168,7 +171,7 @@ class PcScreen(pyte.Screen):
     def scroll_down(self, count=None):
         """SD: the scrolling region moves down by `count` lines; the cursor stays."""
         x, y = self.cursor.x, self.cursor.y
-        top, bottom = self.margins or pyte.screens.Margins(0, self.lines - 1)
+        top, _ = self.margins or pyte.screens.Margins(0, self.lines - 1)
         for _ in range(count or 1):
             self.cursor.y = top
             self.reverse_index()
@@ -176,10 +179,14 @@ class PcScreen(pyte.Screen):
 
 
 class PcStream(pyte.ByteStream):
+    """pyte's stream with the scrolling sequences SU and SD (ncurses sends
+    them for tmux-256color)."""
     csi = dict(pyte.ByteStream.csi, S="scroll_up", T="scroll_down")
 
 
-kEscapeSequences = re.compile(r"\x1b(\[[0-9;?:]*[ -/]*[@-~]|\][^\x07]*\x07|[()][0-9A-Za-z]|.)|[\x0e\x0f]")
+# CSI and OSC sequences, character-set choices, other escapes, SO and SI.
+kEscapeSequences = re.compile(
+    r"\x1b(\[[0-9;?:]*[ -/]*[@-~]|\][^\x07]*\x07|[()][0-9A-Za-z]|.)|[\x0e\x0f]")
 
 
 def PlainText(raw):
@@ -265,8 +272,10 @@ class Terminal(ScreenQueries):
         self.transcript = bytearray()
         self.ended = False
         self.describe_ = describe or (lambda: "")
+        # The pty starts as a shell leaves it (cooked, echoing): the program
+        # must set and restore the modes it needs itself.
         self.child = pexpect.spawn(argv[0], argv[1:], cwd=cwd, env=env,
-                                   dimensions=(lines, columns), echo=False)
+                                   dimensions=(lines, columns))
 
     def Answer_(self, data):
         # The terminal's answers to the program's queries (cursor position,

@@ -47,7 +47,8 @@ class DecimalJobs(harness.Case):
             jobs.CheckSheet(self, job, "decimal", c.op, c.date_line, c.form_feeds, what)
             sheet = job.sheet
             for n in range(8, 8 + c.blank_lines):
-                self.assertEqual(sheet.Line(n), "", "%s: blank line %d under the header" % (what, n))
+                self.assertEqual(sheet.Line(n), "",
+                                 "%s: blank line %d under the header" % (what, n))
             self.assertTrue(sheet.Line(8 + c.blank_lines),
                             "%s: more than %d blank lines under the header" % (what, c.blank_lines))
             if c.op != 4:

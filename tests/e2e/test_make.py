@@ -3,9 +3,8 @@
 and output redirected (no terminal). The same command with the same seed
 must give the same bytes, which is what the sheets are compared by."""
 
-import subprocess
-
 import harness
+import printing
 
 # The size options of each kind for the table of every kind and operation.
 kKindOptions = {
@@ -14,14 +13,6 @@ kKindOptions = {
     "decimal": ["--places", "2", "--digits", "3", "1"],
     "fraction": ["--max-denominator", "30", "--max-numerator", "20"],
 }
-
-
-def PdfPages(path):
-    info = subprocess.run(["pdfinfo", path], capture_output=True, text=True, check=True).stdout
-    for line in info.splitlines():
-        if line.startswith("Pages:"):
-            return int(line.split()[1])
-    raise AssertionError("pdfinfo gives no page count for %s:\n%s" % (path, info))
 
 
 class Make(harness.Case):
@@ -71,7 +62,7 @@ class Make(harness.Case):
         self.assertEqual(len(out.splitlines()), 3, "one line per sheet")
         self.assertIn(": " + files[0], out, "the lines name the file")
         # Three sheets of two pages and a key page each.
-        self.assertEqual(PdfPages(self.Path(files[0])), 9, "pages")
+        self.assertEqual(printing.PdfInfo(self.Path(files[0]))["Pages"], "9", "pages")
         each = self.FreshDir()
         self.Make(*args, "--one-file-per-sheet", dir=each)
         self.assertEqual(len(self.Files(r".*\.pdf", each)), 3, "one PDF per sheet")
@@ -88,9 +79,9 @@ class Make(harness.Case):
                     dir = self.FreshDir()
                     out = self.Make(kind, op, *options, "--count", "15", "--seed", "3",
                                     "--printer", "text", dir=dir)
-                    self.assertEqual(len(out.splitlines()), 1, "one line for make %s %s" % (kind, op))
-                    self.assertTrue(self.Read("DRILLSMITH.PRN", dir), "make %s %s printed nothing" %
-                                    (kind, op))
+                    what = "make %s %s" % (kind, op)
+                    self.assertEqual(len(out.splitlines()), 1, "one line for " + what)
+                    self.assertTrue(self.Read("DRILLSMITH.PRN", dir), what + " printed nothing")
 
     def test_bad_input_prints_nothing(self):
         for args in ("wholes add", "whole plus", "whole add --count 13", "whole add --digits 5 1",

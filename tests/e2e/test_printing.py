@@ -64,8 +64,9 @@ class Destinations(harness.Case):
         server.Start()
         # The queue's PDF printer names its file after the job's title.
         title = "drillsmith_e2e_%d" % os.getpid()
-        self.Settings('printer = "queue"\nprint_command = ["lp", "-h", "%s", "-d", "%s", "-t", "%s"]'
-                      % (server.Socket(), server.kQueue, title))
+        self.Settings('printer = "queue"\n'
+                      'print_command = ["lp", "-h", "%s", "-d", "%s", "-t", "%s"]' %
+                      (server.Socket(), server.kQueue, title))
         app = self.Start()
         harness.PassTitleScreen(app)
         printing.PrintWholeJob(app, 15)
