@@ -1,0 +1,198 @@
+"""One worksheet job from the main menu, for any kind of numbers, and the
+checks every printed sheet and its answer key must pass.
+
+RunJob drives a job the way a teacher does: the kind on the menu, the
+operation, the parameter prompts, the count, Space at the printer prompt;
+it keeps the answer key as the screen showed it and the bytes the job
+appended to the printer file. CheckSheet then compares the sheet's frame
+with the kind's titles and the key's answers with those worked out from
+the printed operands.
+"""
+
+import collections
+import os
+import re
+
+import harness
+import sheets
+import terminal
+
+Kind = collections.namedtuple("Kind", "name menu words bar")
+
+kKinds = {
+    "whole": Kind("whole", 1, "Whole Numbers", " WHOLE NUMBERS "),
+    "integer": Kind("integer", 2, "Integers", " INTEGERS "),
+    "decimal": Kind("decimal", 3, "Decimals", " DECIMALS "),
+    "fraction": Kind("fraction", 4, "Fractions", " FRACTIONS "),
+}
+
+# The operations by their number on the operation bar: the verb of the
+# job's title line and the noun of the printed titles.
+kOperations = {
+    1: ("Add", "ADDITION"),
+    2: ("Subtract", "SUBTRACTION"),
+    3: ("Multiply", "MULTIPLICATION"),
+    4: ("Divide", "DIVISION"),
+}
+
+kSigns = {1: "+", 2: "-", 3: "x", 4: "%"}
+
+Job = collections.namedtuple("Job", "key sheet status_at")
+
+
+def TitleLine(kind, op):
+    """The job's title line once the operation is chosen."""
+    return "      %d. %s %s" % (op, kOperations[op][0], kKinds[kind].words)
+
+
+def SheetTitle(kind, op):
+    """The worksheet's printed title; the answer key's is the same after
+    "ANSWER KEY - "."""
+    noun = kOperations[op][1]
+    if kind == "whole":
+        return "WHOLE NUMBER " + noun
+    return "%s OF %s" % (noun, kKinds[kind].words.upper())
+
+
+def Prompts(*pairs):
+    """Answers a parameter screen: for each (prompt, keys) waits for the
+    prompt, then types the keys."""
+    def FillIn(app):
+        for prompt, keys in pairs:
+            app.WaitFor(prompt)
+            app.Send(*keys)
+    return FillIn
+
+
+def KeyIsComplete(kind, rows, count):
+    try:
+        return len(ShownAnswers(kind, rows)) == count
+    except AssertionError:  # a fraction key still being drawn
+        return False
+
+
+def RunJob(app, kind, op, fill_in, count=3, through_bar=False):
+    """From the main menu, one job of `count` problems (3 at most: one row);
+    back on the menu when it returns. The printer writes the text stream to
+    DRILLSMITH.PRN.
+
+    The menu's highlight is cut short by the operation key, unless
+    `through_bar`: then the job's operation bar, naming the kind, is waited
+    for first. fill_in(app) answers the parameter prompts.
+    """
+    prn = os.path.join(app.dir, "DRILLSMITH.PRN")
+    size_before = os.path.getsize(prn) if os.path.exists(prn) else 0
+    k = kKinds[kind]
+    if through_bar:
+        app.WaitFor(harness.kMenuPrompt)
+        app.Send(str(k.menu))
+        app.WaitFor(k.bar)
+    else:
+        harness.ChooseOnMenu(app, k.menu)
+    app.Send(str(op))
+    app.WaitFor(TitleLine(kind, op))
+    fill_in(app)
+    app.WaitFor("Problems you want?")
+    app.Send(str(count), terminal.kEnter)
+    app.WaitFor(" then press SPACE BAR ")
+    app.Send(terminal.kSpace)
+    app.WaitFor("Printing out worksheet...")
+    status_at = app.Find("Printing out worksheet...")
+    app.NudgeUntil("ANSWER KEY - ")
+    # The whole key is drawn before its pause begins.
+    app.WaitUntil(lambda: KeyIsComplete(kind, app.Rows(), count),
+                  "the answer key did not show %d answers" % count)
+    app.Settle()
+    key = app.Snapshot()
+    app.NudgeUntil(harness.kMenuPrompt)
+    data = b""
+    if os.path.exists(prn):
+        with open(prn, "rb") as f:
+            f.seek(size_before)
+            data = f.read()
+    return Job(key, sheets.Sheet(data), status_at)
+
+
+# --- what the sheet and the key must agree on ----------------------------------
+
+def ShownAnswers(kind, rows):
+    """The answers the key shows: [(answer, remainder or None)] for numbers,
+    [(numerator, denominator)] for fractions."""
+    if kind == "fraction":
+        return sheets.FractionKeyAnswers(rows)
+    return sheets.KeyAnswers(rows)
+
+
+def WorkedAnswers(kind, op, sheet):
+    """The answers of the sheet's first row, worked out from its operands,
+    in the form ShownAnswers gives."""
+    if kind == "fraction":
+        answers = []
+        for first, sign, second in sheets.FractionRow(sheet):
+            if sign != kSigns[op]:
+                raise AssertionError("a fraction problem with sign %s, not %s" % (sign, kSigns[op]))
+            value = sheets.Worked(first, sign, second)
+            answers.append((str(value.numerator), str(value.denominator)))
+        return answers
+    if op == 4:
+        answers = []
+        for dividend, divisor in sheets.DivisionRow(sheet):
+            if kind == "decimal":
+                places = 2 * DecimalPlaces(sheet)
+                quotient = sheets.RoundHalfUp(dividend / divisor, places)
+                answers.append((sheets.Fixed(quotient, places), None))
+            else:
+                q, r = sheets.TruncatingDivision(int(dividend), int(divisor))
+                answers.append((str(q), str(r)))
+        return answers
+    answers = []
+    for first, sign, second in sheets.StackedRow(sheet):
+        if sign != kSigns[op]:
+            raise AssertionError("a problem with sign %s, not %s" % (sign, kSigns[op]))
+        value = sheets.Worked(first, sign, second)
+        if kind == "decimal":
+            places = DecimalPlaces(sheet) * (2 if op == 3 else 1)
+            answers.append((sheets.Fixed(value, places), None))
+        else:
+            answers.append((str(int(value)), None))
+    return answers
+
+
+def DecimalPlaces(sheet):
+    """The decimal places of a decimal sheet's operands."""
+    i = sheet.FirstRowAt()
+    found = {len(d) for d in re.findall(r"\d\.(\d+)", sheet.lines[i] + " " + sheet.lines[i + 1])}
+    if len(found) != 1:
+        raise AssertionError("operands with different decimal places: %s" % sheet.lines[i:i + 2])
+    return found.pop()
+
+
+def SheetNumber(line):
+    m = re.search(r"SHEET #\s+(\d+) - 1", line or "")
+    return int(m.group(1)) if m else None
+
+
+def CheckSheet(case, job, kind, op, date_line, form_feeds, what):
+    """The frame of the first page, the sheet number and the answers, for
+    every kind: `what` names the job in messages."""
+    sheet = job.sheet
+    case.assertTrue(sheet.data, "%s printed nothing" % what)
+    case.assertTrue(sheet.EveryLineEndsInCrLf(), "%s: printer lines not ended by CR LF" % what)
+    case.assertEqual(sheet.Line(1), "", "%s: line 1" % what)
+    case.assertEqual(sheet.Line(2), harness.Centred(harness.SiteBanner()), "%s: banner line" % what)
+    case.assertEqual(sheet.Line(3), harness.Centred("ARITHMETIC - " + SheetTitle(kind, op)),
+                     "%s: title line" % what)
+    case.assertEqual(sheet.Line(5), date_line, "%s: date line" % what)
+    case.assertRegex(sheet.Line(7), r"^SHEET #  \d{1,3} - 1 $", "%s: sheet line" % what)
+    case.assertEqual(sheet.FormFeeds(), form_feeds, "%s: page ejects" % what)
+    key = job.key
+    case.assertTrue(key.Shows("ANSWER KEY - " + SheetTitle(kind, op)),
+                    "%s: the key's title\n%s" % (what, key.Dump()))
+    shown_numbers = [SheetNumber(row) for row in key.Rows() if SheetNumber(row) is not None]
+    case.assertEqual(shown_numbers, [SheetNumber(sheet.Line(7))],
+                     "%s: the key's sheet number\n%s" % (what, key.Dump()))
+    shown = ShownAnswers(kind, key.Rows())
+    case.assertEqual(len(shown), 3, "%s: answers shown\n%s" % (what, key.Dump()))
+    case.assertEqual(shown, WorkedAnswers(kind, op, sheet),
+                     "%s: the key's answers against the sheet\n%s\n%s" %
+                     (what, key.Dump(), "\n".join(sheet.lines)))

@@ -1,0 +1,181 @@
+"""What the printing cases share: a whole-number job up to its printing, the
+lines a run prints about its sheets, PDF facts read with poppler's pdfinfo,
+and a print server of the case's own.
+"""
+
+import os
+import shutil
+import signal
+import subprocess
+import time
+
+import harness
+import jobs
+import terminal
+
+
+def PrintWholeJob(app, count):
+    """From the menu, a whole-number addition job of `count` problems with
+    three- and two-digit numbers, up to the moment it prints."""
+    harness.ChooseOnMenu(app, 1)
+    app.Send("1")
+    app.WaitFor(jobs.TitleLine("whole", 1))
+    app.Send("3", "2")
+    app.WaitFor("Problems you want?")
+    app.Send(str(count), terminal.kEnter)
+    app.WaitFor(" then press SPACE BAR ")
+    app.Send(terminal.kSpace)
+    app.WaitFor("Printing out worksheet...")
+
+
+def FinishJobAndQuit(app):
+    """Lets the job run to its end (its pauses cut short) and quits from the
+    menu; the run ends with status 0."""
+    app.NudgeUntil("ANSWER KEY - WHOLE NUMBER", timeout=90)
+    app.NudgeUntil(harness.kMenuPrompt)
+    harness.QuitFromMenu(app)
+
+
+def SheetLines(app):
+    """The lines the run printed, after giving the terminal back, about where
+    its sheets went."""
+    return [line for line in app.AfterAlternateScreen().splitlines()
+            if line.startswith("drillsmith: sheet # ")]
+
+
+def PdfInfo(path):
+    """What pdfinfo says of a file, as a dict of its fields."""
+    if not shutil.which("pdfinfo"):
+        raise AssertionError("pdfinfo is not installed (scripts/setup.sh --tests installs "
+                             "poppler-utils)")
+    out = subprocess.run(["pdfinfo", path], capture_output=True, text=True, check=True).stdout
+    return {k.strip(): v.strip() for k, _, v in (line.partition(":") for line in out.splitlines())}
+
+
+kServerConf = """Listen {dir}/cups.sock
+LogLevel info
+WebInterface No
+Browsing Off
+<Location />
+  Order allow,deny
+  Allow all
+</Location>
+<Policy default>
+  JobPrivateAccess default
+  JobPrivateValues default
+  SubscriptionPrivateAccess default
+  SubscriptionPrivateValues default
+  <Limit All>
+    Order deny,allow
+    Allow all
+  </Limit>
+</Policy>
+"""
+
+kServerFiles = """SystemGroup root
+ServerRoot {dir}
+RequestRoot {dir}/spool
+CacheDir {dir}/cache
+StateDir {dir}/state
+TempDir {dir}/tmp
+ErrorLog {dir}/log/error_log
+AccessLog {dir}/log/access_log
+PageLog {dir}/log/page_log
+ServerBin /usr/lib/cups
+DataDir /usr/share/cups
+"""
+
+kServerNeeds = ("/usr/sbin/cupsd", "/usr/sbin/lpadmin", "/usr/lib/cups/backend/cups-pdf",
+                "/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd")
+
+
+class PrintServer:
+    """A cupsd of its own, its configuration, spool and socket in `dir`, with
+    one queue, drillsmith-test, whose PDF printer (cups-pdf) leaves each job
+    in the user's ~/PDF, named after the job's title. Stop() ends that cupsd,
+    by its process id."""
+
+    kQueue = "drillsmith-test"
+
+    def __init__(self, dir):
+        self.dir = dir
+        self.process_ = None
+
+    def Missing(self):
+        """Why the server cannot run here, or None."""
+        for need in kServerNeeds:
+            if not os.path.exists(need):
+                return "no %s (apt-get install cups cups-bsd printer-driver-cups-pdf)" % need
+        if not shutil.which("lp") or not shutil.which("lpstat"):
+            return "no lp (apt-get install cups-bsd)"
+        return None
+
+    def Socket(self):
+        return os.path.join(self.dir, "cups.sock")
+
+    def Start(self):
+        for sub in ("spool", "cache", "state", "log", "ppd", "tmp"):
+            os.makedirs(os.path.join(self.dir, sub), exist_ok=True)
+        # The filters run as the server's own user: they read the queue's
+        # files and write their temporary files here.
+        os.chmod(self.dir, 0o755)
+        os.chmod(os.path.join(self.dir, "tmp"), 0o1777)
+        with open(os.path.join(self.dir, "cupsd.conf"), "w") as f:
+            f.write(kServerConf.format(dir=self.dir))
+        with open(os.path.join(self.dir, "cups-files.conf"), "w") as f:
+            f.write(kServerFiles.format(dir=self.dir))
+        with open(os.path.join(self.dir, "log", "cupsd.out"), "w") as out:
+            self.process_ = subprocess.Popen(
+                ["/usr/sbin/cupsd", "-f", "-c", os.path.join(self.dir, "cupsd.conf"),
+                 "-s", os.path.join(self.dir, "cups-files.conf")],
+                stdout=out, stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL)
+        deadline = time.monotonic() + 10
+        while not os.path.exists(self.Socket()):
+            if self.process_.poll() is not None or time.monotonic() > deadline:
+                raise AssertionError("cupsd did not start:\n" + self.Log())
+            time.sleep(0.05)
+        subprocess.run(["lpadmin", "-h", self.Socket(), "-p", self.kQueue, "-E", "-v", "cups-pdf:/",
+                        "-P", "/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd"],
+                       capture_output=True, timeout=30)
+        made = subprocess.run(["lpstat", "-h", self.Socket(), "-p", self.kQueue],
+                              capture_output=True, timeout=30)
+        if made.returncode != 0:
+            raise AssertionError("the queue was not made:\n" + self.Log())
+
+    def Log(self):
+        text = []
+        for name in ("cupsd.out", "error_log"):
+            path = os.path.join(self.dir, "log", name)
+            if os.path.exists(path):
+                with open(path, errors="replace") as f:
+                    text.append(f.read()[-2000:])
+        return "\n".join(text)
+
+    def Stop(self):
+        if self.process_ and self.process_.poll() is None:
+            self.process_.send_signal(signal.SIGTERM)
+            try:
+                self.process_.wait(10)
+            except subprocess.TimeoutExpired:
+                self.process_.kill()
+                self.process_.wait()
+
+
+def PdfFolder():
+    """Where the queue's PDF printer leaves its files."""
+    return os.path.join(os.path.expanduser("~"), "PDF")
+
+
+def WaitForPrinted(title, timeout=30):
+    """The PDF printer's file for the job titled `title`, once it is there and
+    whole (pdfinfo reads it); None when it does not come."""
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        if os.path.isdir(PdfFolder()):
+            for name in os.listdir(PdfFolder()):
+                path = os.path.join(PdfFolder(), name)
+                if name.startswith(title) and name.endswith(".pdf"):
+                    if subprocess.run(["pdfinfo", path], capture_output=True).returncode == 0:
+                        return path
+        time.sleep(0.1)
+    return None

@@ -1,0 +1,110 @@
+#!/usr/bin/env python3
+"""`drillsmith make`: worksheets from the command line, with standard input
+and output redirected (no terminal). The same command with the same seed
+must give the same bytes, which is what the sheets are compared by."""
+
+import harness
+import printing
+
+# The size options of each kind for the table of every kind and operation.
+kKindOptions = {
+    "whole": ["--digits", "3", "2"],
+    "integer": ["--digits", "2", "2"],
+    "decimal": ["--places", "2", "--digits", "3", "1"],
+    "fraction": ["--max-denominator", "30", "--max-numerator", "20"],
+}
+
+
+class Make(harness.Case):
+
+    def Make(self, *args, dir=None):
+        """Runs make in `dir` (the case's directory unless given) and checks
+        that it succeeded; returns its standard output."""
+        status, out, err = self.Run("make", *args, dir=dir)
+        self.assertEqual(status, 0, "make %s: %s" % (" ".join(args), err))
+        return out
+
+    def test_a_class_set_on_the_text_stream(self):
+        args = ("whole", "add", "--digits", "3", "2", "--count", "24", "--copies", "30",
+                "--seed", "417", "--printer", "text")
+        self.Settings('printer = "text"')
+        out = self.Make(*args)
+        lines = out.splitlines()
+        self.assertEqual(len(lines), 30, "one line per sheet on standard output")
+        self.assertIn("(whole-number addition, 24 problems): DRILLSMITH.PRN", lines[0])
+        stream = self.Read("DRILLSMITH.PRN")
+        # 30 sheets of two pages: 60 page ejects, 30 first-page headers.
+        self.assertEqual(stream.count(b"\f"), 60, "page ejects")
+        printed = stream.split(b"\r\n")
+        self.assertEqual(sum(b"ARITHMETIC - WHOLE NUMBER ADDITION" in line for line in printed), 60,
+                         "titles (first and second pages)")
+        self.assertEqual(sum(line.startswith(b"SHEET # ") for line in printed), 30,
+                         "first-page sheet lines")
+        # The same command and seed again gives the same bytes.
+        again = self.FreshDir()
+        self.Settings('printer = "text"', dir=again)
+        self.Make(*args, dir=again)
+        self.assertTrue(stream == self.Read("DRILLSMITH.PRN", again),
+                        "the same seed gave different sheets")
+
+    def test_keys_on_paper(self):
+        self.Make("whole", "multiply", "--count", "12", "--key", "--seed", "5", "--printer", "text")
+        stream = self.Read("DRILLSMITH.PRN")
+        self.assertEqual(stream.count(b"ANSWER KEY - WHOLE NUMBER MULTIPLICATION"), 1,
+                         "the key is printed")
+        self.assertEqual(stream.count(b"\f"), 2, "the worksheet's page and the key's page")
+
+    def test_copies_to_pdf(self):
+        args = ("whole", "subtract", "--count", "24", "--copies", "3", "--seed", "9")
+        out = self.Make(*args, "--key")
+        files = self.Files(r"sheet-\d+-whole-subtraction\.pdf")
+        keys = self.Files(r"sheet-\d+-whole-subtraction-keys\.pdf")
+        self.assertEqual(len(files), 1, "all copies in one PDF: %s" % files)
+        self.assertEqual(len(keys), 1, "all keys in one PDF of their own: %s" % keys)
+        lines = out.splitlines()
+        self.assertEqual(len(lines), 4, "one line per sheet, then one for the keys")
+        for line in lines[:3]:
+            self.assertIn(": " + files[0], line, "the sheets' lines name their file")
+        self.assertIn("answer keys of sheets # ", lines[3])
+        self.assertIn(": " + keys[0], lines[3], "the keys' line names their file")
+        # Three sheets of two pages; the three keys packed on one page.
+        self.assertEqual(printing.PdfInfo(self.Path(files[0]))["Pages"], "6", "pages")
+        self.assertEqual(printing.PdfInfo(self.Path(keys[0]))["Pages"], "1", "key pages")
+        each = self.FreshDir()
+        self.Make(*args, "--one-file-per-sheet", dir=each)
+        self.assertEqual(len(self.Files(r".*\.pdf", each)), 3, "one PDF per sheet")
+        # The same seed again: the same file, byte for byte.
+        again = self.FreshDir()
+        self.Make(*args, "--key", dir=again)
+        self.assertTrue(self.Read(files[0]) == self.Read(files[0], again),
+                        "the same seed gave a different PDF")
+        self.assertTrue(self.Read(keys[0]) == self.Read(keys[0], again),
+                        "the same seed gave different keys")
+
+    def test_every_kind_and_operation(self):
+        for kind, options in kKindOptions.items():
+            for op in ("add", "subtract", "multiply", "divide"):
+                with self.subTest(kind=kind, op=op):
+                    dir = self.FreshDir()
+                    out = self.Make(kind, op, *options, "--count", "15", "--seed", "3",
+                                    "--printer", "text", dir=dir)
+                    what = "make %s %s" % (kind, op)
+                    self.assertEqual(len(out.splitlines()), 1, "one line for " + what)
+                    self.assertTrue(self.Read("DRILLSMITH.PRN", dir), what + " printed nothing")
+
+    def test_bad_input_prints_nothing(self):
+        for args in ("wholes add", "whole plus", "whole add --count 13", "whole add --digits 5 1",
+                     "whole add --digits 2 3", "whole add --count x", "whole add --count",
+                     "decimal add --places 4", "decimal add --digits 4 1 --places 3",
+                     "fraction add --max-numerator 60 --max-denominator 50"):
+            with self.subTest(args=args):
+                dir = self.FreshDir()
+                status, _, err = self.Run("make", *args.split(), "--printer", "text", dir=dir)
+                self.assertEqual(status, 2, "exit status of make %s" % args)
+                self.assertIn("drillsmith make: ", err)
+                self.AssertNoPrinterFile(dir)
+                self.assertEqual(self.Files(r".*\.pdf", dir), [], "make %s wrote a PDF" % args)
+
+
+if __name__ == "__main__":
+    harness.Main()

@@ -1,0 +1,123 @@
+#!/usr/bin/env python3
+"""Where printed worksheets go: a PDF file by default, the byte stream with
+printer = "text", a print queue of a print server of the case's own, the
+line after the run that says where each sheet went, a PDF of the pages
+printed before Ctrl+C, and a PDF directory that is not there."""
+
+import os
+import re
+import shutil
+import tempfile
+
+import harness
+import printing
+import terminal
+
+
+class Destinations(harness.Case):
+
+    def test_pdf_by_default(self):
+        app = self.Start()
+        harness.PassTitleScreen(app)
+        printing.PrintWholeJob(app, 15)
+        printing.FinishJobAndQuit(app)
+        lines = printing.SheetLines(app)
+        self.assertEqual(len(lines), 1, "one line for the one sheet: %s" % lines)
+        m = re.fullmatch(r"drillsmith: sheet # (\d+) \(whole-number addition, 15 problems\): "
+                         r"(sheet-\d+-whole-addition\.pdf)", lines[0])
+        self.assertTrue(m, "the sheet's line reads %r" % lines[0])
+        sheet, pdf = m.groups()
+        self.assertEqual(pdf, "sheet-%s-whole-addition.pdf" % sheet, "the file named in the line")
+        self.assertTrue(os.path.getsize(self.Path(pdf)), "no %s in the starting directory" % pdf)
+        info = printing.PdfInfo(self.Path(pdf))
+        self.assertEqual(info["Pages"], "2", "pages of 15 problems")
+        self.assertEqual(info["Title"], "ARITHMETIC - WHOLE NUMBER ADDITION, SHEET # " + sheet)
+        self.assertEqual(info["Page size"], "612 x 792 pts (letter)", "paper")
+        self.AssertNoPrinterFile()
+        self.assertEqual(app.Stderr(), "")
+
+    def test_text_stream(self):
+        self.Settings('printer = "text"')
+        app = self.Start()
+        harness.PassTitleScreen(app)
+        printing.PrintWholeJob(app, 3)
+        printing.FinishJobAndQuit(app)
+        lines = printing.SheetLines(app)
+        self.assertEqual(len(lines), 1, "one line for the one sheet: %s" % lines)
+        self.assertRegex(lines[0], r"^drillsmith: sheet # \d+ \(whole-number addition, 3 "
+                         r"problems\): DRILLSMITH\.PRN$")
+        stream = self.Read("DRILLSMITH.PRN")
+        self.assertTrue(stream, "nothing printed to DRILLSMITH.PRN")
+        self.assertEqual(stream.count(b"\f"), 1, "page ejects")
+        self.assertTrue(stream.endswith(b"\f\r\n"), "the end of the stream: %r" % stream[-8:])
+        self.assertEqual(self.Files(r".*\.pdf"), [], "the text printer made a PDF")
+
+    def test_print_queue(self):
+        # The server's own user reads the queue's files: its directory is
+        # not inside the case's private one.
+        server = printing.PrintServer(tempfile.mkdtemp(prefix="drillsmith-e2e-cups-"))
+        self.addCleanup(shutil.rmtree, server.dir, ignore_errors=True)
+        missing = server.Missing()
+        if missing:
+            self.skipTest(missing)
+        self.addCleanup(server.Stop)
+        server.Start()
+        # The queue's PDF printer names its file after the job's title.
+        title = "drillsmith_e2e_%d" % os.getpid()
+        self.Settings('printer = "queue"\n'
+                      'print_command = ["lp", "-h", "%s", "-d", "%s", "-t", "%s"]' %
+                      (server.Socket(), server.kQueue, title))
+        app = self.Start()
+        harness.PassTitleScreen(app)
+        printing.PrintWholeJob(app, 15)
+        printing.FinishJobAndQuit(app)
+        lines = printing.SheetLines(app)
+        self.assertEqual(len(lines), 1, "one line for the one sheet: %s" % lines)
+        command = "lp -h %s -d %s -t %s" % (server.Socket(), server.kQueue, title)
+        self.assertRegex(lines[0], r"^drillsmith: sheet # \d+ \(whole-number addition, 15 "
+                         r"problems\): print queue \(%s\)$" % re.escape(command))
+        printed = printing.WaitForPrinted(title)
+        self.assertTrue(printed, "the queue printed nothing into %s\n%s" %
+                        (printing.PdfFolder(), server.Log()))
+        self.addCleanup(os.remove, printed)
+        self.assertEqual(printing.PdfInfo(printed)["Pages"], "2", "pages of 15 problems")
+        self.assertEqual(self.Files(r".*\.pdf"), [], "the queue left a PDF in the directory")
+        self.AssertNoPrinterFile()
+        self.assertEqual(app.Stderr(), "")
+
+
+class EndsAndFaults(harness.Case):
+
+    def test_pdf_after_ctrl_c(self):
+        # The break key in the middle of a job, after the sheet's last page:
+        # the sheet is a PDF, and complete.
+        app = self.Start()
+        harness.PassTitleScreen(app)
+        printing.PrintWholeJob(app, 15)
+        app.Send(terminal.kCtrlC)  # during the pause after printing, before the job's end
+        app.Finish(130)
+        lines = printing.SheetLines(app)
+        self.assertEqual(len(lines), 1, "one line for the one sheet: %s" % lines)
+        self.assertIn("(whole-number addition, 15 problems): sheet-", lines[0])
+        self.assertNotIn("unfinished", lines[0], "every page of the sheet was printed")
+        self.assertEqual(app.Stderr(), "drillsmith: Break\n")
+        pdfs = self.Files(r"sheet-\d+-whole-addition\.pdf")
+        self.assertEqual(len(pdfs), 1, "the PDF of the sheet: %s" % pdfs)
+        self.assertEqual(printing.PdfInfo(self.Path(pdfs[0]))["Pages"], "2",
+                         "pages printed before Ctrl+C")
+
+    def test_unusable_pdf_directory(self):
+        self.Settings('pdf_directory = "no/such/dir"')
+        app = self.Start()
+        harness.PassTitleScreen(app)
+        printing.PrintWholeJob(app, 3)
+        # The file is made when the job ends, after its answer key.
+        app.NudgeUntil("ANSWER KEY - WHOLE NUMBER")
+        app.Send("x")
+        app.Finish(1)
+        self.assertRegex(app.Stderr(), r"^drillsmith: Device timeout: PDF file no/such/dir/"
+                         r"sheet-\d+-whole-addition\.pdf: No such file or directory\n$")
+
+
+if __name__ == "__main__":
+    harness.Main()

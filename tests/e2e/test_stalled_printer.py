@@ -1,0 +1,68 @@
+#!/usr/bin/env python3
+"""A printer that stops taking data: a named pipe as the printer file whose
+reader holds it open and reads nothing, full before the job prints. Ctrl+C
+and a stop signal still end the run at once; left alone, the printer times
+out after 30 seconds."""
+
+import errno
+import os
+import signal
+import time
+
+import harness
+import printing
+import terminal
+
+
+class StalledPrinter(harness.Case):
+
+    def setUp(self):
+        super().setUp()
+        self.Settings('printer = "text"\nprinter_file = "spool"')
+        os.mkfifo(self.Path("spool"))
+        reader = os.open(self.Path("spool"), os.O_RDWR | os.O_NONBLOCK)
+        self.addCleanup(os.close, reader)
+        try:
+            while True:
+                os.write(reader, bytes(4096))
+        except OSError as e:
+            if e.errno != errno.EAGAIN:
+                raise
+
+    def test_ctrl_c_ends_the_run_at_once(self):
+        app = self.Start()
+        harness.PassTitleScreen(app)
+        printing.PrintWholeJob(app, 3)
+        # Three problems print in no time and show their answer key 2 seconds
+        # later, unless the printer holds the first line.
+        app.AssertStaysWithout("Printing out answer key...", 3)
+        os.kill(app.Pid(), 0)  # still running while the printer takes nothing
+        started = time.monotonic()
+        app.Send(terminal.kCtrlC)
+        app.Finish(130)
+        self.assertLessEqual(time.monotonic() - started, 3, "seconds Ctrl+C took to end the run")
+        self.assertEqual(app.Stderr(), "drillsmith: Break\n")
+
+    def test_a_stop_signal_ends_the_run(self):
+        app = self.Start()
+        harness.PassTitleScreen(app)
+        printing.PrintWholeJob(app, 3)
+        app.AssertStaysWithout("Printing out answer key...", 0.5)
+        os.kill(app.Pid(), signal.SIGTERM)
+        app.Finish(130)
+        self.assertEqual(app.Stderr(), "drillsmith: Break\n")
+
+    def test_the_printer_times_out(self):
+        app = self.Start()
+        harness.PassTitleScreen(app)
+        printing.PrintWholeJob(app, 3)
+        started = time.monotonic()
+        app.Finish(1, timeout=45)
+        self.assertGreaterEqual(time.monotonic() - started, 29, "seconds before the time-out")
+        self.assertEqual(app.Stderr(),
+                         "drillsmith: Device timeout: printer file spool: took no data for 30 "
+                         "seconds\n")
+
+
+if __name__ == "__main__":
+    harness.Main()

@@ -1,0 +1,203 @@
+#!/usr/bin/env python3
+"""The program in a real terminal: the command line, starting without a
+terminal or a site file, the title screen, the main menu and Quit, colours
+on 16- and 8-colour terminals, a window too small and then large enough,
+a non-UTF-8 locale, and the ends of a run (Ctrl+C, a stop signal)."""
+
+import os
+import re
+import signal
+import time
+
+import harness
+import terminal
+from terminal import MakeLook
+
+
+def Version():
+    with open(os.path.join(harness.kSourceDir, "CMakeLists.txt")) as f:
+        return re.search(r"^project\(drillsmith VERSION ([0-9.]+)", f.read(), re.M).group(1)
+
+
+def CpuTicks(pid):
+    """User and system clock ticks the process has used."""
+    with open("/proc/%d/stat" % pid) as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return int(fields[11]) + int(fields[12])
+
+
+class CommandLine(harness.Case):
+
+    def test_help_version_and_a_wrong_argument(self):
+        status, out, err = self.Run("--version")
+        self.assertEqual((status, out.strip(), err), (0, "drillsmith " + Version(), ""))
+        status, out, err = self.Run("--help")
+        self.assertEqual(status, 0)
+        self.assertIn("Usage: drillsmith", out)
+        self.assertIn("DRILLSMITH.PRN", out, "--help names the printer file")
+        self.assertIn("Ctrl+C", out, "--help lists the keys")
+        self.assertEqual(err, "", "--help writes nothing to stderr")
+        status, out, err = self.Run("--colour")
+        self.assertEqual(status, 2, "status for an unknown argument")
+        self.assertIn("Usage: drillsmith", err)
+        self.assertEqual(out, "", "stdout for an unknown argument")
+
+    def test_needs_a_terminal(self):
+        status, out, err = self.Run()
+        self.assertEqual(status, 1, "status without a terminal")
+        self.assertIn("needs a terminal", err)
+        self.assertEqual(out, "", "nothing drawn without a terminal")
+        # Standard input a terminal, standard output a file: nothing is drawn.
+        drawn = self.Path("drawn", self.FreshDir(site=False))
+        app = self.Start(stdout=drawn)
+        app.Finish(1)
+        self.assertIn("needs a terminal", app.Stderr())
+        self.assertEqual(self.Read(drawn), b"", "nothing drawn with stdout redirected")
+
+    def test_missing_site_file(self):
+        os.remove(self.Path("CDE.DAT"))
+        app = self.Start()
+        app.Finish(1)
+        self.assertIn("drillsmith: File not found", app.Stderr())
+        self.assertIn("CDE.DAT", app.Stderr())
+
+
+class Running(harness.Case):
+
+    def test_starts_draws_waits_idle_and_breaks(self):
+        app = self.Start()
+        app.WaitForDrawing()
+        pid = app.Pid()
+        for text in harness.SiteTexts():
+            app.WaitFor(text)
+        app.Settle()
+        os.kill(pid, 0)  # still running
+        # Half blocks draw as themselves under a UTF-8 locale.
+        self.assertTrue(app.Shows("▀▀▀▀") or app.Shows("▄▄▄▄"), "no half-block bar on the screen")
+        # Waiting for a key does not use the processor: a busy loop would use
+        # all of the second.
+        hz = os.sysconf("SC_CLK_TCK")
+        before = CpuTicks(pid)
+        time.sleep(1)
+        used = CpuTicks(pid) - before
+        self.assertLess(used * 4, hz, "ticks of %d used in a second while waiting" % hz)
+        app.Send(terminal.kCtrlC)
+        app.Finish(130)
+        self.assertEqual(app.Stderr(), "drillsmith: Break\n")
+        self.AssertNoPrinterFile()
+
+    def test_a_stop_signal_restores_the_terminal(self):
+        app = self.Start()
+        app.WaitForDrawing()
+        os.kill(app.Pid(), signal.SIGTERM)
+        app.Finish(130)
+        self.assertEqual(app.Stderr(), "drillsmith: Break\n")
+
+    def test_colours_and_centring(self):
+        text = harness.SiteTexts()[-1]
+        app = self.Start()
+        app.WaitFor(text)
+        app.Settle()
+        row, column = app.Find(text)
+        # The title screen is yellow on blue.
+        self.assertEqual(app.LookAt(row, column), MakeLook(14, 1), "site text at 80x25")
+        # Too small: a message with the sizes; then larger: the screen centred
+        # in its blue border.
+        app.Resize(70, 20)
+        app.WaitFor("70x20")
+        app.Settle()
+        self.assertTrue(app.Shows("80x25"), "the message in a small window names 80x25")
+        app.Resize(100, 31)
+        app.WaitFor(text)
+        app.Settle()
+        self.assertEqual(app.Find(text), (row + 3, column + 10), "site text centred at 100x31")
+        self.assertEqual(app.LookAt(row + 3, column + 10), MakeLook(14, 1), "site text at 100x31")
+        self.assertEqual(app.LookAt(1, 1), MakeLook(7, 1), "border above the screen")
+        self.assertEqual(app.LookAt(31, 100), MakeLook(7, 1), "border below the screen")
+        app.Send(terminal.kCtrlC)
+        app.Finish(130)
+
+    def test_eight_colour_terminal(self):
+        text = harness.SiteTexts()[-1]
+        app = self.Start(term="screen")
+        app.WaitFor(text)
+        # Eight colours: yellow is bold brown.
+        self.assertEqual(app.LookAt(*app.Find(text)), MakeLook(6, 1, "bold"))
+        app.Send(terminal.kCtrlC)
+        app.Finish(130)
+
+    def test_non_utf8_locale(self):
+        app = self.Start(locale="C")
+        app.WaitFor("Press RETURN to continue")
+        app.Settle()
+        # Every cell holds a printable ASCII character: no raw bytes, no
+        # blanks where the half blocks are.
+        odd = sorted({ch for ch in app.Text() if ch != "\n" and not " " <= ch <= "~"})
+        self.assertEqual(odd, [], "characters outside printable ASCII under the C locale")
+        # The half-block bars still show, as a run of line-drawing stand-ins.
+        self.assertRegex(app.Text(), r"([^ \n])\1{19}", "no bar drawn under the C locale")
+        app.Send(terminal.kCtrlC)
+        app.Finish(130)
+
+
+class TitleAndMenu(harness.Case):
+
+    def test_title_menu_and_quit(self):
+        app = self.Start()
+        harness.PassTitleScreen(app)
+        banner = harness.SiteBanner()
+        # Row 1: the banner with a space each side, centred, yellow on red; the
+        # rest of the row yellow on blue. Row 3: the program title, yellow on red.
+        row, column = app.Find(" %s " % banner)
+        self.assertEqual((row, column), (1, 40 - (len(banner) + 2) // 2), "menu title position")
+        self.assertEqual(app.LookAt(1, column), MakeLook(14, 4), "menu title")
+        self.assertEqual(app.LookAt(1, column + 1), MakeLook(14, 4), "menu title")
+        self.assertEqual(app.LookAt(1, 1), MakeLook(14, 1), "row 1 beside the title")
+        self.assertEqual(app.Find(" Drillsmith 2.3 "), (3, 32), "program title position")
+        self.assertEqual(app.LookAt(3, 32), MakeLook(14, 4), "program title")
+        self.assertEqual(app.LookAt(3, 31), MakeLook(14, 1), "row 3 beside the title")
+        self.assertEqual(app.LookAt(21, 13), MakeLook(1, 7), "operations line")
+        self.assertIn("Enter your choice  1 - 5 ", app.Row(18), "choice prompt")
+        # Keys that are not choices change nothing.
+        before = app.Snapshot()
+        app.Send("7", "x")
+        app.WaitQuiet()
+        self.assertEqual(app.Rows(), before.Rows(), "screen after refused keys")
+        app.Send("5")
+        app.WaitUntil(lambda: app.LookAt(16, 28) == MakeLook(0, 7), "Quit was not highlighted")
+        app.WaitFor(harness.kOrdering)
+        app.Settle()
+        self.assertEqual(app.Find("Payment by check or money order for: "), (18, 4), "payment line")
+        self.assertEqual(app.LookAt(18, 41), MakeLook(8, 7), "price")
+        app.Send("x")
+        app.Finish(0)
+        self.AssertNoPrinterFile()
+
+    def test_alt_keys_are_not_choices(self):
+        # Alt and a key arrives as Escape and the character; it has no
+        # character on the PC keyboard, so neither the menu nor the printer
+        # prompt takes it.
+        app = self.Start()
+        harness.PassTitleScreen(app)
+        app.Send(terminal.Alt("1"), terminal.Alt("5"))
+        app.WaitQuiet(0.4)
+        self.assertTrue(app.Shows(harness.kMenuPrompt), "menu after Alt+1 and Alt+5")
+        self.assertEqual(app.LookAt(8, 28), MakeLook(14, 1), "Whole Numbers not highlighted")
+        harness.ChooseOnMenu(app, 1)
+        app.Send("1")
+        app.WaitFor("      1. Add Whole Numbers")
+        app.Send("2", "1")
+        app.WaitFor("Problems you want?")
+        app.Send("3", terminal.kEnter)
+        app.WaitFor(" then press SPACE BAR ")
+        app.Send(terminal.Alt("d"), terminal.Alt(terminal.kEscape))
+        app.WaitQuiet(0.4)
+        self.assertTrue(app.Shows(" then press SPACE BAR "), "printer prompt after Alt+D")
+        app.Send(terminal.kEscape)
+        app.WaitFor(harness.kMenuPrompt)
+        harness.QuitFromMenu(app)
+        self.AssertNoPrinterFile()
+
+
+if __name__ == "__main__":
+    harness.Main()
