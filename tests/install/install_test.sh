@@ -218,7 +218,8 @@ drillsmith make whole add --count 12 --co|--copies
 drillsmith make whole add --count |$(echo {3..99..3} | tr ' ' '\n' | sort | xargs)
 drillsmith make whole add --p|--printer
 drillsmith make decimal add --p|--places --printer
-drillsmith make fraction add --d|
+drillsmith make fraction add --d|--duplex
+drillsmith make fraction add --di|
 drillsmith make fraction add --max|--max-denominator --max-numerator
 drillsmith make whole add --printer |device pdf queue text
 drillsmith make whole add --key --printer t|text
