@@ -23,9 +23,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/posix.h"
 #include "platform/printers/job_recorder.h"
 #include "platform/printers/printed_sheet.h"
-#include "platform/printers/stream_printer.h"
 #include "shell/services.h"
 #include "shell/settings.h"
 
@@ -35,7 +35,7 @@ class PdfPrinter : public PrinterDevice {
  public:
   // `write` stands in for write(2) in tests.
   PdfPrinter(std::string directory, PaperSize paper, PrintedSheets& printed, PdfMaker make_pdf,
-             WriteCall write = nullptr);
+             posix::WriteCall write = nullptr);
   // Writes what the run printed and has not written yet.
   ~PdfPrinter() override;
 
@@ -56,7 +56,7 @@ class PdfPrinter : public PrinterDevice {
   PaperSize paper_;
   PrintedSheets& printed_;
   PdfMaker make_pdf_;
-  WriteCall write_;
+  posix::WriteCall write_;
   JobRecorder recorder_;
 };
 

@@ -30,18 +30,15 @@
 
 #include <sys/types.h>
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/posix.h"
 #include "platform/printers/printed_sheet.h"
 #include "shell/services.h"
 
 namespace drillsmith {
-
-// The write(2) the printer calls; tests put a failing one in its place.
-using WriteCall = std::function<ssize_t(int fd, const char* data, size_t size)>;
 
 class StreamPrinter : public PrinterDevice {
  public:
@@ -50,8 +47,9 @@ class StreamPrinter : public PrinterDevice {
     kDevice,  // "printer device": written to, never created
   };
 
+  // `write` stands in for write(2) in tests.
   StreamPrinter(Kind kind, std::string path, PrintedSheets& printed, WaitOptions waits = {},
-                WriteCall write = nullptr);
+                posix::WriteCall write = nullptr);
   ~StreamPrinter() override;
 
   StreamPrinter(const StreamPrinter&) = delete;
@@ -67,7 +65,6 @@ class StreamPrinter : public PrinterDevice {
 
  private:
   void Open();
-  void Close();
   // Waits until the destination can take more bytes; throws "Device
   // timeout" once `deadline` has passed.
   void WaitWritable(std::chrono::steady_clock::time_point deadline, off_t line_start,
@@ -80,8 +77,8 @@ class StreamPrinter : public PrinterDevice {
   std::string path_;
   PrintedSheets& printed_;
   WaitOptions waits_;
-  WriteCall write_;
-  int fd_ = -1;
+  posix::WriteCall write_;
+  posix::OwnedFd fd_;
   std::optional<PrintJob> job_;
   bool job_printed_ = false;  // a line of the job reached the destination
 };
