@@ -18,9 +18,11 @@
 #include "app/main_flow.h"
 #include "app/make_command.h"
 #include "platform/file_reader.h"
+#include "platform/posix.h"
 #include "platform/printers/printed_sheet.h"
 #include "platform/printers/printer_destination.h"
 #include "platform/system_clock.h"
+#include "platform/temporary_file.h"
 #include "platform/terminal/terminal.h"
 #include "screens/settings_file.h"
 #include "shell/context.h"
@@ -215,7 +217,9 @@ int RunMakeCommand(const std::vector<std::string>& args) {
 
 int Main(int argc, char** argv) {
   if (argc > 1 && std::string_view(argv[1]) == "make") {
-    signal(SIGPIPE, SIG_IGN);
+    // A failed write is a fault, not the end; a signal removes a half-written PDF.
+    posix::IgnoreWriteSignals();
+    InstallTemporaryFileCleanup();
     return RunMakeCommand(std::vector<std::string>(argv + 2, argv + argc));
   }
   if (argc > 1) {
@@ -243,9 +247,11 @@ int Main(int argc, char** argv) {
         stderr);
     return kExitFault;
   }
-  // A printer file that is a pipe whose reader went away is a Device fault,
-  // not a silent end of the program.
-  signal(SIGPIPE, SIG_IGN);
+  // A printer file that is a pipe whose reader went away, or that reaches
+  // the file-size limit, is a Device fault, not a silent end of the program
+  // (also after the terminal is given back); a signal removes a half-written PDF.
+  posix::IgnoreWriteSignals();
+  InstallTemporaryFileCleanup();
   return RunInTerminal();
 }
 

@@ -2,6 +2,7 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -69,6 +70,11 @@ int MakePipe(OwnedFd& read_end, OwnedFd& write_end) {
   read_end.Reset(fds[0]);
   write_end.Reset(fds[1]);
   return 0;
+}
+
+void IgnoreWriteSignals() {
+  signal(SIGPIPE, SIG_IGN);
+  signal(SIGXFSZ, SIG_IGN);
 }
 
 WriteResult WriteAll(int fd, std::string_view data, const WriteCall& write) {

@@ -2,11 +2,11 @@
 
 #include <errno.h>
 #include <fcntl.h>
-#include <unistd.h>
 
 #include <exception>
 
 #include "platform/posix.h"
+#include "platform/temporary_file.h"
 #include "shell/fault.h"
 
 namespace drillsmith {
@@ -69,29 +69,31 @@ std::string PdfPrinter::WriteFile(const std::vector<RecordedJob>& jobs) {
     throw RunFault(kDeviceFault, Concerns(base + ".pdf", error.what()));
   }
 
-  // A new file: O_EXCL creates it only if no file of that name exists, in
-  // one step, so nothing is ever overwritten.
-  std::string path;
-  posix::OwnedFd file;
-  for (int number = 1; !file.valid(); ++number) {
-    if (number > kMaxNameNumber) {
-      throw RunFault(kDeviceTimeout, Concerns(base + ".pdf", "every numbered name is taken"));
-    }
-    path = number == 1 ? base + ".pdf" : base + "-" + std::to_string(number) + ".pdf";
-    file = posix::Open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
-    if (!file.valid() && errno != EEXIST) {
-      throw posix::SystemFault(errno, posix::Step::kOpen, Concerns(path, ""));
-    }
-  }
-
-  const posix::WriteResult result = posix::WriteAll(file.get(), pdf, write_);
+  // Written under a temporary name first: the file takes its final name
+  // only once it is whole, so no file of that name ever holds half a PDF.
+  const std::string first_path = base + ".pdf";
+  TemporaryFile file(first_path);
+  if (!file.valid()) throw posix::SystemFault(errno, posix::Step::kOpen, Concerns(first_path, ""));
+  const posix::WriteResult result = posix::WriteAll(file.fd(), pdf, write_);
   int error = result.Complete(pdf.size()) ? 0 : result.error != 0 ? result.error : EIO;
   const int close_error = file.Close();
   if (error == 0) error = close_error;
-  if (error != 0) {
-    // Half a PDF is no page at all.
-    unlink(path.c_str());
-    throw posix::SystemFault(error, posix::Step::kWrite, Concerns(path, ""));
+  // Half a PDF is no page at all: the temporary goes with `file`.
+  if (error != 0) throw posix::SystemFault(error, posix::Step::kWrite, Concerns(first_path, ""));
+
+  // The first free name: Publish takes a name only if no file has it (in
+  // one step), so nothing is ever overwritten.
+  std::string path;
+  for (int number = 1;; ++number) {
+    if (number > kMaxNameNumber) {
+      throw RunFault(kDeviceTimeout, Concerns(first_path, "every numbered name is taken"));
+    }
+    path = number == 1 ? first_path : base + "-" + std::to_string(number) + ".pdf";
+    const int publish_error = file.Publish(path);
+    if (publish_error == 0) break;
+    if (publish_error != EEXIST) {
+      throw posix::SystemFault(publish_error, posix::Step::kOpen, Concerns(path, ""));
+    }
   }
   for (const RecordedJob& job : jobs) printed_.push_back({job.job, path, job.unfinished, ""});
   return path;
