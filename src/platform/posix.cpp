@@ -96,9 +96,8 @@ WriteResult WriteAll(int fd, std::string_view data, const WriteCall& write) {
 }
 
 const char* FaultNameOf(int error, Step step) {
-  const bool full = error == ENOSPC || error == EDQUOT;
-  if (step == Step::kOpen) return kDeviceTimeout;
-  return full ? kOutOfPaper : kDeviceFault;
+  if (error == ENOSPC || error == EDQUOT) return kOutOfPaper;
+  return step == Step::kOpen ? kDeviceTimeout : kDeviceFault;
 }
 
 RunFault SystemFault(int error, Step step, const std::string& what) {

@@ -97,9 +97,10 @@ enum class Step {
 };
 
 // The fault a failed call on a printer destination ends the run with: a
-// full disk or quota (ENOSPC, EDQUOT) while writing is "Out of paper"; a
-// destination that cannot be opened or created is "Device timeout"; any
-// other error is "Device fault".
+// full disk or quota (ENOSPC, EDQUOT) is "Out of paper" at any step, also
+// when there is no room to create a file; otherwise a destination that
+// cannot be opened or created is "Device timeout", and any other error is
+// "Device fault".
 const char* FaultNameOf(int error, Step step);
 
 // The RunFault of a failed call: named by FaultNameOf, concerning `what`

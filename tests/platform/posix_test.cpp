@@ -183,7 +183,8 @@ TEST(FaultNameOf, NamesTheFaultOfEachError) {
       {EFBIG, Step::kWrite, kDeviceFault},   {EPIPE, Step::kWrite, kDeviceFault},
       {EIO, Step::kWrite, kDeviceFault},     {ENOENT, Step::kOpen, kDeviceTimeout},
       {EACCES, Step::kOpen, kDeviceTimeout}, {ENXIO, Step::kOpen, kDeviceTimeout},
-      {EISDIR, Step::kOpen, kDeviceTimeout},
+      {EISDIR, Step::kOpen, kDeviceTimeout}, {ENOSPC, Step::kOpen, kOutOfPaper},
+      {EDQUOT, Step::kOpen, kOutOfPaper},
   };
   for (const auto& c : kCases) {
     EXPECT_STREQ(FaultNameOf(c.error, c.step), c.fault)

@@ -22,7 +22,8 @@
 // Faults, each naming the destination and the reason:
 //   - it cannot be opened or created (no such directory or device, no
 //     permission, a directory, a named pipe nobody reads): "Device timeout";
-//   - the disk or quota is full: "Out of paper";
+//   - the disk or quota is full, or has no room for a new file: "Out of
+//     paper";
 //   - any other write error (a pipe whose reader went away, a file too
 //     large): "Device fault".
 #ifndef DRILLSMITH_PLATFORM_PRINTERS_STREAM_PRINTER_H_
