@@ -64,6 +64,15 @@ pid_t WaitPid(pid_t pid, int* status, int options) {
   return result;
 }
 
+bool HasEnded(pid_t pid) {
+  siginfo_t info = {};
+  int result;
+  do {
+    result = waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT);
+  } while (result < 0 && errno == EINTR);
+  return result == 0 && info.si_pid == pid;
+}
+
 int MakePipe(OwnedFd& read_end, OwnedFd& write_end) {
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) < 0) return errno;

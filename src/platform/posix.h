@@ -61,6 +61,10 @@ int Truncate(int fd, off_t length);
 // waitpid(2), tried again while a signal interrupts it.
 pid_t WaitPid(pid_t pid, int* status, int options);
 
+// True once the child `pid` has ended, without reaping it: until it is
+// reaped its process id (and process group id) cannot be given to another.
+bool HasEnded(pid_t pid);
+
 // A pipe whose two ends are closed when the program runs another one
 // (close-on-exec): 0, or the errno pipe2 reported.
 int MakePipe(OwnedFd& read_end, OwnedFd& write_end);

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <thread>
 
 #include "platform/posix.h"
 #include "shell/fault.h"
@@ -28,6 +29,9 @@ using SteadyClock = std::chrono::steady_clock;
 constexpr size_t kKeptErrorBytes = 4096;
 // The wait between looks at a command that has taken its document.
 constexpr std::chrono::milliseconds kExitSlice{10};
+// How long a command that is stopped has to end after SIGTERM before its
+// process group gets SIGKILL.
+constexpr std::chrono::milliseconds kStopGrace{2000};
 
 void MakeCommandPipe(OwnedFd& read_end, OwnedFd& write_end) {
   if (const int error = posix::MakePipe(read_end, write_end); error != 0) {
@@ -38,6 +42,12 @@ void MakeCommandPipe(OwnedFd& read_end, OwnedFd& write_end) {
 void SetNonBlocking(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK); }
 
 // Stops and reaps the command unless it has been reaped already.
+//
+// The command runs in a process group of its own, so that stopping it
+// reaches whatever it started too (a script's sleep, a spooler's helper):
+// the group gets SIGTERM, and SIGKILL once the command has ended or the
+// grace period is over. The command is reaped only after that, so the
+// group's number cannot have passed to another group in between.
 class Child {
  public:
   explicit Child(pid_t pid) : pid_(pid) {}
@@ -55,12 +65,22 @@ class Child {
 
   void Stop() {
     if (pid_ < 0) return;
-    kill(pid_, SIGKILL);
+    SignalGroup(SIGTERM);
+    SignalGroup(SIGCONT);  // a stopped member takes SIGTERM once it runs again
+    const auto deadline = SteadyClock::now() + kStopGrace;
+    while (!posix::HasEnded(pid_) && SteadyClock::now() < deadline) {
+      std::this_thread::sleep_for(kExitSlice);
+    }
+    SignalGroup(SIGKILL);
     posix::WaitPid(pid_, nullptr, 0);
     pid_ = -1;
   }
 
  private:
+  void SignalGroup(int signal_number) {
+    if (kill(-pid_, signal_number) != 0) kill(pid_, signal_number);
+  }
+
   pid_t pid_;
 };
 
@@ -121,11 +141,12 @@ class SpawnFiles {
   posix_spawn_file_actions_t actions_;
 };
 
-// The command starts with every signal at its default and none blocked:
+// The command starts in a process group of its own (the group can be
+// stopped as a whole), with every signal at its default and none blocked:
 // the program's own choices (SIGPIPE ignored) are not the command's.
-class SpawnSignals {
+class SpawnAttributes {
  public:
-  SpawnSignals() {
+  SpawnAttributes() {
     posix_spawnattr_init(&attributes_);
     sigset_t defaults;
     sigfillset(&defaults);
@@ -135,11 +156,13 @@ class SpawnSignals {
     sigset_t none;
     sigemptyset(&none);
     posix_spawnattr_setsigmask(&attributes_, &none);
-    posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    posix_spawnattr_setpgroup(&attributes_, 0);
+    posix_spawnattr_setflags(
+        &attributes_, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETPGROUP);
   }
-  ~SpawnSignals() { posix_spawnattr_destroy(&attributes_); }
-  SpawnSignals(const SpawnSignals&) = delete;
-  SpawnSignals& operator=(const SpawnSignals&) = delete;
+  ~SpawnAttributes() { posix_spawnattr_destroy(&attributes_); }
+  SpawnAttributes(const SpawnAttributes&) = delete;
+  SpawnAttributes& operator=(const SpawnAttributes&) = delete;
   const posix_spawnattr_t* get() const { return &attributes_; }
 
  private:
@@ -152,17 +175,22 @@ pid_t Spawn(const std::vector<std::string>& command, int input_fd, int error_fd,
             const std::string& shown) {
   const OwnedFd null_output = posix::Open("/dev/null", O_WRONLY | O_CLOEXEC);
   const SpawnFiles files(input_fd, null_output.get(), error_fd);
-  const SpawnSignals signals;
+  const SpawnAttributes attributes;
   std::vector<char*> argv;
   for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
   argv.push_back(nullptr);
   pid_t pid = -1;
-  const int error = posix_spawnp(&pid, argv[0], files.get(), signals.get(), argv.data(), environ);
+  const int error =
+      posix_spawnp(&pid, argv[0], files.get(), attributes.get(), argv.data(), environ);
   if (error != 0) {
     throw posix::SystemFault(
         error, posix::Step::kOpen,
         shown + ": cannot be run" + (error == ENOENT ? " (not found)" : "") + ": ");
   }
+  // The child has done so already; done here too, the group exists for
+  // certain before anything signals it (it fails harmlessly once the
+  // command runs).
+  setpgid(pid, pid);
   return pid;
 }
 

@@ -16,6 +16,7 @@
 #include "platform/printers/print_command.h"
 #include "platform/printers/printer_checks.h"
 #include "platform/printers/sheets_pdf.h"
+#include "platform/process_checks.h"
 #include "shell/fault.h"
 
 namespace drillsmith {
@@ -30,6 +31,8 @@ using printers_test::SampleJob;
 using printers_test::SamplePage;
 using printers_test::TempDir;
 using printers_test::WriteFile;
+using process_test::Alive;
+using process_test::EndsWithin;
 
 // A command in `dir` made of `body` (shell), with DIR set to `dir`.
 std::string Script(const TempDir& dir, const std::string& name, const std::string& body) {
@@ -173,6 +176,55 @@ TEST(PrintCommand, TheBreakKeyStopsAWaitingCommand) {
   EXPECT_EQ(collected, 5);
   const pid_t pid = std::stoi(Contents(dir.PathOf("pid")));
   EXPECT_FALSE(Running(pid)) << "the command outlived the break";
+}
+
+// Stopping the command (a break, a timeout) ends what it started too: a
+// script's own children do not outlive it, even when they ignore SIGTERM.
+TEST(PrintCommand, StoppingItEndsWhatItStarted) {
+  const struct {
+    const char* name;
+    const char* first_line;
+    bool by_break;
+  } kCases[] = {
+      {"timeout", "", false},
+      {"break", "", true},
+      {"timeout, SIGTERM ignored", "trap '' TERM", false},
+  };
+  for (const auto& c : kCases) {
+    TempDir dir;
+    const std::string spawner =
+        Script(dir, "spawner",
+               std::string(c.first_line) +
+                   "\necho $$ >\"$DIR/pid\"\nsleep 30 &\necho $! >\"$DIR/child\"\nwait");
+    const auto started = [&] { return !Contents(dir.PathOf("child")).empty(); };
+    WaitOptions waits = Short();
+    if (c.by_break) {
+      waits.timeout = std::chrono::seconds(20);
+      waits.while_waiting = [&] {
+        if (started()) throw BreakRequested();
+      };
+    }
+    // A stop that waited for the command to end on its own would take the
+    // sleep's 30 seconds.
+    const auto before = std::chrono::steady_clock::now();
+    try {
+      RunPrintCommand({spawner}, std::string(5000, 'x'), waits);
+      ADD_FAILURE() << c.name << ": the command was not stopped";
+    } catch (const RunFault&) {
+      EXPECT_FALSE(c.by_break) << c.name;
+    } catch (const BreakRequested&) {
+      EXPECT_TRUE(c.by_break) << c.name;
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(15))
+        << c.name << ": the stop waited for the command to end by itself";
+    ASSERT_TRUE(started()) << c.name << ": the script had not started its child";
+    const pid_t script = std::stoi(Contents(dir.PathOf("pid")));
+    const pid_t child = std::stoi(Contents(dir.PathOf("child")));
+    EXPECT_FALSE(Alive(script)) << c.name << ": the command outlived its stop";
+    EXPECT_TRUE(EndsWithin(child, std::chrono::seconds(1)))
+        << c.name << ": what the command started outlived it";
+    kill(child, SIGKILL);
+  }
 }
 
 TEST(QueuePrinter, SendsEachJobsPdfToTheCommand) {
