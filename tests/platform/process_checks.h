@@ -1,7 +1,8 @@
 // What the tests of how the program meets the system share: running a
 // piece of the test in a child process of its own (to be killed, limited
-// or put in its own mount namespace), finding the built drillsmith binary,
-// and telling whether a process still runs.
+// or put in its own mount namespace), finding and running the built
+// drillsmith binary (with its output in files, or in a terminal of its
+// own), and telling whether a process still runs.
 //
 // The binary is the one beside the test binary (both are built into the
 // same directory); DRILLSMITH_BINARY names another.
@@ -12,6 +13,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -218,6 +220,144 @@ inline BinaryRun RunBinary(const std::string& binary, const std::vector<std::str
   if (binary.empty()) {                                                                       \
     GTEST_FAIL() << "no drillsmith binary beside the tests (build it, or DRILLSMITH_BINARY)"; \
   }
+
+// The built binary running in a terminal of its own (a pseudo-terminal of
+// 80x25, TERM=xterm-256color, a UTF-8 locale), with standard error kept in
+// a file. The test types keys and waits for texts to be drawn.
+class PtyProgram {
+ public:
+  PtyProgram(const std::string& binary, const std::vector<std::string>& args,
+             const std::string& directory) {
+    char err_path[] = "/tmp/drillsmith-pty-err-XXXXXX";
+    const int err = mkstemp(err_path);
+    err_path_ = err_path;
+    winsize size = {};
+    size.ws_row = 25;
+    size.ws_col = 80;
+    std::fflush(nullptr);
+    pid_ = forkpty(&master_, nullptr, nullptr, &size);
+    if (pid_ == 0) {
+      for (int n = 1; n < NSIG; ++n) signal(n, SIG_DFL);
+      sigset_t none;
+      sigemptyset(&none);
+      sigprocmask(SIG_SETMASK, &none, nullptr);
+      if (chdir(directory.c_str()) != 0) _exit(126);
+      dup2(err, STDERR_FILENO);
+      setenv("TERM", "xterm-256color", 1);
+      setenv("LC_ALL", "C.UTF-8", 1);
+      std::vector<char*> argv = {const_cast<char*>(binary.c_str())};
+      for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+      argv.push_back(nullptr);
+      execv(binary.c_str(), argv.data());
+      _exit(127);
+    }
+    close(err);
+  }
+  ~PtyProgram() {
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    if (master_ >= 0) close(master_);
+    unlink(err_path_.c_str());
+  }
+  PtyProgram(const PtyProgram&) = delete;
+  PtyProgram& operator=(const PtyProgram&) = delete;
+
+  bool started() const { return pid_ > 0 && master_ >= 0; }
+
+  void Type(const std::string& keys) { (void)!write(master_, keys.data(), keys.size()); }
+
+  // Waits until `text` has been drawn since the last text waited for.
+  bool WaitForText(const std::string& text,
+                   std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+      const size_t at = shown_.find(text, searched_);
+      if (at != std::string::npos) {
+        searched_ = at + text.size();
+        return true;
+      }
+      if (std::chrono::steady_clock::now() >= deadline || !ReadOutput(50)) return false;
+    }
+  }
+
+  // Waits up to `limit` for the program to end (reading what it draws
+  // meanwhile); its wait status, or -1 while it still runs.
+  int WaitForExit(std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (pid_ > 0) {
+      int status = 0;
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        pid_ = -1;
+        return status;
+      }
+      if (std::chrono::steady_clock::now() >= deadline) return -1;
+      if (!ReadOutput(20)) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return -1;
+  }
+
+  // What it wrote to standard error.
+  std::string Errors() const {
+    std::ifstream in(err_path_, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+  // What it drew, escape sequences left out.
+  const std::string& shown() const { return shown_; }
+
+ private:
+  // Reads what the program wrote, waiting up to `ms`; false when the
+  // terminal is closed.
+  bool ReadOutput(int ms) {
+    pollfd target = {master_, POLLIN, 0};
+    if (poll(&target, 1, ms) < 0) return errno == EINTR;
+    if (!(target.revents & (POLLIN | POLLHUP))) return true;
+    char buffer[4096];
+    const ssize_t n = read(master_, buffer, sizeof buffer);
+    if (n <= 0) return false;
+    for (ssize_t i = 0; i < n; ++i) Take(buffer[i]);
+    return true;
+  }
+
+  // Keeps text bytes, drops escape sequences (CSI, OSC, character sets).
+  void Take(char c) {
+    switch (state_) {
+      case State::kText:
+        if (c == '\x1b') {
+          state_ = State::kEscape;
+        } else if (static_cast<unsigned char>(c) >= 0x20 || c == '\n') {
+          shown_ += c;
+        }
+        return;
+      case State::kEscape:
+        state_ = c == '['                                         ? State::kCsi
+                 : c == ']'                                       ? State::kOsc
+                 : (c == '(' || c == ')' || c == '*' || c == '+') ? State::kCharset
+                                                                  : State::kText;
+        return;
+      case State::kCsi:
+        if (c >= 0x40 && c <= 0x7E) state_ = State::kText;
+        return;
+      case State::kOsc:
+        if (c == '\a') state_ = State::kText;
+        if (c == '\x1b') state_ = State::kEscape;
+        return;
+      case State::kCharset:
+        state_ = State::kText;
+        return;
+    }
+  }
+
+  enum class State { kText, kEscape, kCsi, kOsc, kCharset };
+  pid_t pid_ = -1;
+  int master_ = -1;
+  std::string err_path_;
+  std::string shown_;
+  size_t searched_ = 0;
+  State state_ = State::kText;
+};
 
 }  // namespace drillsmith::process_test
 

@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -262,6 +264,45 @@ TEST(QueuePrinter, AJobCutShortIsStillSent) {
   EXPECT_EQ(PdfField(PdfInfo(dir.PathOf("stdin")), "Pages"), "2");
   ASSERT_EQ(printed.size(), 1u);
   EXPECT_TRUE(printed[0].unfinished);
+}
+
+// Destroyed while the break key unwinds the run, the printer still hands
+// the pages printed so far to a command that takes them, but stops one
+// that never reads instead of waiting the whole timeout for it.
+TEST(QueuePrinter, ARunCutShortDoesNotWaitOnACommandThatNeverReads) {
+  if (!HaveTool("pdfinfo")) GTEST_SKIP() << "pdfinfo is not installed";
+  const struct {
+    const char* name;
+    const char* body;
+    const char* failure;  // the start of the sheet's failure; "" when it was sent
+  } kCases[] = {
+      {"a command that takes the PDF", kKeepingLp, ""},
+      {"a command that never reads", "exec sleep 60", "Device timeout: print command "},
+  };
+  for (const auto& c : kCases) {
+    TempDir dir;
+    const std::string lp = Script(dir, "lp", c.body);
+    PrintedSheets printed;
+    WaitOptions waits;  // the printer's own 30 seconds
+    const auto before = std::chrono::steady_clock::now();
+    try {
+      QueuePrinter printer({lp}, PaperSize::kLetter, printed, MakeSheetsPdf, waits);
+      printer.BeginJob(SampleJob());
+      printer.Write(SamplePage("page one"));
+      throw BreakRequested();
+    } catch (const BreakRequested&) {
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(10)) << c.name;
+    ASSERT_EQ(printed.size(), 1u) << c.name;
+    EXPECT_TRUE(printed[0].unfinished) << c.name;
+    EXPECT_EQ(printed[0].failure.substr(0, std::strlen(c.failure)), c.failure) << c.name;
+    if (*c.failure == '\0') {
+      EXPECT_EQ(PdfField(PdfInfo(dir.PathOf("stdin")), "Pages"), "1") << c.name;
+    } else {
+      EXPECT_NE(printed[0].failure.find(": did not take the data within "), std::string::npos)
+          << printed[0].failure;
+    }
+  }
 }
 
 TEST(QueuePrinter, AFailingCommandEndsTheRunAtTheJobsEnd) {
