@@ -1,10 +1,6 @@
-// A crash while the terminal is taken over gives the user's tty modes back.
-//
-// A child process on a real pseudo-terminal, put in known modes (cooked,
-// with a few unusual settings), takes the terminal over the way the
-// program does (raw mode, no echo), then crashes with SIGSEGV through the
-// program's handler. The modes read back afterwards must be exactly the
-// ones it started with.
+// The real terminal on a real pseudo-terminal, in a child process of its
+// own: what it does with keys typed before a wait, and how a crash gives
+// the user's tty modes back.
 #include <gtest/gtest.h>
 #include <pty.h>
 #include <signal.h>
@@ -14,6 +10,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <deque>
 #include <string>
 
 #include "platform/process_checks.h"
@@ -75,6 +72,63 @@ std::string DrainUntil(int master, Child& child, const std::string& mark) {
   return said;
 }
 
+// In the child: takes the pseudo-terminal `tty` over (as its standard
+// input and output, with a known terminal type) and returns.
+void UseAsTerminal(int tty) {
+  setsid();
+  ioctl(tty, TIOCSCTTY, 0);
+  dup2(tty, STDIN_FILENO);
+  dup2(tty, STDOUT_FILENO);
+  setenv("TERM", "xterm-256color", 1);
+  setenv("LC_ALL", "C.UTF-8", 1);
+}
+
+// A key typed just before a wait begins (while the frame was being drawn)
+// ends a wait for a key, so the program never sits on a key it has
+// queued; a timed pause still runs its full time despite keys typed ahead.
+TEST(TerminalWait, AKeyTypedJustBeforeEndsAWaitForAKeyButNotAPause) {
+  const struct {
+    double seconds;
+    const char* outcome;
+  } kCases[] = {{-1, "ended by the key"}, {0.3, "ran its time"}};
+  for (const auto& c : kCases) {
+    int master = -1, tty = -1;
+    winsize size = {};
+    size.ws_row = 25;
+    size.ws_col = 80;
+    ASSERT_EQ(openpty(&master, &tty, nullptr, nullptr, &size), 0);
+    fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
+    int go[2];
+    ASSERT_EQ(pipe(go), 0);
+    Child child([&](int report_fd) {
+      close(master);
+      close(go[1]);
+      UseAsTerminal(tty);
+      ScreenModel screen;
+      Terminal terminal(screen);
+      std::deque<uint8_t> queue;
+      terminal.Wait(0, queue);  // the frame is shown; nothing typed yet
+      Report(report_fd, "shown\n");
+      char byte;
+      (void)!read(go[0], &byte, 1);  // the key has been typed by now
+      usleep(100000);                // and has reached the terminal
+      const bool ended = terminal.Wait(c.seconds, queue);
+      Report(report_fd, std::string(ended ? "ended by the key" : "ran its time") + ", queued " +
+                            std::string(queue.begin(), queue.end()) + "\n");
+    });
+    close(go[0]);
+    ASSERT_NE(DrainUntil(master, child, "shown\n").find("shown"), std::string::npos);
+    (void)!write(master, "k", 1);
+    (void)!write(go[1], "x", 1);
+    const std::string said = DrainUntil(master, child, "queued");
+    EXPECT_NE(said.find(std::string(c.outcome) + ", queued k"), std::string::npos)
+        << "a wait of " << c.seconds << " seconds: " << said;
+    close(go[1]);
+    close(tty);
+    close(master);
+  }
+}
+
 TEST(TerminalCrash, ACrashPutsTheUsersTtyModesBack) {
   int master = -1, tty = -1;
   winsize size = {};
@@ -91,12 +145,7 @@ TEST(TerminalCrash, ACrashPutsTheUsersTtyModesBack) {
   Child child([&](int report_fd) {
     close(master);
     close(go[1]);
-    setsid();
-    ioctl(tty, TIOCSCTTY, 0);
-    dup2(tty, STDIN_FILENO);
-    dup2(tty, STDOUT_FILENO);
-    setenv("TERM", "xterm-256color", 1);
-    setenv("LC_ALL", "C.UTF-8", 1);
+    UseAsTerminal(tty);
     const struct rlimit no_core = {0, 0};
     setrlimit(RLIMIT_CORE, &no_core);
     ScreenModel screen;
