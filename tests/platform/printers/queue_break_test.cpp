@@ -36,21 +36,23 @@ TEST(QueueBreak, CtrlCWithACommandThatNeverReadsEndsTheRunAtOnce) {
   WriteFile(dir.PathOf("drillsmith.toml"),
             "printer = \"queue\"\nprint_command = [\"" + command + "\"]\n");
 
+  // The texts waited for are single words: the terminal is sent only the
+  // cells that change, so the spaces between words may never be sent.
   PtyProgram program(binary, {}, dir.path());
   ASSERT_TRUE(program.started());
-  ASSERT_TRUE(program.WaitForText("Press RETURN")) << program.shown();
+  ASSERT_TRUE(program.WaitForText("RETURN")) << program.shown();
   program.Type("\r");
-  ASSERT_TRUE(program.WaitForText("Select the type of numbers")) << program.shown();
+  ASSERT_TRUE(program.WaitForText("numbers:")) << program.shown();
   program.Type("1");
-  ASSERT_TRUE(program.WaitForText("Add")) << program.shown();
+  ASSERT_TRUE(program.WaitForText("DIVISION")) << program.shown();
   program.Type("1");
-  ASSERT_TRUE(program.WaitForText("Add Whole Numbers")) << program.shown();
+  ASSERT_TRUE(program.WaitForText("Digits")) << program.shown();
   program.Type("32");
-  ASSERT_TRUE(program.WaitForText("Problems you want?")) << program.shown();
+  ASSERT_TRUE(program.WaitForText("Problems")) << program.shown();
   program.Type("3\r");
-  ASSERT_TRUE(program.WaitForText("SPACE BAR")) << program.shown();
+  ASSERT_TRUE(program.WaitForText("SPACE")) << program.shown();
   program.Type(" ");
-  ASSERT_TRUE(program.WaitForText("Printing out worksheet")) << program.shown();
+  ASSERT_TRUE(program.WaitForText("worksheet...")) << program.shown();
 
   // In the pause after the worksheet printed, before the job's end: the
   // pages printed so far go to the command when the run ends.
