@@ -17,14 +17,16 @@
 
 #include "app/main_flow.h"
 #include "app/make_command.h"
+#include "config/settings_file.h"
 #include "kinds/kinds.h"
 #include "platform/file_reader.h"
+#include "platform/posix.h"
 #include "platform/printers/printed_sheet.h"
 #include "platform/printers/printer_destination.h"
 #include "platform/system_clock.h"
+#include "platform/temporary_file.h"
 #include "platform/terminal/terminal.h"
 #include "platform/terminal/terminal_signals.h"
-#include "config/settings_file.h"
 #include "shell/context.h"
 #include "shell/fault.h"
 #include "shell/keyboard.h"
@@ -241,10 +243,13 @@ int RunMakeCommand(const std::vector<std::string>& args) {
 
 int Main(int argc, char** argv) {
   if (argc > 1 && std::string_view(argv[1]) == "make") {
-    signal(SIGPIPE, SIG_IGN);
-    // Stop signals are noted and end the run in order; SIGXFSZ is ignored,
-    // so a write past the file-size limit fails (EFBIG) and is reported.
+    // A failed write (a pipe without a reader, the file-size limit) is a
+    // fault, not the end. Stop signals are noted and end the run in order,
+    // the finished sheets written; a second one, a crash or any other
+    // ending signal removes a half-written PDF first.
+    posix::IgnoreWriteSignals();
     terminal::InstallSignalHandlers();
+    InstallTemporaryFileCleanup();
     return RunMakeCommand(std::vector<std::string>(argv + 2, argv + argc));
   }
   if (argc > 1) {
@@ -272,9 +277,11 @@ int Main(int argc, char** argv) {
         stderr);
     return kExitFault;
   }
-  // A printer file that is a pipe whose reader went away is a Device fault,
-  // not a silent end of the program.
-  signal(SIGPIPE, SIG_IGN);
+  // A printer file that is a pipe whose reader went away, or that reaches
+  // the file-size limit, is a Device fault, not a silent end of the program
+  // (also after the terminal is given back); a signal removes a half-written PDF.
+  posix::IgnoreWriteSignals();
+  InstallTemporaryFileCleanup();
   return RunInTerminal();
 }
 

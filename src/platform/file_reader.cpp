@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/posix.h"
 #include "shell/fault.h"
 
 namespace drillsmith {
@@ -24,19 +25,6 @@ std::string_view KindOf(mode_t mode) {
 }
 
 bool IsMissing(int error) { return error == ENOENT || error == ENOTDIR; }
-
-// Closes the descriptor on every way out.
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() { close(fd_); }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int fd() const { return fd_; }
-
- private:
-  int fd_;
-};
 
 }  // namespace
 
@@ -71,28 +59,21 @@ std::optional<std::string> SystemFileReader::Read(const std::string& name) {
   }
   check_kind(info);
 
-  int fd;
-  do {
-    fd = open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) {
+  const posix::OwnedFd file = posix::Open(name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (!file.valid()) {
     if (IsMissing(errno)) return std::nullopt;  // removed in the meantime
     throw access_error("cannot be opened for reading", errno);
   }
-  const Descriptor file(fd);
   // The name may have been given to another file since it was looked at.
-  if (fstat(file.fd(), &info) != 0) throw access_error("cannot be looked at", errno);
+  if (fstat(file.get(), &info) != 0) throw access_error("cannot be looked at", errno);
   check_kind(info);
   check_size(static_cast<unsigned long long>(info.st_size));
 
   std::string bytes;
   char buffer[8192];
   for (;;) {
-    const ssize_t n = read(file.fd(), buffer, sizeof buffer);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      throw access_error("cannot be read", errno);
-    }
+    const ssize_t n = posix::Read(file.get(), buffer, sizeof buffer);
+    if (n < 0) throw access_error("cannot be read", errno);
     if (n == 0) break;
     bytes.append(buffer, static_cast<size_t>(n));
     // A file that grows while it is read stops at the limit too.

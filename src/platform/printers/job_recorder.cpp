@@ -2,8 +2,6 @@
 
 #include <exception>
 
-#include "shell/fault.h"
-
 namespace drillsmith {
 
 void JobRecorder::Begin(const PrintJob& job) { current_ = RecordedJob{job, "", false, false}; }
@@ -42,9 +40,7 @@ void HandOnAtEnd(JobRecorder& recorder, PrintedSheets& printed,
   try {
     deliver(rest);
     return;
-  } catch (const RunFault& fault) {
-    failure = fault.what();
-  } catch (const std::exception& error) {
+  } catch (const std::exception& error) {  // a RunFault's what() is «fault: concerns»
     failure = error.what();
   } catch (...) {
     failure = "an unknown failure";

@@ -2,11 +2,11 @@
 
 #include <errno.h>
 #include <fcntl.h>
-#include <unistd.h>
 
-#include <cstring>
 #include <exception>
 
+#include "platform/posix.h"
+#include "platform/temporary_file.h"
 #include "shell/fault.h"
 
 namespace drillsmith {
@@ -37,14 +37,12 @@ std::string PdfBaseName(const PrintJob& job) {
 }
 
 PdfPrinter::PdfPrinter(std::string directory, PaperSize paper, PrintedSheets& printed,
-                       PdfMaker make_pdf, WriteCall write)
+                       PdfMaker make_pdf, posix::WriteCall write)
     : directory_(std::move(directory)),
       paper_(paper),
       printed_(printed),
       make_pdf_(std::move(make_pdf)),
-      write_(write ? std::move(write) : WriteCall([](int fd, const char* data, size_t size) {
-        return ::write(fd, data, size);
-      })) {}
+      write_(std::move(write)) {}
 
 PdfPrinter::~PdfPrinter() {
   HandOnAtEnd(recorder_, printed_,
@@ -72,43 +70,31 @@ std::string PdfPrinter::WriteFile(const std::vector<RecordedJob>& jobs) {
     throw RunFault(kDeviceFault, Concerns(base + ".pdf", error.what()));
   }
 
-  // A new file: O_EXCL creates it only if no file of that name exists, in
-  // one step, so nothing is ever overwritten.
-  std::string path;
-  int fd = -1;
-  for (int number = 1; fd < 0; ++number) {
-    if (number > kMaxNameNumber) {
-      throw RunFault(kDeviceTimeout, Concerns(base + ".pdf", "every numbered name is taken"));
-    }
-    path = number == 1 ? base + ".pdf" : base + "-" + std::to_string(number) + ".pdf";
-    fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
-    if (fd < 0 && errno == EINTR) {
-      --number;
-      continue;
-    }
-    if (fd < 0 && errno != EEXIST)
-      throw RunFault(kDeviceTimeout, Concerns(path, std::strerror(errno)));
-  }
+  // Written under a temporary name first: the file takes its final name
+  // only once it is whole, so no file of that name ever holds half a PDF.
+  const std::string first_path = base + ".pdf";
+  TemporaryFile file(first_path);
+  if (!file.valid()) throw posix::SystemFault(errno, posix::Step::kOpen, Concerns(first_path, ""));
+  const posix::WriteResult result = posix::WriteAll(file.fd(), pdf, write_);
+  int error = result.Complete(pdf.size()) ? 0 : result.error != 0 ? result.error : EIO;
+  const int close_error = file.Close();
+  if (error == 0) error = close_error;
+  // Half a PDF is no page at all: the temporary goes with `file`.
+  if (error != 0) throw posix::SystemFault(error, posix::Step::kWrite, Concerns(first_path, ""));
 
-  size_t written = 0;
-  int error = 0;
-  while (written < pdf.size()) {
-    const ssize_t n = write_(fd, pdf.data() + written, pdf.size() - written);
-    if (n > 0) {
-      written += static_cast<size_t>(n);
-    } else if (n < 0 && errno == EINTR) {
-      continue;
-    } else {
-      error = n < 0 ? errno : EIO;
-      break;
+  // The first free name: Publish takes a name only if no file has it (in
+  // one step), so nothing is ever overwritten.
+  std::string path;
+  for (int number = 1;; ++number) {
+    if (number > kMaxNameNumber) {
+      throw RunFault(kDeviceTimeout, Concerns(first_path, "every numbered name is taken"));
     }
-  }
-  if (close(fd) < 0 && error == 0 && errno != EINTR) error = errno;
-  if (error != 0) {
-    // Half a PDF is no page at all.
-    unlink(path.c_str());
-    const bool full = error == ENOSPC || error == EDQUOT;
-    throw RunFault(full ? kOutOfPaper : kDeviceFault, Concerns(path, std::strerror(error)));
+    path = number == 1 ? first_path : base + "-" + std::to_string(number) + ".pdf";
+    const int publish_error = file.Publish(path);
+    if (publish_error == 0) break;
+    if (publish_error != EEXIST) {
+      throw posix::SystemFault(publish_error, posix::Step::kOpen, Concerns(path, ""));
+    }
   }
   for (const RecordedJob& job : jobs) printed_.push_back({job.job, path, job.unfinished, ""});
   return path;

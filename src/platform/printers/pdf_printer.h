@@ -3,8 +3,11 @@
 //
 // The file is written when the job ends, in the PDF directory, and named
 // after the job's sheet number, kind and operation, for example
-// sheet-417-whole-addition.pdf. An existing file is never overwritten: the
-// name is taken only if no file has it (checked and created in one step),
+// sheet-417-whole-addition.pdf. It is written under a temporary name
+// beside it (.sheet-417-whole-addition.pdf.tmp-XXXXXX) and takes its final
+// name only once it is whole, so a file of that name never holds half a
+// PDF, whatever ends the run. An existing file is never overwritten: the
+// name is taken only if no file has it (checked and taken in one step),
 // else -2, -3, ... is added (sheet-417-whole-addition-2.pdf). When the run
 // ends in the middle of a job (the break key, a signal, a fault), the pages
 // the job printed so far are still written, when the printer is destroyed.
@@ -13,9 +16,10 @@
 // a run that prints several copies of a sheet.
 //
 // Faults, naming the file and the reason: a file that cannot be created
-// (no such directory, no permission) is "Device timeout", a full disk "Out
-// of paper", any other write error "Device fault"; a file that could not be
-// written whole is removed again.
+// (no such directory, no permission) is "Device timeout"; a full disk or
+// quota (no room to write the file, or to create it) is "Out of paper";
+// any other write error (a file past the size limit) is "Device fault". A
+// file that could not be written whole is removed again.
 #ifndef DRILLSMITH_PLATFORM_PRINTERS_PDF_PRINTER_H_
 #define DRILLSMITH_PLATFORM_PRINTERS_PDF_PRINTER_H_
 
@@ -23,9 +27,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/posix.h"
 #include "platform/printers/job_recorder.h"
 #include "platform/printers/printed_sheet.h"
-#include "platform/printers/stream_printer.h"
 #include "shell/services.h"
 #include "shell/settings.h"
 
@@ -35,7 +39,7 @@ class PdfPrinter : public PrinterDevice {
  public:
   // `write` stands in for write(2) in tests.
   PdfPrinter(std::string directory, PaperSize paper, PrintedSheets& printed, PdfMaker make_pdf,
-             WriteCall write = nullptr);
+             posix::WriteCall write = nullptr);
   // Writes what the run printed and has not written yet.
   ~PdfPrinter() override;
 
@@ -57,7 +61,7 @@ class PdfPrinter : public PrinterDevice {
   PaperSize paper_;
   PrintedSheets& printed_;
   PdfMaker make_pdf_;
-  WriteCall write_;
+  posix::WriteCall write_;
   JobRecorder recorder_;
 };
 

@@ -6,9 +6,10 @@
 // inch (7.2 pt per column, 12 pt per line), centred on the paper and scaled
 // down evenly only as far as the printable area (the paper less 0.25 in on
 // every side) needs: letter paper is too short for 66 lines, A4 too narrow
-// for 80 columns. The text is set in DejaVu Sans Mono, embedded in the file,
-// every character placed on its own column of the grid so columns align as
-// they did on the line printer; CP437 characters show as the same letters.
+// for 80 columns. The text is set in black (as from a printer's ribbon) in
+// DejaVu Sans Mono, embedded in the file, every character placed on its own
+// column of the grid so columns align as they did on the line printer;
+// CP437 characters show as the same letters.
 //
 // The output depends only on the pages and the document: no date or other
 // changing value goes into the file, so the same input gives the same bytes.

@@ -11,7 +11,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
+#include <thread>
 
+#include "platform/posix.h"
 #include "shell/fault.h"
 
 extern char** environ;
@@ -19,46 +22,32 @@ extern char** environ;
 namespace drillsmith {
 namespace {
 
+using posix::OwnedFd;
 using SteadyClock = std::chrono::steady_clock;
 
 // How much of the command's standard error is kept for the message.
 constexpr size_t kKeptErrorBytes = 4096;
 // The wait between looks at a command that has taken its document.
 constexpr std::chrono::milliseconds kExitSlice{10};
+// How long a command that is stopped has to end after SIGTERM before its
+// process group gets SIGKILL.
+constexpr std::chrono::milliseconds kStopGrace{2000};
 
-class Fd {
- public:
-  Fd() = default;
-  explicit Fd(int fd) : fd_(fd) {}
-  ~Fd() { Close(); }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int get() const { return fd_; }
-  void Reset(int fd) {
-    Close();
-    fd_ = fd;
+void MakeCommandPipe(OwnedFd& read_end, OwnedFd& write_end) {
+  if (const int error = posix::MakePipe(read_end, write_end); error != 0) {
+    throw posix::SystemFault(error, posix::Step::kWrite, "print command: no pipe: ");
   }
-  void Close() {
-    if (fd_ >= 0) close(fd_);
-    fd_ = -1;
-  }
-
- private:
-  int fd_ = -1;
-};
-
-void MakePipe(Fd& read_end, Fd& write_end) {
-  int fds[2];
-  if (pipe2(fds, O_CLOEXEC) < 0) {
-    throw RunFault(kDeviceFault, std::string("print command: no pipe: ") + std::strerror(errno));
-  }
-  read_end.Reset(fds[0]);
-  write_end.Reset(fds[1]);
 }
 
 void SetNonBlocking(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK); }
 
 // Stops and reaps the command unless it has been reaped already.
+//
+// The command runs in a process group of its own, so that stopping it
+// reaches whatever it started too (a script's sleep, a spooler's helper):
+// the group gets SIGTERM, and SIGKILL once the command has ended or the
+// grace period is over. The command is reaped only after that, so the
+// group's number cannot have passed to another group in between.
 class Child {
  public:
   explicit Child(pid_t pid) : pid_(pid) {}
@@ -69,24 +58,29 @@ class Child {
   // True once the command has exited; `status` is then its wait status.
   bool Exited(int* status) {
     if (pid_ < 0) return true;
-    pid_t r;
-    do {
-      r = waitpid(pid_, status, WNOHANG);
-    } while (r < 0 && errno == EINTR);
-    if (r == 0) return false;
+    if (posix::WaitPid(pid_, status, WNOHANG) == 0) return false;
     pid_ = -1;
     return true;
   }
 
   void Stop() {
     if (pid_ < 0) return;
-    kill(pid_, SIGKILL);
-    while (waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
+    SignalGroup(SIGTERM);
+    SignalGroup(SIGCONT);  // a stopped member takes SIGTERM once it runs again
+    const auto deadline = SteadyClock::now() + kStopGrace;
+    while (!posix::HasEnded(pid_) && SteadyClock::now() < deadline) {
+      std::this_thread::sleep_for(kExitSlice);
     }
+    SignalGroup(SIGKILL);
+    posix::WaitPid(pid_, nullptr, 0);
     pid_ = -1;
   }
 
  private:
+  void SignalGroup(int signal_number) {
+    if (kill(-pid_, signal_number) != 0) kill(pid_, signal_number);
+  }
+
   pid_t pid_;
 };
 
@@ -124,62 +118,221 @@ std::string ExitReason(int status, const std::string& errors) {
   return reason;
 }
 
+// What the command's descriptors become: the document's pipe on standard
+// input, nothing on standard output, the error pipe on standard error, and
+// nothing else of the program's (the terminal, a printer file).
+class SpawnFiles {
+ public:
+  SpawnFiles(int input_fd, int null_output_fd, int error_fd) {
+    posix_spawn_file_actions_init(&actions_);
+    posix_spawn_file_actions_adddup2(&actions_, input_fd, STDIN_FILENO);
+    if (null_output_fd >= 0) {
+      posix_spawn_file_actions_adddup2(&actions_, null_output_fd, STDOUT_FILENO);
+    }
+    posix_spawn_file_actions_adddup2(&actions_, error_fd, STDERR_FILENO);
+    posix_spawn_file_actions_addclosefrom_np(&actions_, STDERR_FILENO + 1);
+  }
+  ~SpawnFiles() { posix_spawn_file_actions_destroy(&actions_); }
+  SpawnFiles(const SpawnFiles&) = delete;
+  SpawnFiles& operator=(const SpawnFiles&) = delete;
+  const posix_spawn_file_actions_t* get() const { return &actions_; }
+
+ private:
+  posix_spawn_file_actions_t actions_;
+};
+
+// The command starts in a process group of its own (the group can be
+// stopped as a whole), with every signal at its default and none blocked:
+// the program's own choices (SIGPIPE ignored) are not the command's.
+class SpawnAttributes {
+ public:
+  SpawnAttributes() {
+    posix_spawnattr_init(&attributes_);
+    sigset_t defaults;
+    sigfillset(&defaults);
+    sigdelset(&defaults, SIGKILL);
+    sigdelset(&defaults, SIGSTOP);
+    posix_spawnattr_setsigdefault(&attributes_, &defaults);
+    sigset_t none;
+    sigemptyset(&none);
+    posix_spawnattr_setsigmask(&attributes_, &none);
+    posix_spawnattr_setpgroup(&attributes_, 0);
+    posix_spawnattr_setflags(
+        &attributes_, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETPGROUP);
+  }
+  ~SpawnAttributes() { posix_spawnattr_destroy(&attributes_); }
+  SpawnAttributes(const SpawnAttributes&) = delete;
+  SpawnAttributes& operator=(const SpawnAttributes&) = delete;
+  const posix_spawnattr_t* get() const { return &attributes_; }
+
+ private:
+  posix_spawnattr_t attributes_;
+};
+
+// Starts the command (looked up on PATH) with the document's pipe on its
+// standard input and the error pipe on its standard error.
 pid_t Spawn(const std::vector<std::string>& command, int input_fd, int error_fd,
             const std::string& shown) {
-  Fd null_output(open("/dev/null", O_WRONLY | O_CLOEXEC));
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, input_fd, STDIN_FILENO);
-  if (null_output.get() >= 0) {
-    posix_spawn_file_actions_adddup2(&actions, null_output.get(), STDOUT_FILENO);
-  }
-  posix_spawn_file_actions_adddup2(&actions, error_fd, STDERR_FILENO);
-  // Nothing else of the program's (the terminal, a printer file) goes along.
-  posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
-  // The command starts with every signal at its default and none blocked:
-  // the program's own choices (SIGPIPE ignored) are not the command's.
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  sigset_t defaults;
-  sigfillset(&defaults);
-  sigdelset(&defaults, SIGKILL);
-  sigdelset(&defaults, SIGSTOP);
-  posix_spawnattr_setsigdefault(&attributes, &defaults);
-  sigset_t none;
-  sigemptyset(&none);
-  posix_spawnattr_setsigmask(&attributes, &none);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-
+  const OwnedFd null_output = posix::Open("/dev/null", O_WRONLY | O_CLOEXEC);
+  const SpawnFiles files(input_fd, null_output.get(), error_fd);
+  const SpawnAttributes attributes;
   std::vector<char*> argv;
   for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
   argv.push_back(nullptr);
   pid_t pid = -1;
-  const int error = posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attributes);
+  const int error =
+      posix_spawnp(&pid, argv[0], files.get(), attributes.get(), argv.data(), environ);
   if (error != 0) {
-    throw RunFault(kDeviceTimeout, shown + ": cannot be run" +
-                                       (error == ENOENT ? " (not found)" : "") + ": " +
-                                       std::strerror(error));
+    throw posix::SystemFault(
+        error, posix::Step::kOpen,
+        shown + ": cannot be run" + (error == ENOENT ? " (not found)" : "") + ": ");
   }
+  // The child has done so already; done here too, the group exists for
+  // certain before anything signals it (it fails harmlessly once the
+  // command runs).
+  setpgid(pid, pid);
   return pid;
 }
 
 // Appends what the command has written to standard error so far (up to
 // kKeptErrorBytes in all); closes `from` at its end.
-void ReadErrors(Fd& from, std::string& errors) {
-  while (from.get() >= 0) {
+void ReadErrors(OwnedFd& from, std::string& errors) {
+  while (from.valid()) {
     char buffer[1024];
-    const ssize_t n = read(from.get(), buffer, sizeof buffer);
+    const ssize_t n = posix::Read(from.get(), buffer, sizeof buffer);
     if (n > 0) {
       const size_t room = kKeptErrorBytes - std::min(kKeptErrorBytes, errors.size());
       errors.append(buffer, std::min(static_cast<size_t>(n), room));
-    } else if (n < 0 && errno == EINTR) {
-      continue;
     } else {
-      if (n == 0) from.Close();
+      if (n == 0) from.Reset();
       return;
     }
+  }
+}
+
+// One run of the command: it is started with the document's pipe on its
+// standard input, fed as fast as it reads, and watched until it exits.
+class CommandRun {
+ public:
+  CommandRun(const std::vector<std::string>& command, std::string_view input,
+             const WaitOptions& waits);
+
+  // Feeds the command and waits for its exit; returns its wait status.
+  // Throws "Device timeout" when it makes no progress for the timeout.
+  int AwaitExit();
+  // Throws unless the command exited with status 0 after taking all of
+  // the document.
+  void CheckSucceeded(int status);
+
+ private:
+  // Writes what the pipe takes now; closes it after the document's end.
+  void Feed();
+  // The bytes the command has read: what went into the pipe less what
+  // still waits there. The program keeps the pipe's reading end open for
+  // this.
+  size_t Taken() const;
+  // Notes what the command has read since the last look; progress moves
+  // the deadline on.
+  void NoteProgress();
+  // Stops the command and throws once the deadline has passed.
+  void CheckDeadline();
+  // Waits one slice for the pipes (or, once the command has the whole
+  // document, a shorter one for its exit), then lets the program collect
+  // its keys.
+  void WaitSlice();
+
+  const std::string shown_;
+  std::string_view input_;
+  const WaitOptions& waits_;
+  OwnedFd input_read_, input_write_, error_read_, error_write_;
+  std::optional<Child> child_;
+  std::string errors_;
+  size_t written_ = 0;
+  size_t taken_ = 0;
+  SteadyClock::time_point deadline_;
+};
+
+CommandRun::CommandRun(const std::vector<std::string>& command, std::string_view input,
+                       const WaitOptions& waits)
+    : shown_("print command " + CommandText(command)), input_(input), waits_(waits) {
+  MakeCommandPipe(input_read_, input_write_);
+  MakeCommandPipe(error_read_, error_write_);
+  child_.emplace(Spawn(command, input_read_.get(), error_write_.get(), shown_));
+  error_write_.Reset();
+  SetNonBlocking(input_write_.get());
+  SetNonBlocking(error_read_.get());
+  deadline_ = SteadyClock::now() + waits_.timeout;
+}
+
+void CommandRun::Feed() {
+  if (!input_write_.valid()) return;
+  written_ += posix::WriteAll(input_write_.get(), input_.substr(written_)).written;
+  if (written_ == input_.size()) input_write_.Reset();
+}
+
+size_t CommandRun::Taken() const {
+  int unread = 0;
+  if (ioctl(input_read_.get(), FIONREAD, &unread) < 0) unread = 0;
+  return written_ - static_cast<size_t>(unread);
+}
+
+void CommandRun::NoteProgress() {
+  const size_t taken = Taken();
+  if (taken > taken_) {
+    taken_ = taken;
+    deadline_ = SteadyClock::now() + waits_.timeout;
+  }
+}
+
+void CommandRun::CheckDeadline() {
+  if (SteadyClock::now() < deadline_) return;
+  child_->Stop();
+  if (taken_ < input_.size()) {
+    throw RunFault(kDeviceTimeout, shown_ + ": did not take the data within " +
+                                       TimeoutText(waits_.timeout) + " (it took " +
+                                       std::to_string(taken_) + " of " +
+                                       std::to_string(input_.size()) + " bytes)");
+  }
+  throw RunFault(kDeviceTimeout, shown_ + ": took the data but did not finish within " +
+                                     TimeoutText(waits_.timeout));
+}
+
+void CommandRun::WaitSlice() {
+  pollfd targets[2];
+  nfds_t count = 0;
+  if (input_write_.valid()) targets[count++] = {input_write_.get(), POLLOUT, 0};
+  if (error_read_.valid()) targets[count++] = {error_read_.get(), POLLIN, 0};
+  const auto left =
+      std::chrono::duration_cast<std::chrono::milliseconds>(deadline_ - SteadyClock::now());
+  const auto slice = taken_ == input_.size() ? kExitSlice : kWaitSlice;
+  poll(targets, count, static_cast<int>(std::max<long>(0, std::min(left, slice).count())));
+  if (waits_.while_waiting) waits_.while_waiting();
+}
+
+int CommandRun::AwaitExit() {
+  for (;;) {
+    Feed();
+    NoteProgress();
+    ReadErrors(error_read_, errors_);
+    int status = 0;
+    if (child_->Exited(&status)) {
+      ReadErrors(error_read_, errors_);  // what it wrote just before it exited
+      return status;
+    }
+    CheckDeadline();
+    WaitSlice();
+  }
+}
+
+void CommandRun::CheckSucceeded(int status) {
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    throw RunFault(kDeviceTimeout, shown_ + ": " + ExitReason(status, errors_));
+  }
+  const size_t taken = Taken();
+  if (taken < input_.size()) {
+    throw RunFault(kDeviceTimeout, shown_ + ": exited before it took all the data (it took " +
+                                       std::to_string(taken) + " of " +
+                                       std::to_string(input_.size()) + " bytes)");
   }
 }
 
@@ -205,82 +358,9 @@ std::string CommandText(const std::vector<std::string>& command) {
 
 void RunPrintCommand(const std::vector<std::string>& command, std::string_view input,
                      const WaitOptions& waits) {
-  const std::string shown = "print command " + CommandText(command);
   if (command.empty()) throw RunFault(kDeviceTimeout, "print command: none is set");
-  Fd input_read, input_write, error_read, error_write;
-  MakePipe(input_read, input_write);
-  MakePipe(error_read, error_write);
-  Child child(Spawn(command, input_read.get(), error_write.get(), shown));
-  error_write.Close();
-  // The program keeps the reading end of the input pipe too: it tells how
-  // much of the document still waits in the pipe, unread.
-  SetNonBlocking(input_write.get());
-  SetNonBlocking(error_read.get());
-
-  std::string errors;
-  size_t written = 0;
-  size_t taken = 0;  // bytes the command has read
-  auto deadline = SteadyClock::now() + waits.timeout;
-  int status = 0;
-  for (;;) {
-    while (input_write.get() >= 0 && written < input.size()) {
-      const ssize_t n = write(input_write.get(), input.data() + written, input.size() - written);
-      if (n > 0) {
-        written += static_cast<size_t>(n);
-      } else if (n < 0 && errno == EINTR) {
-        continue;
-      } else {
-        break;  // the pipe is full; the command reads on, or has exited
-      }
-    }
-    if (input_write.get() >= 0 && written == input.size()) input_write.Close();
-    int unread = 0;
-    if (ioctl(input_read.get(), FIONREAD, &unread) < 0) unread = 0;
-    if (written - static_cast<size_t>(unread) > taken) {
-      taken = written - static_cast<size_t>(unread);
-      deadline = SteadyClock::now() + waits.timeout;
-    }
-
-    ReadErrors(error_read, errors);
-    if (child.Exited(&status)) {
-      ReadErrors(error_read, errors);  // what it wrote just before it exited
-      break;
-    }
-    if (SteadyClock::now() >= deadline) {
-      child.Stop();
-      if (taken < input.size()) {
-        throw RunFault(kDeviceTimeout, shown + ": did not take the data within " +
-                                           TimeoutText(waits.timeout) + " (it took " +
-                                           std::to_string(taken) + " of " +
-                                           std::to_string(input.size()) + " bytes)");
-      }
-      throw RunFault(kDeviceTimeout, shown + ": took the data but did not finish within " +
-                                         TimeoutText(waits.timeout));
-    }
-
-    pollfd targets[2];
-    nfds_t count = 0;
-    if (input_write.get() >= 0) targets[count++] = {input_write.get(), POLLOUT, 0};
-    if (error_read.get() >= 0) targets[count++] = {error_read.get(), POLLIN, 0};
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now());
-    // Once the command has the whole document, only its exit is awaited.
-    const auto slice = taken == input.size() ? kExitSlice : kWaitSlice;
-    poll(targets, count, static_cast<int>(std::max<long>(0, std::min(left, slice).count())));
-    if (waits.while_waiting) waits.while_waiting();
-  }
-
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    throw RunFault(kDeviceTimeout, shown + ": " + ExitReason(status, errors));
-  }
-  int unread = 0;
-  if (ioctl(input_read.get(), FIONREAD, &unread) < 0) unread = 0;
-  taken = written - static_cast<size_t>(unread);
-  if (taken < input.size()) {
-    throw RunFault(kDeviceTimeout, shown + ": exited before it took all the data (it took " +
-                                       std::to_string(taken) + " of " +
-                                       std::to_string(input.size()) + " bytes)");
-  }
+  CommandRun run(command, input, waits);
+  run.CheckSucceeded(run.AwaitExit());
 }
 
 }  // namespace drillsmith

@@ -7,8 +7,11 @@
 // nothing it says lands on the program's screen. The document goes into a
 // pipe in short slices: between them WaitOptions::while_waiting is called,
 // so the break key and stop signals work while the command takes its time
-// (a break stops the command). Every way the command can fail is a "Device
-// timeout" that says which it was:
+// (a break stops the command). The command runs in a process group of its
+// own; stopping it (a break, a timeout) ends the whole group, whatever the
+// command started included: SIGTERM, then SIGKILL after a grace of two
+// seconds at most. Every way the command can fail is a "Device timeout"
+// that says which it was:
 //   - it cannot be started (not found, not executable);
 //   - it exits with a status other than 0, or is ended by a signal (the
 //     first line it wrote to standard error is quoted);

@@ -1,5 +1,6 @@
 #include "platform/printers/queue_printer.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "platform/printers/print_command.h"
@@ -19,6 +20,10 @@ QueuePrinter::~QueuePrinter() {
   // The keyboard may be gone by now: no break key while this waits.
   WaitOptions waits = waits_;
   waits.while_waiting = nullptr;
+  // Destroyed while the break key, a stop signal or a fault unwinds the
+  // run: the pages printed so far are still offered, but a command that
+  // does not take them is stopped at once instead of holding up the end.
+  if (std::uncaught_exceptions() > 0) waits.timeout = std::min(waits.timeout, kCutShortWait);
   HandOnAtEnd(recorder_, printed_,
               [&](const std::vector<RecordedJob>& jobs) { Send(jobs, waits); });
 }

@@ -6,6 +6,11 @@
 // The PDF is made and sent when the job ends. When the run ends in the
 // middle of a job, the pages the job printed so far are still sent, when
 // the printer is destroyed (without the break key then: the run is ending).
+// When it is destroyed because the run is being cut short (the break key,
+// a stop signal, a fault), the command gets kCutShortWait to take them and
+// finish; one that does not (it never reads, say) is stopped then, and the
+// sheet's line says it was not saved, so the end of the run is not held up
+// for the printer's timeout.
 // SetJobsPerDocument(n) sends n jobs as one PDF, as the PDF printer does.
 #ifndef DRILLSMITH_PLATFORM_PRINTERS_QUEUE_PRINTER_H_
 #define DRILLSMITH_PLATFORM_PRINTERS_QUEUE_PRINTER_H_
@@ -20,6 +25,8 @@
 #include "shell/settings.h"
 
 namespace drillsmith {
+
+inline constexpr std::chrono::milliseconds kCutShortWait{1000};
 
 class QueuePrinter : public PrinterDevice {
  public:

@@ -7,8 +7,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstring>
 
+#include "platform/posix.h"
 #include "shell/fault.h"
 
 namespace drillsmith {
@@ -16,23 +16,20 @@ namespace {
 
 using SteadyClock = std::chrono::steady_clock;
 
-ssize_t SystemWrite(int fd, const char* data, size_t size) { return write(fd, data, size); }
-
 }  // namespace
 
 StreamPrinter::StreamPrinter(Kind kind, std::string path, PrintedSheets& printed, WaitOptions waits,
-                             WriteCall write)
+                             posix::WriteCall write)
     : kind_(kind),
       path_(std::move(path)),
       printed_(printed),
       waits_(std::move(waits)),
-      write_(write ? std::move(write) : WriteCall(SystemWrite)) {}
+      write_(std::move(write)) {}
 
 StreamPrinter::~StreamPrinter() {
   // The run ends in the middle of a job: what it printed is already in the
   // destination, line by line.
   if (job_ && job_printed_) printed_.push_back({*job_, path_, !sheet_complete_, ""});
-  Close();
 }
 
 std::string StreamPrinter::Concerns(const std::string& reason) const {
@@ -51,7 +48,7 @@ void StreamPrinter::EndJob() {
   if (job_ && job_printed_) printed_.push_back({*job_, path_, false, ""});
   job_.reset();
   job_printed_ = false;
-  Close();
+  fd_.Reset();
 }
 
 void StreamPrinter::Open() {
@@ -60,24 +57,13 @@ void StreamPrinter::Open() {
   // takes nothing return, so that the wait can go in slices.
   int flags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
   if (kind_ == Kind::kFile) flags |= O_CREAT;
-  int fd;
-  do {
-    fd = open(path_.c_str(), flags, 0666);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) throw RunFault(kDeviceTimeout, Concerns(std::strerror(errno)));
-  fd_ = fd;
-}
-
-void StreamPrinter::Close() {
-  if (fd_ < 0) return;
-  close(fd_);
-  fd_ = -1;
+  fd_ = posix::Open(path_, flags, 0666);
+  if (!fd_.valid()) throw posix::SystemFault(errno, posix::Step::kOpen, Concerns(""));
 }
 
 void StreamPrinter::CutBack(off_t line_start, size_t written) {
   if (written == 0 || line_start < 0) return;
-  while (ftruncate(fd_, line_start) < 0 && errno == EINTR) {
-  }
+  posix::Truncate(fd_.get(), line_start);
 }
 
 void StreamPrinter::WaitWritable(SteadyClock::time_point deadline, off_t line_start,
@@ -89,7 +75,7 @@ void StreamPrinter::WaitWritable(SteadyClock::time_point deadline, off_t line_st
       CutBack(line_start, written);
       throw RunFault(kDeviceTimeout, Concerns("took no data for " + TimeoutText(waits_.timeout)));
     }
-    pollfd target = {fd_, POLLOUT, 0};
+    pollfd target = {fd_.get(), POLLOUT, 0};
     const int ready = poll(&target, 1, static_cast<int>(std::min(left, kWaitSlice).count()));
     if (waits_.while_waiting) waits_.while_waiting();
     // Ready to write, or in error: the next write says which.
@@ -99,31 +85,26 @@ void StreamPrinter::WaitWritable(SteadyClock::time_point deadline, off_t line_st
 
 void StreamPrinter::Write(std::string_view bytes) {
   if (bytes.empty()) return;
-  if (fd_ < 0) Open();
+  if (!fd_.valid()) Open();
   // Where this line begins, for cutting a half-written line off again;
   // -1 for a pipe or a device, which cannot be cut back.
   struct stat info;
   const off_t line_start =
-      fstat(fd_, &info) == 0 && S_ISREG(info.st_mode) ? lseek(fd_, 0, SEEK_END) : -1;
+      fstat(fd_.get(), &info) == 0 && S_ISREG(info.st_mode) ? lseek(fd_.get(), 0, SEEK_END) : -1;
   size_t written = 0;
   auto deadline = SteadyClock::now() + waits_.timeout;
-  while (written < bytes.size()) {
-    const ssize_t n = write_(fd_, bytes.data() + written, bytes.size() - written);
-    if (n > 0) {
-      written += static_cast<size_t>(n);
-      deadline = SteadyClock::now() + waits_.timeout;
-      continue;
-    }
-    const int error = n < 0 ? errno : 0;
-    if (error == EINTR) continue;
-    if (error == EAGAIN || error == EWOULDBLOCK) {
+  for (;;) {
+    const posix::WriteResult result = posix::WriteAll(fd_.get(), bytes.substr(written), write_);
+    written += result.written;
+    if (written == bytes.size()) break;
+    if (result.written > 0) deadline = SteadyClock::now() + waits_.timeout;
+    if (result.error == EAGAIN || result.error == EWOULDBLOCK) {
       WaitWritable(deadline, line_start, written);
       continue;
     }
     CutBack(line_start, written);
-    if (error == 0) throw RunFault(kDeviceFault, Concerns("takes no bytes"));
-    const bool full = error == ENOSPC || error == EDQUOT;
-    throw RunFault(full ? kOutOfPaper : kDeviceFault, Concerns(std::strerror(error)));
+    if (result.error == 0) throw RunFault(kDeviceFault, Concerns("takes no bytes"));
+    throw posix::SystemFault(result.error, posix::Step::kWrite, Concerns(""));
   }
   job_printed_ = true;
 }

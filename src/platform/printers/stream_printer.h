@@ -22,7 +22,8 @@
 // Faults, each naming the destination and the reason:
 //   - it cannot be opened or created (no such directory or device, no
 //     permission, a directory, a named pipe nobody reads): "Device timeout";
-//   - the disk or quota is full: "Out of paper";
+//   - the disk or quota is full, or has no room for a new file: "Out of
+//     paper";
 //   - any other write error (a pipe whose reader went away, a file too
 //     large): "Device fault".
 #ifndef DRILLSMITH_PLATFORM_PRINTERS_STREAM_PRINTER_H_
@@ -30,18 +31,15 @@
 
 #include <sys/types.h>
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/posix.h"
 #include "platform/printers/printed_sheet.h"
 #include "shell/services.h"
 
 namespace drillsmith {
-
-// The write(2) the printer calls; tests put a failing one in its place.
-using WriteCall = std::function<ssize_t(int fd, const char* data, size_t size)>;
 
 class StreamPrinter : public PrinterDevice {
  public:
@@ -50,8 +48,9 @@ class StreamPrinter : public PrinterDevice {
     kDevice,  // "printer device": written to, never created
   };
 
+  // `write` stands in for write(2) in tests.
   StreamPrinter(Kind kind, std::string path, PrintedSheets& printed, WaitOptions waits = {},
-                WriteCall write = nullptr);
+                posix::WriteCall write = nullptr);
   ~StreamPrinter() override;
 
   StreamPrinter(const StreamPrinter&) = delete;
@@ -68,7 +67,6 @@ class StreamPrinter : public PrinterDevice {
 
  private:
   void Open();
-  void Close();
   // Waits until the destination can take more bytes; throws "Device
   // timeout" once `deadline` has passed.
   void WaitWritable(std::chrono::steady_clock::time_point deadline, off_t line_start,
@@ -81,8 +79,8 @@ class StreamPrinter : public PrinterDevice {
   std::string path_;
   PrintedSheets& printed_;
   WaitOptions waits_;
-  WriteCall write_;
-  int fd_ = -1;
+  posix::WriteCall write_;
+  posix::OwnedFd fd_;
   std::optional<PrintJob> job_;
   bool job_printed_ = false;  // a line of the job reached the destination
   bool sheet_complete_ = false;  // every page of the job's sheet was sent

@@ -562,11 +562,15 @@ bool Terminal::Wait(double seconds, std::deque<uint8_t>& queue) {
   t.CheckStop();
   t.Present(false);
   // Keys typed while the program was busy are queued now; they went down
-  // before this wait, so they do not end it (a pause runs its full time
-  // even if the user typed ahead).
+  // before this wait, so they do not end a pause (it runs its full time
+  // even if the user typed ahead). A wait without limit is a wait for a
+  // key to be queued: one queued now ends it, or a key typed while the
+  // frame was being shown would sit in the queue while the program waits.
+  const size_t queued_before = queue.size();
   t.Drain(queue);
   t.CheckStop();
   if (seconds == 0) return false;
+  if (seconds < 0 && queue.size() > queued_before) return true;
 
   using Clock = std::chrono::steady_clock;
   const Clock::time_point started = Clock::now();

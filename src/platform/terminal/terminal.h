@@ -34,9 +34,11 @@ class Terminal : public KeySource {
   Terminal& operator=(const Terminal&) = delete;
 
   // KeySource. Presents the model first when it changed, then queues the
-  // keys typed since the last wait (they do not count as pressed during
-  // this one) and waits for a new key without using the processor. Wait(0)
-  // only queues the keys already typed and returns false.
+  // keys typed since the last wait (they do not count as pressed during a
+  // timed wait) and waits for a new key without using the processor. A
+  // wait without limit (seconds < 0) also ends when it has queued a key
+  // typed since the last wait. Wait(0) only queues the keys already typed
+  // and returns false.
   bool Wait(double seconds, std::deque<uint8_t>& queue) override;
 
   // Shows the model now if it changed since the last frame.

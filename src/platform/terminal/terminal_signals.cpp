@@ -8,6 +8,8 @@
 #include <cstring>
 #include <iterator>
 
+#include "platform/temporary_file.h"
+
 namespace drillsmith::terminal {
 namespace {
 
@@ -47,6 +49,7 @@ void OnStopSignal(int signal_number) {
   if (g_stop_signal != 0) {
     // The first request was never acted on: the program is stuck.
     EmergencyRestore();
+    RemoveTemporaryFileNow();
     _exit(128 + signal_number);
   }
   g_stop_signal = signal_number;
@@ -54,6 +57,7 @@ void OnStopSignal(int signal_number) {
 
 void OnFatalSignal(int signal_number) {
   EmergencyRestore();
+  RemoveTemporaryFileNow();
   // SA_RESETHAND has put the default action back; raising again ends the
   // process the way the crash would have.
   raise(signal_number);

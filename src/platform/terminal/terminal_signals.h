@@ -9,10 +9,11 @@
 //    SIGVTALRM, SIGPROF, SIGIO, SIGPWR, SIGSTKFLT and the real-time signals.
 //    If a second one comes before the first was acted on (the program is
 //    stuck, for example on a printer that does not take its bytes), the
-//    handler puts the terminal back itself and exits at once with 128 + the
-//    signal number.
+//    handler puts the terminal back itself, removes the temporary file of
+//    a PDF being written and exits at once with 128 + the signal number.
 //  - A crash (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS)
-//    puts the terminal back and then lets the signal take its usual course.
+//    puts the terminal back, removes that temporary file and then lets the
+//    signal take its usual course.
 //  - SIGXFSZ (a write beyond the file-size limit) is ignored: the write then
 //    fails with EFBIG and the printer reports it as a fault, instead of the
 //    signal killing the program in the middle of a line.

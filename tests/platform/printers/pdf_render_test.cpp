@@ -397,6 +397,53 @@ TEST_F(PdfRenderTest, EmptyPagesAreBlankPages) {
   EXPECT_EQ(read[0].lines, std::vector<std::u32string>(kPageLines));
 }
 
+// A page rasterised by poppler (pdftoppm, RGB): width, height and three
+// bytes a pixel.
+struct Raster {
+  int width = 0, height = 0;
+  std::string rgb;
+};
+
+Raster Rasterise(const std::string& pdf_path, const std::string& prefix) {
+  RunTool("pdftoppm -r 100 -singlefile -f 1 -l 1 '" + pdf_path + "' '" + prefix + "'");
+  std::ifstream in(prefix + ".ppm", std::ios::binary);
+  std::string magic;
+  int depth = 0;
+  Raster raster;
+  in >> magic >> raster.width >> raster.height >> depth;
+  in.get();  // the one whitespace byte before the pixels
+  raster.rgb.assign(std::istreambuf_iterator<char>(in), {});
+  EXPECT_EQ(magic, "P6");
+  EXPECT_EQ(depth, 255);
+  EXPECT_EQ(raster.rgb.size(), static_cast<size_t>(raster.width) * raster.height * 3);
+  return raster;
+}
+
+// The ink is black on white paper, as from a line printer's ribbon: the
+// darkest pixels are black, and every pixel (edges of letters included)
+// is a grey between black and white, never a colour.
+TEST_F(PdfRenderTest, TheInkIsBlack) {
+  REQUIRE_TOOL("pdftoppm");
+  const std::string solid(40, static_cast<char>(219));  // full blocks: solid ink
+  const PrintedPage page =
+      DecodePrinterStream("\r\n   ARITHMETIC - WHOLE NUMBER ADDITION\r\n\r\n" + solid + "\r\n")[0];
+  const Raster raster = Rasterise(Write(RenderPdf({page}, {"INK"})), dir_ + "/page");
+  ASSERT_GT(raster.width, 0);
+  int darkest = 255;
+  size_t coloured = 0, white = 0;
+  for (size_t i = 0; i + 2 < raster.rgb.size(); i += 3) {
+    const int r = static_cast<uint8_t>(raster.rgb[i]);
+    const int g = static_cast<uint8_t>(raster.rgb[i + 1]);
+    const int b = static_cast<uint8_t>(raster.rgb[i + 2]);
+    darkest = std::min(darkest, std::max({r, g, b}));
+    if (std::max({r, g, b}) - std::min({r, g, b}) > 2) ++coloured;
+    if (r == 255 && g == 255 && b == 255) ++white;
+  }
+  EXPECT_LE(darkest, 8) << "the darkest ink is grey, not black";
+  EXPECT_EQ(coloured, 0u) << "pixels of colour";
+  EXPECT_GT(white, raster.rgb.size() / 3 / 2) << "the paper is not white";
+}
+
 TEST(PdfRender, TheSameInputGivesTheSameBytes) {
   const auto pages = DecodePrinterStream(UnpagedDivisionStream(20));
   for (Paper paper : {Paper::kLetter, Paper::kA4}) {

@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "platform/printers/print_command.h"
 #include "platform/printers/printer_checks.h"
 #include "platform/printers/sheets_pdf.h"
+#include "platform/process_checks.h"
 #include "shell/fault.h"
 
 namespace drillsmith {
@@ -30,6 +33,8 @@ using printers_test::SampleJob;
 using printers_test::SamplePage;
 using printers_test::TempDir;
 using printers_test::WriteFile;
+using process_test::Alive;
+using process_test::EndsWithin;
 
 // A command in `dir` made of `body` (shell), with DIR set to `dir`.
 std::string Script(const TempDir& dir, const std::string& name, const std::string& body) {
@@ -175,6 +180,55 @@ TEST(PrintCommand, TheBreakKeyStopsAWaitingCommand) {
   EXPECT_FALSE(Running(pid)) << "the command outlived the break";
 }
 
+// Stopping the command (a break, a timeout) ends what it started too: a
+// script's own children do not outlive it, even when they ignore SIGTERM.
+TEST(PrintCommand, StoppingItEndsWhatItStarted) {
+  const struct {
+    const char* name;
+    const char* first_line;
+    bool by_break;
+  } kCases[] = {
+      {"timeout", "", false},
+      {"break", "", true},
+      {"timeout, SIGTERM ignored", "trap '' TERM", false},
+  };
+  for (const auto& c : kCases) {
+    TempDir dir;
+    const std::string spawner =
+        Script(dir, "spawner",
+               std::string(c.first_line) +
+                   "\necho $$ >\"$DIR/pid\"\nsleep 30 &\necho $! >\"$DIR/child\"\nwait");
+    const auto started = [&] { return !Contents(dir.PathOf("child")).empty(); };
+    WaitOptions waits = Short();
+    if (c.by_break) {
+      waits.timeout = std::chrono::seconds(20);
+      waits.while_waiting = [&] {
+        if (started()) throw BreakRequested();
+      };
+    }
+    // A stop that waited for the command to end on its own would take the
+    // sleep's 30 seconds.
+    const auto before = std::chrono::steady_clock::now();
+    try {
+      RunPrintCommand({spawner}, std::string(5000, 'x'), waits);
+      ADD_FAILURE() << c.name << ": the command was not stopped";
+    } catch (const RunFault&) {
+      EXPECT_FALSE(c.by_break) << c.name;
+    } catch (const BreakRequested&) {
+      EXPECT_TRUE(c.by_break) << c.name;
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(15))
+        << c.name << ": the stop waited for the command to end by itself";
+    ASSERT_TRUE(started()) << c.name << ": the script had not started its child";
+    const pid_t script = std::stoi(Contents(dir.PathOf("pid")));
+    const pid_t child = std::stoi(Contents(dir.PathOf("child")));
+    EXPECT_FALSE(Alive(script)) << c.name << ": the command outlived its stop";
+    EXPECT_TRUE(EndsWithin(child, std::chrono::seconds(1)))
+        << c.name << ": what the command started outlived it";
+    kill(child, SIGKILL);
+  }
+}
+
 TEST(QueuePrinter, SendsEachJobsPdfToTheCommand) {
   if (!HaveTool("pdfinfo")) GTEST_SKIP() << "pdfinfo is not installed";
   TempDir dir;
@@ -210,6 +264,45 @@ TEST(QueuePrinter, AJobCutShortIsStillSent) {
   EXPECT_EQ(PdfField(PdfInfo(dir.PathOf("stdin")), "Pages"), "2");
   ASSERT_EQ(printed.size(), 1u);
   EXPECT_TRUE(printed[0].unfinished);
+}
+
+// Destroyed while the break key unwinds the run, the printer still hands
+// the pages printed so far to a command that takes them, but stops one
+// that never reads instead of waiting the whole timeout for it.
+TEST(QueuePrinter, ARunCutShortDoesNotWaitOnACommandThatNeverReads) {
+  if (!HaveTool("pdfinfo")) GTEST_SKIP() << "pdfinfo is not installed";
+  const struct {
+    const char* name;
+    const char* body;
+    const char* failure;  // the start of the sheet's failure; "" when it was sent
+  } kCases[] = {
+      {"a command that takes the PDF", kKeepingLp, ""},
+      {"a command that never reads", "exec sleep 60", "Device timeout: print command "},
+  };
+  for (const auto& c : kCases) {
+    TempDir dir;
+    const std::string lp = Script(dir, "lp", c.body);
+    PrintedSheets printed;
+    WaitOptions waits;  // the printer's own 30 seconds
+    const auto before = std::chrono::steady_clock::now();
+    try {
+      QueuePrinter printer({lp}, PaperSize::kLetter, printed, MakeSheetsPdf, waits);
+      printer.BeginJob(SampleJob());
+      printer.Write(SamplePage("page one"));
+      throw BreakRequested();
+    } catch (const BreakRequested&) {
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(10)) << c.name;
+    ASSERT_EQ(printed.size(), 1u) << c.name;
+    EXPECT_TRUE(printed[0].unfinished) << c.name;
+    EXPECT_EQ(printed[0].failure.substr(0, std::strlen(c.failure)), c.failure) << c.name;
+    if (*c.failure == '\0') {
+      EXPECT_EQ(PdfField(PdfInfo(dir.PathOf("stdin")), "Pages"), "1") << c.name;
+    } else {
+      EXPECT_NE(printed[0].failure.find(": did not take the data within "), std::string::npos)
+          << printed[0].failure;
+    }
+  }
 }
 
 TEST(QueuePrinter, AFailingCommandEndsTheRunAtTheJobsEnd) {
