@@ -3,6 +3,12 @@
 and output redirected (no terminal). The same command with the same seed
 must give the same bytes, which is what the sheets are compared by."""
 
+import os
+import random
+import signal
+import subprocess
+import time
+
 import harness
 import printing
 
@@ -104,6 +110,69 @@ class Make(harness.Case):
                 self.assertIn("drillsmith make: ", err)
                 self.AssertNoPrinterFile(dir)
                 self.assertEqual(self.Files(r".*\.pdf", dir), [], "make %s wrote a PDF" % args)
+
+    def test_a_stop_signal_ends_a_long_set_with_the_finished_sheets(self):
+        # A stop signal at any moment of a long run into one PDF: exit status
+        # 130 and "Break", one line per sheet written, and never a file under
+        # a final name that is not a whole PDF (a temporary at most).
+        args = [harness.kBinary, "make", "whole", "add", "--copies", "999", "--count", "99",
+                "--key", "--seed", "1"]
+        chooser = random.Random(17)
+        for round in range(24):
+            with self.subTest(round=round):
+                dir = self.FreshDir()
+                stop = (signal.SIGTERM, signal.SIGINT, signal.SIGHUP)[round % 3]
+                run = subprocess.Popen(args, cwd=dir, stdin=subprocess.DEVNULL,
+                                       stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+                time.sleep(chooser.uniform(0.02, 1.2))
+                run.send_signal(stop)
+                out, err = run.communicate(timeout=60)
+                lines = out.decode().splitlines()
+                if run.returncode == 0:  # the whole set was done before the signal
+                    self.assertEqual(len(lines), 1000)
+                    continue
+                self.assertEqual(run.returncode, 130, err)
+                self.assertEqual(err.decode(), "drillsmith: Break\n")
+                pdfs = self.Files(r"sheet-.*\.pdf", dir)
+                for name in pdfs:
+                    self.assertIn("Pages", printing.PdfInfo(self.Path(name, dir)), name)
+                for line in lines:
+                    self.assertRegex(line, r"^drillsmith: (sheet|answer keys of sheets) # ")
+                self.assertEqual(len(pdfs) > 0, len(lines) > 0, "a line for every file written")
+
+    def test_a_killed_run_leaves_no_file_under_a_final_name(self):
+        args = [harness.kBinary, "make", "whole", "add", "--copies", "999", "--count", "99",
+                "--key", "--seed", "1"]
+        chooser = random.Random(5)
+        for round in range(20):
+            with self.subTest(round=round):
+                dir = self.FreshDir()
+                run = subprocess.Popen(args, cwd=dir, stdin=subprocess.DEVNULL,
+                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                time.sleep(chooser.uniform(0.02, 1.8))
+                run.kill()
+                run.wait(timeout=60)
+                for name in os.listdir(dir):
+                    if name.endswith(".pdf"):
+                        self.assertIn("Pages", printing.PdfInfo(self.Path(name, dir)), name)
+                    else:
+                        self.assertRegex(name, r"^(CDE\.DAT|\.sheet-.*\.pdf\.tmp-.*)$")
+
+    def test_the_sheets_lines_come_before_the_fault_that_ends_the_run(self):
+        # Standard output and standard error on one pipe: the line of the
+        # sheet that was printed stands before the fault that ended the run.
+        self.Settings('printer = "text"')
+        done = subprocess.run(["sh", "-c", 'ulimit -f 3; exec "$0" make whole add --copies 5 '
+                               '--seed 2 2>&1', harness.kBinary], cwd=self.dir,
+                              stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, timeout=60)
+        lines = done.stdout.decode().splitlines()
+        self.assertEqual(done.returncode, 1, lines)
+        self.assertGreaterEqual(len(lines), 2, lines)
+        self.assertRegex(lines[0], r"^drillsmith: sheet # \d+ \(whole-number addition, 12 "
+                         r"problems\): DRILLSMITH\.PRN$")
+        self.assertRegex(lines[-1], r"^drillsmith: Device fault: ")
+        # The stream is cut back to whole lines.
+        self.assertTrue(self.Read("DRILLSMITH.PRN").endswith(b"\r\n"))
 
 
 if __name__ == "__main__":
