@@ -36,6 +36,38 @@ class Destinations(harness.Case):
         self.AssertNoPrinterFile()
         self.assertEqual(app.Stderr(), "")
 
+    def test_the_pdf_is_there_while_the_key_is_on_the_screen(self):
+        # The sheet's file is finished as soon as its last page is printed;
+        # a teacher opening the folder during the key finds it.
+        app = self.Start()
+        harness.PassTitleScreen(app)
+        printing.PrintWholeJob(app, 15)
+        app.NudgeUntil("ANSWER KEY - WHOLE NUMBER", timeout=90)
+        pdfs = self.Files(r"sheet-\d+-whole-addition\.pdf")
+        self.assertEqual(len(pdfs), 1, "no PDF while the key is on the screen")
+        self.assertEqual(printing.PdfInfo(self.Path(pdfs[0]))["Pages"], "2")
+        self.assertTrue(app.Shows("ANSWER KEY - WHOLE NUMBER"), "the key is still shown")
+        printing.FinishJobAndQuit(app)
+        self.assertEqual(app.Stderr(), "")
+
+    def test_a_printed_key_is_a_file_of_its_own(self):
+        self.Settings("answer_key_on_printer = true")
+        app = self.Start()
+        harness.PassTitleScreen(app)
+        printing.PrintWholeJob(app, 15)
+        printing.FinishJobAndQuit(app)
+        lines = printing.SheetLines(app)
+        sheets = self.Files(r"sheet-\d+-whole-addition\.pdf")
+        keys = self.Files(r"sheet-\d+-whole-addition-keys\.pdf")
+        self.assertEqual(len(sheets), 1, sheets)
+        self.assertEqual(keys, [sheets[0][:-len(".pdf")] + "-keys.pdf"], "the key's file")
+        self.assertEqual(printing.PdfInfo(self.Path(sheets[0]))["Pages"], "2")
+        self.assertEqual(printing.PdfInfo(self.Path(keys[0]))["Pages"], "1")
+        self.assertEqual(len(lines), 2, lines)
+        self.assertIn(": " + sheets[0], lines[0])
+        self.assertRegex(lines[1], r"^drillsmith: answer keys of sheets # \d+ \(whole-number "
+                         r"addition, 15 problems each\): " + re.escape(keys[0]) + "$")
+
     def test_text_stream(self):
         self.Settings('printer = "text"')
         app = self.Start()
