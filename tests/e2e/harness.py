@@ -11,11 +11,12 @@ working directory; the directory, the terminals and the processes a case
 started are gone when it ends.
 
 Case.Start runs the program in an 80x25 pty (UTF-8 locale, tmux-256color
-unless the case says otherwise) under a small wrapper that keeps the
-program's standard error and process id, notes the tty modes before and
-after the run and then prints a marker line and waits for Enter, so that
-the state the program left the terminal in can be read. App.Finish checks
-that state and the exit status.
+unless the case says otherwise, a time zone in which its clock reads early
+afternoon) under a small wrapper that keeps the program's standard error
+and process id, notes the tty modes before and after the run and then
+prints a marker line and waits for Enter, so that the state the program
+left the terminal in can be read. App.Finish checks that state and the
+exit status.
 """
 
 import os
@@ -24,6 +25,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 try:
@@ -94,6 +96,21 @@ def SiteBanner():
     return SiteLines()[0][8:]
 
 
+# The time of day the program's clock reads when it starts: early afternoon,
+# where a clock reading held in a single is exact to 1/256 second and a
+# case never runs into midnight.
+kStartOfDay = 13 * 3600
+
+
+def TimeZoneFor(now):
+    """A fixed time zone in which the clock at `now` (seconds since the
+    epoch) reads about kStartOfDay: (TZ value, its offset from UTC in
+    seconds)."""
+    minutes = round(((kStartOfDay - now + 43200) % 86400 - 43200) / 60)
+    sign = "-" if minutes >= 0 else "+"  # POSIX: the offset west of UTC
+    return "DRL%s%d:%02d" % (sign, abs(minutes) // 60, abs(minutes) % 60), minutes * 60
+
+
 def Centred(text):
     """A printer line with `text` centred: from column 40 - (length / 2)."""
     return " " * (39 - len(text) // 2) + text
@@ -111,9 +128,15 @@ class App(terminal.Terminal):
                 f.write(kWrapper)
         env = {k: v for k, v in os.environ.items()
                if not k.startswith("LC_") and k not in ("LANG", "LANGUAGE", "COLUMNS", "LINES")}
-        env.update(TERM=term, LC_ALL=locale)
+        self.time_zone_, self.utc_offset_ = TimeZoneFor(time.time())
+        env.update(TERM=term, LC_ALL=locale, TZ=self.time_zone_)
         argv = ["/bin/sh", wrapper, wrapper_dir, stdout or "-", kBinary] + list(args)
         super().__init__(argv, run_dir, env, columns, lines, describe=self.Describe_)
+
+    def ClockReading(self, when):
+        """What the program's clock reads at `when` (seconds since the
+        epoch): seconds since its midnight."""
+        return (when + self.utc_offset_) % 86400
 
     def Describe_(self):
         err = self.Stderr()

@@ -3,15 +3,20 @@ checks every printed sheet and its answer key must pass.
 
 RunJob drives a job the way a teacher does: the kind on the menu, the
 operation, the parameter prompts, the count, Space at the printer prompt;
-it keeps the answer key as the screen showed it and the bytes the job
-appended to the printer file. CheckSheet then compares the sheet's frame
-with the kind's titles and the key's answers with those worked out from
-the printed operands.
+it keeps the answer key as the screen showed it, the bytes the job
+appended to the printer file and the stretch of time in which the job read
+its clock. CheckSheet then compares the sheet's frame with the kind's
+titles and the key's answers with those worked out from the printed
+operands; and, since a job's draws follow from its clock reading alone,
+finds the seed in that stretch with which `drillsmith make` prints the same
+bytes, and compares the key on the screen with the key make prints.
 """
 
 import collections
 import os
 import re
+import struct
+import time
 
 import harness
 import sheets
@@ -37,7 +42,14 @@ kOperations = {
 
 kSigns = {1: "+", 2: "-", 3: "x", 4: "%"}
 
-Job = collections.namedtuple("Job", "key sheet status_at")
+# The operations as `drillsmith make` names them.
+kMakeOperations = {1: "add", 2: "subtract", 3: "multiply", 4: "divide"}
+
+# A job as it ran: the answer key on the screen (a Snapshot), the printed
+# Sheet, the (row, column) of "Printing out worksheet...", the seeds the
+# clock can have given it and the arguments that make the same job with
+# `drillsmith make` (without the count and the seed).
+Job = collections.namedtuple("Job", "key sheet status_at seeds make_args")
 
 
 def TitleLine(kind, op):
@@ -71,14 +83,15 @@ def KeyIsComplete(kind, rows, count):
         return False
 
 
-def RunJob(app, kind, op, fill_in, count=3, through_bar=False):
+def RunJob(app, kind, op, fill_in, make_args, count=3, through_bar=False):
     """From the main menu, one job of `count` problems (3 at most: one row);
     back on the menu when it returns. The printer writes the text stream to
     DRILLSMITH.PRN.
 
     The menu's highlight is cut short by the operation key, unless
     `through_bar`: then the job's operation bar, naming the kind, is waited
-    for first. fill_in(app) answers the parameter prompts.
+    for first. fill_in(app) answers the parameter prompts; `make_args` are
+    make's options for the same answers ("--digits", "3", "2").
     """
     prn = os.path.join(app.dir, "DRILLSMITH.PRN")
     size_before = os.path.getsize(prn) if os.path.exists(prn) else 0
@@ -93,8 +106,12 @@ def RunJob(app, kind, op, fill_in, count=3, through_bar=False):
     app.WaitFor(TitleLine(kind, op))
     fill_in(app)
     app.WaitFor("Problems you want?")
+    # The job reads its clock once the count is taken and before it asks
+    # for the printer.
+    before = time.time()
     app.Send(str(count), terminal.kEnter)
     app.WaitFor(" then press SPACE BAR ")
+    seeds = ClockSeeds(app.ClockReading(before), app.ClockReading(time.time()))
     app.Send(terminal.kSpace)
     app.WaitFor("Printing out worksheet...")
     status_at = app.Find("Printing out worksheet...")
@@ -110,7 +127,74 @@ def RunJob(app, kind, op, fill_in, count=3, through_bar=False):
         with open(prn, "rb") as f:
             f.seek(size_before)
             data = f.read()
-    return Job(key, sheets.Sheet(data), status_at)
+    return Job(key, sheets.Sheet(data), status_at, seeds, tuple(make_args))
+
+
+def ClockSeeds(first, last):
+    """The seeds of the clock readings from `first` to `last` (seconds since
+    midnight): the bit patterns of the singles they round to, which run in
+    the order of the readings, one more each side for the roundings."""
+    def Bits(seconds):
+        return struct.unpack("<I", struct.pack("<f", seconds))[0]
+    return range(Bits(first) - 1, Bits(last) + 2)
+
+
+# --- the same job made again ------------------------------------------------
+
+# make takes at most this many copies in one run.
+kMostCopies = 999
+
+Remade = collections.namedtuple("Remade", "seed key_lines")
+
+
+def Remake(case, kind, op, job, what):
+    """The seed among job.seeds with which `drillsmith make` prints the
+    job's sheet byte for byte, and the KeyLines of the answer key make
+    prints after it with --key. Fails when no seed in the stretch makes
+    that sheet."""
+    case.assertEqual(job.sheet.data.count(b"\r\nSHEET # "), 1, "%s: sheet lines" % what)
+    make = ["make", kind, kMakeOperations[op], *job.make_args, "--count", "3", "--printer", "text"]
+    seed = None
+    for start in range(job.seeds.start, job.seeds.stop, kMostCopies):
+        copies = min(kMostCopies, job.seeds.stop - start)
+        stream = MakeStream(case, make + ["--seed", str(start), "--copies", str(copies)])
+        at = stream.find(job.sheet.data)
+        if at >= 0:
+            # Each copy has one first-page sheet line: the ones before the
+            # match count the copies before it.
+            seed = start + stream.count(b"\r\nSHEET # ", 0, at)
+            break
+    if seed is None:
+        case.fail("%s: no seed from %d to %d (the clock's readings while the job started) "
+                  "makes the printed sheet with drillsmith %s\n%s" %
+                  (what, job.seeds.start, job.seeds.stop - 1, " ".join(make),
+                   "\n".join(job.sheet.lines)))
+    stream = MakeStream(case, make + ["--seed", str(seed), "--key"])
+    case.assertTrue(stream.startswith(job.sheet.data),
+                    "%s: make with seed %d and --key prints another sheet" % (what, seed))
+    return Remade(seed, KeyLines(sheets.Sheet(stream[len(job.sheet.data):]).lines))
+
+
+def MakeStream(case, args):
+    """What `drillsmith make ARGS` prints to DRILLSMITH.PRN, run in a fresh
+    directory."""
+    dir = case.FreshDir()
+    status, _, err = case.Run(*args, dir=dir)
+    case.assertEqual(status, 0, "drillsmith %s: %s" % (" ".join(args), err))
+    return case.Read("DRILLSMITH.PRN", dir)
+
+
+def KeyLines(rows):
+    """The lines of an answer key, on the screen or on paper: from its title
+    to its last line that holds more than spaces and page ejects, trailing
+    spaces dropped."""
+    at = next((i for i, row in enumerate(rows) if "ANSWER KEY - " in row), None)
+    if at is None:
+        return []
+    lines = [row.rstrip(" ") for row in rows[at:]]
+    while lines and not lines[-1].strip(" \f"):
+        lines.pop()
+    return lines
 
 
 # --- what the sheet and the key must agree on ----------------------------------
@@ -196,3 +280,9 @@ def CheckSheet(case, job, kind, op, date_line, form_feeds, what):
     case.assertEqual(shown, WorkedAnswers(kind, op, sheet),
                      "%s: the key's answers against the sheet\n%s\n%s" %
                      (what, key.Dump(), "\n".join(sheet.lines)))
+    # The same sheet from make, and its printed key: the lines the screen
+    # shows, from the title down, at the same columns.
+    remade = Remake(case, kind, op, job, what)
+    case.assertEqual(KeyLines(key.Rows()), remade.key_lines,
+                     "%s: the key on the screen against the key make prints with seed %d" %
+                     (what, remade.seed))

@@ -2,7 +2,7 @@
 """Decimal jobs in the real program: an addition, a multiplication and a
 division, the printed stream read back and checked against the answer key
 on the screen, with the layout each operation has on paper and on the
-screen."""
+screen, and both against the same sheet and key from `drillsmith make`."""
 
 import collections
 
@@ -43,7 +43,8 @@ class DecimalJobs(harness.Case):
         harness.PassTitleScreen(app)
         for c in kJobs:
             what = "decimal job %d" % c.op
-            job = jobs.RunJob(app, "decimal", c.op, Parameters(c))
+            job = jobs.RunJob(app, "decimal", c.op, Parameters(c),
+                              ("--places", str(c.places), "--digits", str(c.first), str(c.second)))
             jobs.CheckSheet(self, job, "decimal", c.op, c.date_line, c.form_feeds, what)
             sheet = job.sheet
             for n in range(8, 8 + c.blank_lines):

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Fraction jobs of every operation in the real program: maxima that are
 refused on the way, the sample fraction, the printed stream read back and
-the answer key (in lowest terms) checked against it."""
+the answer key (in lowest terms) checked against it, and both against the
+same sheet and key from `drillsmith make`."""
 
 import harness
 import jobs
@@ -56,7 +57,8 @@ class FractionJobs(harness.Case):
         harness.PassTitleScreen(app)
         for op in (1, 2, 3, 4):
             what = "fraction job %d" % op
-            job = jobs.RunJob(app, "fraction", op, FillIn(self, what))
+            job = jobs.RunJob(app, "fraction", op, FillIn(self, what),
+                              ("--max-denominator", "50", "--max-numerator", "30"))
             jobs.CheckSheet(self, job, "fraction", op, kDateLine, 1, what)
             sheet = job.sheet
             # Two empty lines under the sheet line, then the DC2 line and the rows.

@@ -2,7 +2,8 @@
 """Integer jobs of every operation in the real program, each reached
 through its operation bar: the printed stream read back and checked against
 the answer key on the screen (quotients toward zero, remainders with the
-dividend's sign)."""
+dividend's sign), and both against the same sheet and key from
+`drillsmith make`."""
 
 import harness
 import jobs
@@ -24,7 +25,7 @@ class IntegerJobs(harness.Case):
             job = jobs.RunJob(app, "integer", op, jobs.Prompts(
                 ("Digits of the first number: (1 - 4)", str(first)),
                 ("Digits of the second number: (1 - %d)" % first, str(second))),
-                through_bar=True)
+                ("--digits", str(first), str(second)), through_bar=True)
             jobs.CheckSheet(self, job, "integer", op, kDateLine, 1, what)
             # The key's heading is the sheet's, space for space.
             self.assertTrue(job.key.Shows(job.sheet.Line(7)), "%s: the key's sheet line" % what)

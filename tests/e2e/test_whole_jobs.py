@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Whole-number jobs of every operation in the real program: the printed
-stream read back and checked against the answer key on the screen."""
+stream read back and checked against the answer key on the screen, and
+both against the same sheet and key from `drillsmith make`."""
 
 import harness
 import jobs
@@ -18,7 +19,7 @@ class WholeNumberJobs(harness.Case):
             what = "whole-number job %d" % op
             job = jobs.RunJob(app, "whole", op, jobs.Prompts(
                 ("Digits of the first number: (2 - 4)", "3"),
-                ("Digits of the second number: (1 - 3)", "2")))
+                ("Digits of the second number: (1 - 3)", "2")), ("--digits", "3", "2"))
             jobs.CheckSheet(self, job, "whole", op, kDateLine, form_feeds, what)
             if op == 4:
                 self.assertTrue(job.sheet.data.endswith(b"\x1b:\r\n\f\r\n"),
