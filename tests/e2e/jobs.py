@@ -141,9 +141,6 @@ def ClockSeeds(first, last):
 
 # --- the same job made again ------------------------------------------------
 
-# make takes at most this many copies in one run.
-kMostCopies = 999
-
 Remade = collections.namedtuple("Remade", "seed key_lines")
 
 
@@ -154,15 +151,12 @@ def Remake(case, kind, op, job, what):
     that sheet."""
     case.assertEqual(job.sheet.data.count(b"\r\nSHEET # "), 1, "%s: sheet lines" % what)
     make = ["make", kind, kMakeOperations[op], *job.make_args, "--count", "3", "--printer", "text"]
+    # One run per seed: the copies of one run skip a seed whose sheet
+    # number an earlier copy has, so a copy's place does not give its seed.
     seed = None
-    for start in range(job.seeds.start, job.seeds.stop, kMostCopies):
-        copies = min(kMostCopies, job.seeds.stop - start)
-        stream = MakeStream(case, make + ["--seed", str(start), "--copies", str(copies)])
-        at = stream.find(job.sheet.data)
-        if at >= 0:
-            # Each copy has one first-page sheet line: the ones before the
-            # match count the copies before it.
-            seed = start + stream.count(b"\r\nSHEET # ", 0, at)
+    for candidate in job.seeds:
+        if MakeStream(case, make + ["--seed", str(candidate)]) == job.sheet.data:
+            seed = candidate
             break
     if seed is None:
         case.fail("%s: no seed from %d to %d (the clock's readings while the job started) "
