@@ -21,9 +21,9 @@ void BM_ClassSetToOnePdf(benchmark::State& state) {
   std::filesystem::create_directories(dir);
   testing::MemoryFileReader files;
   files.Put("CDE.DAT", "SCHOOL01Maplewood Elementary School\r\nHarbor Valley School District\r\n");
-  const MakeParse parse =
-      ParseMakeArguments({"whole", "add", "--digits", "4", "3", "--count", "99", "--copies", "30",
-                          "--key"}, ShippedKinds());
+  const MakeParse parse = ParseMakeArguments(
+      {"whole", "add", "--digits", "4", "3", "--count", "99", "--copies", "30", "--key"},
+      ShippedKinds());
   Settings settings;
   settings.printer = PrinterKind::kPdf;
   settings.pdf_directory = dir.string();

@@ -11,8 +11,8 @@ namespace drillsmith {
 // Sets the program-wide values to their start values.
 void InitProgramState(ProgramState& state);
 
-// Runs the program once, with `kinds` on the main menu. Returns after the ordering screen; a fault ends the
-// run by throwing RunFault, the break key by throwing BreakRequested.
+// Runs the program once, with `kinds` on the main menu. Returns after the ordering screen; a fault
+// ends the run by throwing RunFault, the break key by throwing BreakRequested.
 void RunProgram(Context& ctx, const KindRegistry& kinds);
 
 }  // namespace drillsmith

@@ -1,12 +1,12 @@
 #include "app/make_command.h"
 
+#include <algorithm>
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cmath>
 #include <deque>
 #include <functional>
-#include <algorithm>
-#include <array>
 #include <iterator>
 #include <memory>
 #include <stdexcept>
@@ -69,8 +69,8 @@ struct TypedWhole {
 
 // The options given, as typed; the kind's form decides what they mean.
 struct TypedOptions {
-  std::optional<TypedWhole> first_digits, second_digits, places, max_denominator,
-      max_numerator, count, copies, seed;
+  std::optional<TypedWhole> first_digits, second_digits, places, max_denominator, max_numerator,
+      count, copies, seed;
 };
 
 // Reads the value of option `name` at args[*i + 1] as a whole number.
@@ -83,7 +83,8 @@ bool ReadWhole(const std::vector<std::string>& args, size_t* i, const std::strin
   const std::string& text = args[++*i];
   int64_t value = 0;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (end != text.data() + text.size() || (ec != std::errc() && ec != std::errc::result_out_of_range)) {
+  if (end != text.data() + text.size() ||
+      (ec != std::errc() && ec != std::errc::result_out_of_range)) {
     *error = name + " needs a whole number (got \"" + text + "\")";
     return false;
   }
@@ -128,9 +129,12 @@ bool AsksPlaces(const ParameterForm& form) {
 bool ReadOptions(const std::vector<std::string>& args, TypedOptions& typed, MakeRequest& r,
                  std::string* error) {
   const std::pair<const char*, std::optional<TypedWhole> TypedOptions::*> kWholeOptions[] = {
-      {"--places", &TypedOptions::places},   {"--max-denominator", &TypedOptions::max_denominator},
-      {"--max-numerator", &TypedOptions::max_numerator}, {"--count", &TypedOptions::count},
-      {"--copies", &TypedOptions::copies},   {"--seed", &TypedOptions::seed},
+      {"--places", &TypedOptions::places},
+      {"--max-denominator", &TypedOptions::max_denominator},
+      {"--max-numerator", &TypedOptions::max_numerator},
+      {"--count", &TypedOptions::count},
+      {"--copies", &TypedOptions::copies},
+      {"--seed", &TypedOptions::seed},
   };
   for (size_t i = 2; i < args.size(); ++i) {
     const std::string& option = args[i];
@@ -189,8 +193,9 @@ bool CheckRun(const TypedOptions& typed, MakeRequest& r, std::string* error) {
   }
   if (r.one_file_per_sheet && r.printer &&
       (*r.printer == PrinterKind::kText || *r.printer == PrinterKind::kDevice)) {
-    *error = "--one-file-per-sheet is for the pdf printer only (the text and device "
-             "printers take one stream)";
+    *error =
+        "--one-file-per-sheet is for the pdf printer only (the text and device "
+        "printers take one stream)";
     return false;
   }
   return true;
@@ -200,7 +205,8 @@ bool CheckRun(const TypedOptions& typed, MakeRequest& r, std::string* error) {
 bool CheckDigits(const DigitsForm& form, const TypedOptions& typed, MakeRequest& r,
                  std::string* error) {
   r.places = form.asks_places ? form.default_places : 0;
-  if (typed.places && !InRange("--places", *typed.places, form.min_places, form.max_places, error)) {
+  if (typed.places &&
+      !InRange("--places", *typed.places, form.min_places, form.max_places, error)) {
     return false;
   }
   if (typed.places) r.places = static_cast<int>(*typed.places->value);
@@ -360,17 +366,20 @@ uint32_t SeedOfClockReading(double seconds_since_midnight) {
 }
 
 std::string MakeUsage(const KindRegistry& kinds) {
-  std::string usage = "Usage: drillsmith make KIND OPERATION [options]\n"
-                      "  KIND       " + kinds.SlugList() + "\n"
-                      "  OPERATION  add, subtract, multiply or divide\n"
-                      "Options (defaults in brackets):\n"
-                      "  --digits FIRST SECOND   digits of the first and second numbers\n";
+  std::string usage =
+      "Usage: drillsmith make KIND OPERATION [options]\n"
+      "  KIND       " +
+      kinds.SlugList() +
+      "\n"
+      "  OPERATION  add, subtract, multiply or divide\n"
+      "Options (defaults in brackets):\n"
+      "  --digits FIRST SECOND   digits of the first and second numbers\n";
   usage += Wrapped("(" + DigitsRanges(kinds) + ")", 26);
   if (const std::optional<DigitsForm> places = FirstPlacesForm(kinds)) {
-    usage += "  --places N              decimal places of " +
-             KindsWhose(kinds, AsksPlaces) + " sheets, " + std::to_string(places->min_places) +
-             "-" + std::to_string(places->max_places) + " [" +
-             std::to_string(places->default_places) + "]\n";
+    usage += "  --places N              decimal places of " + KindsWhose(kinds, AsksPlaces) +
+             " sheets, " + std::to_string(places->min_places) + "-" +
+             std::to_string(places->max_places) + " [" + std::to_string(places->default_places) +
+             "]\n";
   }
   if (const std::optional<MaximaForm> maxima = FirstMaximaForm(kinds)) {
     const std::string sheets = KindsWhose(kinds, IsMaxima) + " sheets";
@@ -384,7 +393,8 @@ std::string MakeUsage(const KindRegistry& kinds) {
   usage +=
       "  --count N               problems, a multiple of 3 from 3 to 99 [12]\n"
       "  --copies K              sheets, each with a number of its own, 1-" +
-      std::to_string(kMaxCopies) + " [1]\n"
+      std::to_string(kMaxCopies) +
+      " [1]\n"
       "  --seed S                the same seed makes the same sheets, 0-" +
       std::to_string(kSeedCount - 1) +
       "\n"

@@ -19,8 +19,8 @@ class SettingsError : public RunFault {
   SettingsError(std::string_view file, int line, std::string_view problem, int column = 0)
       : RunFault(kBadFileData, std::string(file) +
                                    (line > 0 ? ", line " + std::to_string(line) : "") +
-                                   (column > 0 ? ", column " + std::to_string(column) : "") +
-                                   ": " + std::string(problem)),
+                                   (column > 0 ? ", column " + std::to_string(column) : "") + ": " +
+                                   std::string(problem)),
         line_(line) {}
   int line() const { return line_; }
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "screens/shadow_box.h"
 #include "config/site_file.h"
+#include "screens/shadow_box.h"
 #include "shell/line_entry.h"
 #include "shell/screen_routines.h"
 

@@ -24,7 +24,8 @@ void PrinterEscColonLine(Printer& printer) { PrinterPrint(printer, {"\x1b:"}, kE
 
 void PrintContinuationHeading(Printer& printer, std::string_view title, std::string_view date_line,
                               std::string_view sheet_text, int16_t page_number) {
-  PrinterPrint(printer, {title, kZone, "SHEET # ", sheet_text, " -", Number(page_number)}, kEndLine);
+  PrinterPrint(printer, {title, kZone, "SHEET # ", sheet_text, " -", Number(page_number)},
+               kEndLine);
   PrinterPrint(printer, {""}, kEndLine);
   PrinterPrint(printer, {date_line}, kEndLine);
   PrinterBlankLines(printer, 5);

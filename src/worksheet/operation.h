@@ -17,8 +17,8 @@ namespace drillsmith {
 // The values are the keys of the operation bar.
 enum class Operation : int16_t { kAdd = 1, kSubtract = 2, kMultiply = 3, kDivide = 4 };
 
-inline constexpr std::array<Operation, 4> kOperations = {
-    Operation::kAdd, Operation::kSubtract, Operation::kMultiply, Operation::kDivide};
+inline constexpr std::array<Operation, 4> kOperations = {Operation::kAdd, Operation::kSubtract,
+                                                         Operation::kMultiply, Operation::kDivide};
 
 // The key of the operation bar that leaves the job for the menu.
 inline constexpr int kMenuKey = 5;

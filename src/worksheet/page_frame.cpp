@@ -78,8 +78,7 @@ AnswerKeyText ShowAnswerKey(Context& ctx, WorksheetKind& kind, const Job& job, P
   if (plan.key_in_black_on_white) ColorBlackOnWhite(screen);
   frame.page_number = 1;
   ScreenPrint(screen, {""}, kEndLine);
-  ScreenPrint(screen,
-              {Tab{CentringColumn(frame.answer_key_title.size())}, frame.answer_key_title},
+  ScreenPrint(screen, {Tab{CentringColumn(frame.answer_key_title.size())}, frame.answer_key_title},
               kEndLine);
   ScreenPrint(screen, {""}, kEndLine);
   ScreenPrint(screen, {plan.key_sheet_label, job.sheet_text, " -", Number(frame.page_number)},
@@ -101,7 +100,6 @@ AnswerKeyText ShowAnswerKey(Context& ctx, WorksheetKind& kind, const Job& job, P
   return key;
 }
 
-
 }  // namespace
 
 std::string ProblemLabel(int number) { return NumberText(number).substr(1) + "."; }
@@ -117,16 +115,14 @@ PrintJob DescribePrintJob(const WorksheetKind& kind, const Job& job) {
   return print_job;
 }
 
-AnswerKeyText PrintSheet(Context& ctx, WorksheetKind& kind, const Job& job,
-                         const SheetPlan& plan) {
+AnswerKeyText PrintSheet(Context& ctx, WorksheetKind& kind, const Job& job, const SheetPlan& plan) {
   ScreenModel& screen = ctx.screen;
   StatusLine(screen, StatusMessage::kWorksheet, plan.worksheet_status_column);
   ColorWhiteOnBlue(screen);
   PageFrame frame;
   frame.sheet_title = SheetTitle(kind, job);
   frame.date_line = plan.date_line;
-  frame.answer_key_title =
-      "ANSWER KEY" + std::string(kind.Labels(job.operation).operation_title);
+  frame.answer_key_title = "ANSWER KEY" + std::string(kind.Labels(job.operation).operation_title);
 
   ctx.printer.BeginJob(DescribePrintJob(kind, job));
   PrintFirstPageHeader(ctx, job, frame, plan);

@@ -29,8 +29,7 @@ PrintJob DescribePrintJob(const WorksheetKind& kind, const Job& job);
 // lines back to the menu, as `plan` says. The printer is told when the
 // sheet's last page is out (before the key scrolls on), and the job ends
 // after what follows the key. Returns the key as the screen showed it.
-AnswerKeyText PrintSheet(Context& ctx, WorksheetKind& kind, const Job& job,
-                         const SheetPlan& plan);
+AnswerKeyText PrintSheet(Context& ctx, WorksheetKind& kind, const Job& job, const SheetPlan& plan);
 
 // Whether the printer stands at the top of a page after a sheet of `plan`.
 bool EndsOnNewPage(const SheetPlan& plan);

@@ -37,8 +37,7 @@ struct DigitsForm {
 
   // The most digits the first number may have with `places` places.
   int MaxFirstDigits(int places) const {
-    return asks_places && places == max_places ? max_first_digits_at_most_places
-                                               : max_first_digits;
+    return asks_places && places == max_places ? max_first_digits_at_most_places : max_first_digits;
   }
 };
 

@@ -10,9 +10,9 @@
 #include <set>
 
 #include "kinds/decimal/decimal_job.h"
-#include "kinds/kinds.h"
 #include "kinds/fraction/fraction_job.h"
 #include "kinds/integer/integer_job.h"
+#include "kinds/kinds.h"
 #include "kinds/whole/whole_job.h"
 #include "shell/fault.h"
 #include "support/fake_kind.h"
@@ -97,7 +97,8 @@ TEST(MakeArguments, RefusesWhatTheScreensWouldRefuse) {
        "--max-numerator (at most the maximum denominator) must be 10 to 50 (got 60)"},
       {"fraction add --max-denominator 9", "--max-denominator must be 10 to 50 (got 9)"},
       {"fraction add --max-denominator 51", "--max-denominator must be 10 to 50 (got 51)"},
-      {"fraction add --max-denominator 12.5", "--max-denominator needs a whole number (got \"12.5\")"},
+      {"fraction add --max-denominator 12.5",
+       "--max-denominator needs a whole number (got \"12.5\")"},
       {"fraction add --digits 2 1",
        "--digits is not for fraction sheets (they take --max-denominator and --max-numerator)"},
   };
@@ -129,9 +130,9 @@ TEST(MakeArguments, TakesTheKindsParametersAndDefaults) {
   EXPECT_TRUE(ParseMakeArguments(Words("fraction add --max-denominator 20 --max-numerator 20"),
                                  ShippedKinds())
                   .request);
-  EXPECT_TRUE(ParseMakeArguments(Words("whole add --one-file-per-sheet --printer queue"),
-                                 ShippedKinds())
-                  .request);
+  EXPECT_TRUE(
+      ParseMakeArguments(Words("whole add --one-file-per-sheet --printer queue"), ShippedKinds())
+          .request);
 
   parse = ParseMakeArguments(Words("whole add"), ShippedKinds());
   ASSERT_TRUE(parse.request) << parse.error;
@@ -186,19 +187,27 @@ TEST(Make, SameSheetsAsTheJobsOnTheScreen) {
       {"integer subtract --digits 4 4 --count 99", MakeIntegerKind, {"2", "4", "4", "99\r"}},
       {"integer multiply --digits 4 2 --count 15", MakeIntegerKind, {"3", "4", "2", "15\r"}},
       {"integer divide --digits 3 1 --count 24", MakeIntegerKind, {"4", "3", "1", "24\r"}},
-      {"decimal add --places 2 --digits 3 2 --count 12", MakeDecimalKind, {"1", "2\r", "3", "2", "12\r"}},
-      {"decimal subtract --places 3 --digits 3 3 --count 99", MakeDecimalKind,
+      {"decimal add --places 2 --digits 3 2 --count 12",
+       MakeDecimalKind,
+       {"1", "2\r", "3", "2", "12\r"}},
+      {"decimal subtract --places 3 --digits 3 3 --count 99",
+       MakeDecimalKind,
        {"2", "3\r", "3", "3", "99\r"}},
-      {"decimal multiply --places 1 --digits 4 4 --count 24", MakeDecimalKind,
+      {"decimal multiply --places 1 --digits 4 4 --count 24",
+       MakeDecimalKind,
        {"3", "1\r", "4", "4", "24\r"}},
-      {"decimal divide --places 2 --digits 2 1 --count 99", MakeDecimalKind,
+      {"decimal divide --places 2 --digits 2 1 --count 99",
+       MakeDecimalKind,
        {"4", "2\r", "2", "1", "99\r"}},
-      {"fraction add --max-denominator 20 --max-numerator 15 --count 18", MakeFractionKind,
+      {"fraction add --max-denominator 20 --max-numerator 15 --count 18",
+       MakeFractionKind,
        {"1", "20\r", "15\r", "18\r"}},
-      {"fraction subtract --max-denominator 50 --max-numerator 50 --count 99", MakeFractionKind,
+      {"fraction subtract --max-denominator 50 --max-numerator 50 --count 99",
+       MakeFractionKind,
        {"2", "50\r", "50\r", "99\r"}},
       {"fraction multiply --count 3", MakeFractionKind, {"3", "10\r", "10\r", "3\r"}},
-      {"fraction divide --max-denominator 12 --max-numerator 11 --count 30", MakeFractionKind,
+      {"fraction divide --max-denominator 12 --max-numerator 11 --count 30",
+       MakeFractionKind,
        {"4", "12\r", "11\r", "30\r"}},
   };
   for (const auto& c : kCases) {
@@ -302,13 +311,14 @@ TEST(Make, AStopEndsTheRunWithABreak) {
   for (int checks_before_stop : {1, 2, 5, 9}) {
     Made made;
     made.files.Put("CDE.DAT", kSite);
-    const MakeParse parse = ParseMakeArguments(Words("whole add --copies 5 --seed 3"), ShippedKinds());
+    const MakeParse parse =
+        ParseMakeArguments(Words("whole add --copies 5 --seed 3"), ShippedKinds());
     ASSERT_TRUE(parse.request);
     int checks = 0;
     const std::function<bool()> stopped = [&] { return ++checks > checks_before_stop; };
-    EXPECT_THROW(RunMake(*parse.request, ShippedKinds(), Settings{}, made.files, made.printer, 3,
-                         stopped),
-                 BreakRequested)
+    EXPECT_THROW(
+        RunMake(*parse.request, ShippedKinds(), Settings{}, made.files, made.printer, 3, stopped),
+        BreakRequested)
         << checks_before_stop;
     const auto& jobs = made.printer.jobs();
     ASSERT_LT(jobs.size(), 5u) << checks_before_stop;
@@ -321,8 +331,7 @@ TEST(Make, AStopEndsTheRunWithABreak) {
 // through the same page frame.
 TEST(Make, AKindAddedToTheRegistryIsMadeLikeTheOthers) {
   KindRegistry kinds = ShippedKinds();
-  kinds.Add(" 5.        Fakes         ",
-            [] { return std::make_unique<testing::FakeKind>(); });
+  kinds.Add(" 5.        Fakes         ", [] { return std::make_unique<testing::FakeKind>(); });
 
   EXPECT_NE(MakeUsage(kinds).find("  KIND       whole, integer, decimal, fraction or fake\n"),
             std::string::npos);

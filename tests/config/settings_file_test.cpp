@@ -101,7 +101,8 @@ TEST(PrinterSettings, ChooseTheDestinationAndItsPlace) {
     std::vector<std::string> expected;  // PrinterFields
   } kCases[] = {
       {"", {"0", ".", "system", "DRILLSMITH.PRN", "/dev/usb/lp0", "[lp]", "simplex"}},
-      {"printer = \"text\"", {"1", ".", "system", "DRILLSMITH.PRN", "/dev/usb/lp0", "[lp]", "simplex"}},
+      {"printer = \"text\"",
+       {"1", ".", "system", "DRILLSMITH.PRN", "/dev/usb/lp0", "[lp]", "simplex"}},
       {"printer = \"queue\"\nprint_command = [\"lp\", \"-d\", \"classroom\"]",
        {"2", ".", "system", "DRILLSMITH.PRN", "/dev/usb/lp0", "[lp][-d][classroom]", "simplex"}},
       {"printer = \"device\"\nprinter_device = \"/dev/usb/lp1\"",
@@ -112,7 +113,8 @@ TEST(PrinterSettings, ChooseTheDestinationAndItsPlace) {
        {"0", "Worksheets/Room 4", "1", "DRILLSMITH.PRN", "/dev/usb/lp0", "[lp]", "simplex"}},
       // Command words are kept exactly, spaces and all: no shell splits them.
       {"print_command = [\"lp\", \" -o media=A4 \", \"$HOME; rm x\"]",
-       {"0", ".", "system", "DRILLSMITH.PRN", "/dev/usb/lp0", "[lp][ -o media=A4 ][$HOME; rm x]", "simplex"}},
+       {"0", ".", "system", "DRILLSMITH.PRN", "/dev/usb/lp0", "[lp][ -o media=A4 ][$HOME; rm x]",
+        "simplex"}},
       // Paths stay UTF-8.
       {"printer_file = \"Salle \u00e9t\u00e9.prn\"",
        {"0", ".", "system", "Salle \xC3\xA9t\xC3\xA9.prn", "/dev/usb/lp0", "[lp]", "simplex"}},

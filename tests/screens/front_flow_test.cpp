@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "screens/screen_checks.h"
-#include "kinds/kinds.h"
-#include "screens/title_screen.h"
 #include "app/main_flow.h"
+#include "kinds/kinds.h"
+#include "screens/screen_checks.h"
+#include "screens/title_screen.h"
 #include "support/fakes.h"
 
 namespace drillsmith {

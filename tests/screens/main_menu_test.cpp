@@ -1,13 +1,13 @@
 // The main menu: the screen cell for cell, the refused keys, the highlight
 // and its pause, the jobs it starts and Quit.
 #include "screens/main_menu.h"
-#include "kinds/kinds.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "kinds/kinds.h"
 #include "screens/screen_checks.h"
 #include "support/fakes.h"
 
@@ -144,7 +144,8 @@ TEST(MenuChoice, EachKindHighlightsItsLineThenItsJobStarts) {
     TestRig rig;
     rig.ctx.state.site_banner = kBanner;
     rig.keys.Type(std::to_string(choice));
-    EXPECT_THROW(RunMainMenu(rig.ctx, ShippedKinds()), ScriptExhausted) << choice;  // at the job's bar
+    EXPECT_THROW(RunMainMenu(rig.ctx, ShippedKinds()), ScriptExhausted)
+        << choice;  // at the job's bar
 
     ASSERT_EQ(rig.watcher.pauses.size(), 1u) << choice;
     EXPECT_EQ(rig.watcher.pauses[0].seconds, 3) << choice;
@@ -165,7 +166,8 @@ TEST(MenuChoice, KeyTypedDuringTheHighlightIsTheJobsFirstKey) {
   TestRig rig;
   rig.ctx.state.site_banner = kBanner;
   rig.keys.Type("1").PressAfter(1, "3");                // "3" cuts the 3-second highlight short
-  EXPECT_THROW(RunMainMenu(rig.ctx, ShippedKinds()), ScriptExhausted);  // the job waits for a digit key
+  EXPECT_THROW(RunMainMenu(rig.ctx, ShippedKinds()),
+               ScriptExhausted);  // the job waits for a digit key
   EXPECT_EQ(rig.clock.Elapsed(), 1);
   EXPECT_EQ(rig.screen.RowText(1), ScreenRow({{1, "      3. Multiply Whole Numbers"}}));
   EXPECT_EQ(ColourRow(rig.screen, 1), Paint('r'));

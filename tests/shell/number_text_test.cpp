@@ -313,9 +313,8 @@ TEST(ParseNumberEntryTest, AcceptsNumbersWithSpacesAround) {
 }
 
 TEST(ParseNumberEntryTest, RefusesAnythingElse) {
-  for (const char* entry :
-       {"12abc", "1,2", "-", ".", "abc", "1e", "1e+", "1 2", "--1", "+-1", "1.2.3", "1e39",
-        "1e400", "-1e400", "1d999"}) {
+  for (const char* entry : {"12abc", "1,2", "-", ".", "abc", "1e", "1e+", "1 2", "--1", "+-1",
+                            "1.2.3", "1e39", "1e400", "-1e400", "1d999"}) {
     float value = 0;
     EXPECT_FALSE(ParseNumberEntry(entry, &value)) << '"' << entry << '"';
   }

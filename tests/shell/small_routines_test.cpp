@@ -1,7 +1,3 @@
-#include "shell/printer_lines.h"
-#include "shell/random_draws.h"
-#include "shell/screen_routines.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,6 +5,9 @@
 #include <vector>
 
 #include "shell/fault.h"
+#include "shell/printer_lines.h"
+#include "shell/random_draws.h"
+#include "shell/screen_routines.h"
 #include "support/columns.h"
 #include "support/fakes.h"
 

@@ -36,7 +36,9 @@ class FakeKind : public WorksheetKind {
 
   DrawOrder Order(Operation) const override { return order; }
 
-  void StartSheet(const Job& job) override { calls.push_back("make " + std::to_string(job.Count())); }
+  void StartSheet(const Job& job) override {
+    calls.push_back("make " + std::to_string(job.Count()));
+  }
 
   // Draws nothing; notes whether the sheet number was drawn before it.
   void FillPools(Context&, Job& job) override {

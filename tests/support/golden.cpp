@@ -82,7 +82,8 @@ void CheckGoldenJob(const std::string& directory, JobRunner run, const GoldenJob
     rig.clock = VirtualClock(job.clock);
     rig.settings.answer_key_on_printer = job.key_on_printer;
     for (const std::string& keys : job.keys) rig.keys.Type(keys);
-    EXPECT_THROW(RunWorksheetJob(rig.ctx, *run()), ScriptExhausted) << "the job should wait at the printer prompt";
+    EXPECT_THROW(RunWorksheetJob(rig.ctx, *run()), ScriptExhausted)
+        << "the job should wait at the printer prompt";
     CheckGolden(directory, job.name + ".prompt", ScreenDump(rig.screen));
   }
   TestRig rig;

@@ -50,10 +50,9 @@ TEST(KeyPages, ShortKeysArePackedInNumberOrderAndNeverSplit) {
       if (line.rfind("SHEET # ", 0) == 0) sheet_lines.push_back(line);
     }
   }
-  EXPECT_EQ(sheet_lines,
-            (std::vector<std::string>{"SHEET # 5 - 1", "SHEET # 17 - 1", "SHEET # 88 - 1",
-                                      "SHEET # 333 - 1", "SHEET # 417 - 1", "SHEET # 642 - 1",
-                                      "SHEET # 900 - 1"}));
+  EXPECT_EQ(sheet_lines, (std::vector<std::string>{
+                             "SHEET # 5 - 1", "SHEET # 17 - 1", "SHEET # 88 - 1", "SHEET # 333 - 1",
+                             "SHEET # 417 - 1", "SHEET # 642 - 1", "SHEET # 900 - 1"}));
   // A key that does not fit on what is left of a page moves whole.
   const auto moved = PackKeyPages({Key(1, 25, 2), Key(2, 10, 2)});  // 55 lines, then 25
   ASSERT_EQ(moved.size(), 2u);

@@ -168,7 +168,7 @@ TEST(PageFrame, WhatFollowsTheAnswerKey) {
     ASSERT_TRUE(mark.complete);
     const std::string sent = sheet.rig.printer_device.bytes().substr(0, *mark.complete);
     EXPECT_EQ(sent.substr(sent.size() - 3), "\x0c\r\n") << static_cast<int>(c.after);
-    EXPECT_EQ(PrintedLines(sent).size(), lines.size() - (c.after == AfterKey::kNothing ? 0
+    EXPECT_EQ(PrintedLines(sent).size(), lines.size() - (c.after == AfterKey::kNothing     ? 0
                                                          : c.after == AfterKey::kPageEject ? 1
                                                                                            : 2));
   }

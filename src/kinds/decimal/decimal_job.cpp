@@ -96,7 +96,8 @@ class DecimalKind : public WorksheetKind {
     if (job.operation == Operation::kDivide) {
       // The sheet leaves the bar line open and lets the divisor's column
       // move start the next line; that sends the same line end.
-      PrintLongDivisionValues(printer, formats_, symbol, i, RowOf(products_, i, &DecimalProduct::first),
+      PrintLongDivisionValues(printer, formats_, symbol, i,
+                              RowOf(products_, i, &DecimalProduct::first),
                               RowOf(products_, i, &DecimalProduct::second));
     } else if (job.operation == Operation::kMultiply) {
       PrintStackedValues(printer, kDecimalShape, formats_, symbol, i,

@@ -79,7 +79,8 @@ std::optional<Fraction> FractionAnswer(Operation operation, Fraction first, Frac
       denominator = first.denominator / g * second.denominator;  // the least common denominator
       const int32_t first_part = denominator / first.denominator * first.numerator;
       const int32_t second_part = denominator / second.denominator * second.numerator;
-      numerator = operation == Operation::kAdd ? first_part + second_part : first_part - second_part;
+      numerator =
+          operation == Operation::kAdd ? first_part + second_part : first_part - second_part;
       if (numerator < 0) return std::nullopt;
       break;
     }

@@ -52,7 +52,7 @@ void MakeIntegerProblem(Context& ctx, Job& job, IntegerProblemTable& table, int 
   problem.second = second;
   int32_t remainder = 0;
   problem.answer = ExactAnswer(job.operation, static_cast<int32_t>(first),
-                                 static_cast<int32_t>(second), &remainder);
+                               static_cast<int32_t>(second), &remainder);
   problem.remainder = static_cast<float>(remainder);
 }
 

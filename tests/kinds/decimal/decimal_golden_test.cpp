@@ -34,7 +34,8 @@ const GoldenJob kJobs[] = {
 class DecimalGolden : public ::testing::TestWithParam<GoldenJob> {};
 
 TEST_P(DecimalGolden, PrintedBytesAndScreensAsRecorded) {
-  testing::CheckGoldenJob(DRILLSMITH_TESTS_DIR "/kinds/decimal/golden", MakeDecimalKind, GetParam());
+  testing::CheckGoldenJob(DRILLSMITH_TESTS_DIR "/kinds/decimal/golden", MakeDecimalKind,
+                          GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Jobs, DecimalGolden, ::testing::ValuesIn(kJobs),

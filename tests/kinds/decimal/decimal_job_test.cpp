@@ -94,9 +94,12 @@ struct JobCase {
 
 TEST(DecimalJobFlow, EveryKeyAgreesWithItsPrintedSheet) {
   const JobCase kCases[] = {
-      {Operation::kAdd, 1, 4, 4},      {Operation::kAdd, 2, 2, 1},      {Operation::kAdd, 3, 3, 3},      {Operation::kSubtract, 1, 3, 2},
-      {Operation::kSubtract, 2, 4, 4}, {Operation::kSubtract, 3, 2, 2}, {Operation::kMultiply, 1, 4, 4}, {Operation::kMultiply, 2, 3, 2},
-      {Operation::kMultiply, 3, 3, 3}, {Operation::kDivide, 1, 4, 1},   {Operation::kDivide, 2, 2, 2},   {Operation::kDivide, 3, 3, 3},
+      {Operation::kAdd, 1, 4, 4},      {Operation::kAdd, 2, 2, 1},
+      {Operation::kAdd, 3, 3, 3},      {Operation::kSubtract, 1, 3, 2},
+      {Operation::kSubtract, 2, 4, 4}, {Operation::kSubtract, 3, 2, 2},
+      {Operation::kMultiply, 1, 4, 4}, {Operation::kMultiply, 2, 3, 2},
+      {Operation::kMultiply, 3, 3, 3}, {Operation::kDivide, 1, 4, 1},
+      {Operation::kDivide, 2, 2, 2},   {Operation::kDivide, 3, 3, 3},
   };
   for (const JobCase& c : kCases) {
     for (int clock = 0; clock < 4; ++clock) {
@@ -105,7 +108,8 @@ TEST(DecimalJobFlow, EveryKeyAgreesWithItsPrintedSheet) {
                    << c.d2 << ", clock " << clock);
       TestRig rig;
       rig.clock.Advance(clock * 3.3 + c.places);
-      rig.keys.Type(std::to_string(OperationKey(c.operation))).Type(std::to_string(c.places) + "\r");
+      rig.keys.Type(std::to_string(OperationKey(c.operation)))
+          .Type(std::to_string(c.places) + "\r");
       rig.keys.Type(std::to_string(c.d1)).Type(std::to_string(c.d2)).Type("18\r").Type(" ");
       RunWorksheetJob(rig.ctx, *MakeDecimalKind());
 
@@ -151,9 +155,15 @@ TEST(DecimalJobFlow, EveryKeyAgreesWithItsPrintedSheet) {
 // The sheet number is the first draw after the seed for products and the
 // draw after the 200 pool entries for sums.
 TEST(DecimalJobFlow, SheetNumberIsDrawnAfterThePoolsForSumsOnly) {
-  for (Operation operation : {Operation::kAdd, Operation::kSubtract, Operation::kMultiply, Operation::kDivide}) {
+  for (Operation operation :
+       {Operation::kAdd, Operation::kSubtract, Operation::kMultiply, Operation::kDivide}) {
     TestRig rig;
-    rig.keys.Type(std::to_string(OperationKey(operation))).Type("2\r").Type("3").Type("2").Type("3\r").Type(" ");
+    rig.keys.Type(std::to_string(OperationKey(operation)))
+        .Type("2\r")
+        .Type("3")
+        .Type("2")
+        .Type("3\r")
+        .Type(" ");
     RunWorksheetJob(rig.ctx, *MakeDecimalKind());
     SeededRandom replay(rig.random.seeds().back());
     const int position = operation <= Operation::kSubtract ? 201 : 1;
@@ -173,7 +183,8 @@ TEST(DecimalJobFlow, HeadersDateLinesAndPageEnds) {
     int blank_lines;
     const char* last;  // what ends the printed bytes (divisions: no page break)
   } kCases[] = {
-      {Operation::kAdd, "ARITHMETIC - ADDITION OF DECIMALS", kDecimalSumDateLine, 3, "\x0c\r\n\x0c\r\n"},
+      {Operation::kAdd, "ARITHMETIC - ADDITION OF DECIMALS", kDecimalSumDateLine, 3,
+       "\x0c\r\n\x0c\r\n"},
       {Operation::kSubtract, "ARITHMETIC - SUBTRACTION OF DECIMALS", kDecimalSumDateLine, 3,
        "\x0c\r\n\x0c\r\n"},
       {Operation::kMultiply, "ARITHMETIC - MULTIPLICATION OF DECIMALS", kDecimalProductDateLine, 5,
@@ -183,7 +194,11 @@ TEST(DecimalJobFlow, HeadersDateLinesAndPageEnds) {
   for (const auto& c : kCases) {
     TestRig rig;
     rig.ctx.state.site_banner = "Maplewood School";
-    rig.keys.Type(std::to_string(OperationKey(c.operation))).Type("3\r").Type("2").Type("1").Type("3\r");
+    rig.keys.Type(std::to_string(OperationKey(c.operation)))
+        .Type("3\r")
+        .Type("2")
+        .Type("1")
+        .Type("3\r");
     rig.keys.Type(" ");
     RunWorksheetJob(rig.ctx, *MakeDecimalKind());
     const auto lines = PrintedLines(rig.printer_device.bytes());
@@ -213,7 +228,12 @@ TEST(DecimalJobFlow, WorksheetStatusLineColumn) {
   for (Operation operation : {Operation::kAdd, Operation::kMultiply}) {
     TestRig rig;
     rig.printer_device.FailAfterWrites(0, "Device fault");
-    rig.keys.Type(std::to_string(OperationKey(operation))).Type("1\r").Type("2").Type("1").Type("3\r").Type(" ");
+    rig.keys.Type(std::to_string(OperationKey(operation)))
+        .Type("1\r")
+        .Type("2")
+        .Type("1")
+        .Type("3\r")
+        .Type(" ");
     EXPECT_ANY_THROW(RunWorksheetJob(rig.ctx, *MakeDecimalKind()));
     const ScreenModel& s = rig.screen;
     const int column = operation == Operation::kAdd ? 2 : 1;
@@ -236,7 +256,8 @@ TEST(DecimalJobFlow, OnlyWholeCountsAreTaken) {
 
 TEST(DecimalKindPlan, MultiplyAndDivideDrawTheBoxBeforeTheClock) {
   const auto kind = MakeDecimalKind();
-  for (Operation operation : {Operation::kAdd, Operation::kSubtract, Operation::kMultiply, Operation::kDivide}) {
+  for (Operation operation :
+       {Operation::kAdd, Operation::kSubtract, Operation::kMultiply, Operation::kDivide}) {
     const bool product = operation >= Operation::kMultiply;
     EXPECT_EQ(kind->Plan(operation).working_box_before_clock, product) << operation;
     EXPECT_EQ(kind->Labels(operation).clears_screen, product) << operation;

@@ -80,18 +80,19 @@ TEST(DecimalProductAnswer, WorkedExamples) {
     int64_t first, second;  // in place units
     const char* key;        // through the answer format
   } kCases[] = {
-      {Operation::kMultiply, 1, 3456, 11, "      380.16"},         // 345.6 x 1.1
-      {Operation::kMultiply, 2, 1250, 125, "       15.6250"},      // 12.50 x 1.25
-      {Operation::kMultiply, 1, 99999, 12345, "%12,344,876.55"},   // 9,999.9 x 1,234.5: wider than its field
-      {Operation::kMultiply, 1, 12345, 81000, "9,999,450.00"},     // 1,234.5 x 8,100.0 fills it
-      {Operation::kMultiply, 1, 12500, 80000, "%10,000,000.00"},   // 1,250.0 x 8,000.0
-      {Operation::kDivide, 1, 200, 30, "        6.67"},            // 20.0 / 3.0
-      {Operation::kDivide, 3, 20000, 3000, "         6.666667"},   // 20.000 / 3.000
-      {Operation::kDivide, 1, 125, 1000, "        0.13"},          // 12.5 / 100.0: the half of 0.125 up
-      {Operation::kDivide, 1, 41, 40, "        1.03"},             // 4.1 / 4.0 = 1.025 up
+      {Operation::kMultiply, 1, 3456, 11, "      380.16"},     // 345.6 x 1.1
+      {Operation::kMultiply, 2, 1250, 125, "       15.6250"},  // 12.50 x 1.25
+      {Operation::kMultiply, 1, 99999, 12345,
+       "%12,344,876.55"},  // 9,999.9 x 1,234.5: wider than its field
+      {Operation::kMultiply, 1, 12345, 81000, "9,999,450.00"},    // 1,234.5 x 8,100.0 fills it
+      {Operation::kMultiply, 1, 12500, 80000, "%10,000,000.00"},  // 1,250.0 x 8,000.0
+      {Operation::kDivide, 1, 200, 30, "        6.67"},           // 20.0 / 3.0
+      {Operation::kDivide, 3, 20000, 3000, "         6.666667"},  // 20.000 / 3.000
+      {Operation::kDivide, 1, 125, 1000, "        0.13"},  // 12.5 / 100.0: the half of 0.125 up
+      {Operation::kDivide, 1, 41, 40, "        1.03"},     // 4.1 / 4.0 = 1.025 up
       {Operation::kDivide, 3, 1100, 999999, "         0.001100"},  // 1.1 / 999.999
       {Operation::kDivide, 1, 3456, 125, "       27.65"},          // 345.6 / 12.5 = 27.648
-      {Operation::kDivide, 1, 70, 957, "        0.07"},            // 7.0 / 95.7: a text with an exponent
+      {Operation::kDivide, 1, 70, 957, "        0.07"},  // 7.0 / 95.7: a text with an exponent
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(::testing::Message() << "op " << c.operation << " " << c.first << " and "

@@ -31,7 +31,9 @@ using testing::Upper;
 
 
 // Runs the job until it waits for a key the script does not send.
-void RunUntilScriptEnds(TestRig& rig) { EXPECT_THROW(RunWorksheetJob(rig.ctx, *MakeDecimalKind()), ScriptExhausted); }
+void RunUntilScriptEnds(TestRig& rig) {
+  EXPECT_THROW(RunWorksheetJob(rig.ctx, *MakeDecimalKind()), ScriptExhausted);
+}
 
 // The box part of a row (columns 55 to 75): 20 cells and the shadow.
 std::string BoxRow(const std::string& inside, char shadow = ' ') {

@@ -127,8 +127,9 @@ TEST(DecimalSums, KeepTheirRulesForEveryCombination) {
               }
               // The answer is the exact sum or difference of the stored
               // operands, rounded to single precision.
-              const double exact = operation == Operation::kAdd ? double{p.first} + double{p.second}
-                                                     : double{p.first} - double{p.second};
+              const double exact = operation == Operation::kAdd
+                                       ? double{p.first} + double{p.second}
+                                       : double{p.first} - double{p.second};
               ASSERT_EQ(p.answer, static_cast<float>(exact)) << "problem " << i;
               ASSERT_GE(p.answer, 0) << "problem " << i;
               // The key is the printed first operand plus or minus the
@@ -162,8 +163,10 @@ TEST(DecimalSums, TheKeyAgreesWithThePrintedOperands) {
   const StackedFormats f = BuildSumFormats(1);
   EXPECT_EQ(FormatField(f.operand_format, second), "  534.2");
   EXPECT_EQ(FormatField(f.answer_format, first + second), "  1,408.7");
-  EXPECT_EQ(FormatField(f.answer_format, DecimalSumKey(Operation::kAdd, first, second, 1)), "  1,408.6");
-  EXPECT_EQ(FormatField(f.answer_format, DecimalSumKey(Operation::kSubtract, first, second, 1)), "    340.2");
+  EXPECT_EQ(FormatField(f.answer_format, DecimalSumKey(Operation::kAdd, first, second, 1)),
+            "  1,408.6");
+  EXPECT_EQ(FormatField(f.answer_format, DecimalSumKey(Operation::kSubtract, first, second, 1)),
+            "    340.2");
   // A scaled second operand below half a unit prints as 0.00, and the key
   // is the first operand.
   EXPECT_EQ(DecimalSumKey(Operation::kAdd, 12.3f, 0.004f, 2), 12.3);

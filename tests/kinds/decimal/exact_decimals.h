@@ -69,8 +69,9 @@ inline bool IsExactTie(int64_t first, int64_t second, int places) {
 
 // The true answer key value for operation 3 or 4.
 inline double TrueAnswer(Operation operation, int64_t first, int64_t second, int places) {
-  const int64_t units = operation == Operation::kMultiply ? ExactProductUnits(first, second)
-                                               : ExactQuotientUnits(first, second, places);
+  const int64_t units = operation == Operation::kMultiply
+                            ? ExactProductUnits(first, second)
+                            : ExactQuotientUnits(first, second, places);
   return UnitsValue(units, 2 * places);
 }
 

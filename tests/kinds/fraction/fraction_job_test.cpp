@@ -25,7 +25,9 @@ using testing::Lower;
 using testing::Upper;
 
 // Runs the job until it waits for a key the script does not send.
-void RunUntilScriptEnds(Context& ctx) { EXPECT_THROW(RunWorksheetJob(ctx, *MakeFractionKind()), ScriptExhausted); }
+void RunUntilScriptEnds(Context& ctx) {
+  EXPECT_THROW(RunWorksheetJob(ctx, *MakeFractionKind()), ScriptExhausted);
+}
 
 // A row's colours, one letter a cell: w white on blue, y yellow on blue,
 // r yellow on red, k black on white, b black on black, u black on blue.

@@ -80,7 +80,8 @@ TEST(FractionPools, MaximaThatCanGiveNoFractionAreAFault) {
 
 // Checks every rule of one problem made with the given maxima, the answer
 // against the exact value of the printed fractions.
-void ExpectProblemKeepsTheRules(Operation operation, const FractionProblem& p, int max_d, int max_n) {
+void ExpectProblemKeepsTheRules(Operation operation, const FractionProblem& p, int max_d,
+                                int max_n) {
   ASSERT_GE(p.first.numerator, 1);
   ASSERT_LT(p.first.numerator, max_n);
   ASSERT_GE(p.first.denominator, 2);

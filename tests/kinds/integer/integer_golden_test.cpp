@@ -32,7 +32,8 @@ const GoldenJob kJobs[] = {
 class IntegerGolden : public ::testing::TestWithParam<GoldenJob> {};
 
 TEST_P(IntegerGolden, PrintedBytesAndScreensAsRecorded) {
-  testing::CheckGoldenJob(DRILLSMITH_TESTS_DIR "/kinds/integer/golden", MakeIntegerKind, GetParam());
+  testing::CheckGoldenJob(DRILLSMITH_TESTS_DIR "/kinds/integer/golden", MakeIntegerKind,
+                          GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Jobs, IntegerGolden, ::testing::ValuesIn(kJobs),

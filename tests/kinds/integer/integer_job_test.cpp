@@ -17,20 +17,22 @@ namespace {
 
 using testing::At;
 using testing::Codes;
-using testing::Padded;
-using testing::PrintedLines;
-using testing::ScriptExhausted;
-using testing::TestRig;
 using testing::Colours;
 using testing::kBlackOnWhite;
 using testing::kWhiteOnBlue;
 using testing::kYellowOnBlue;
 using testing::kYellowOnRed;
 using testing::Lower;
+using testing::Padded;
+using testing::PrintedLines;
+using testing::ScriptExhausted;
+using testing::TestRig;
 using testing::Upper;
 
 // Runs the job until it waits for a key the script does not send.
-void RunUntilScriptEnds(Context& ctx) { EXPECT_THROW(RunWorksheetJob(ctx, *MakeIntegerKind()), ScriptExhausted); }
+void RunUntilScriptEnds(Context& ctx) {
+  EXPECT_THROW(RunWorksheetJob(ctx, *MakeIntegerKind()), ScriptExhausted);
+}
 
 // One-digit numbers: the first prompt offers 1 to 4 and takes 1; the
 // second then reads «(1 - 1)» and takes only the key 1.

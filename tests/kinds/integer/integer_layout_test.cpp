@@ -16,7 +16,8 @@ using testing::TestRig;
 
 // A table of problems 1 on from known operands, answered by the kind's
 // answer code.
-IntegerProblemTable Table(std::initializer_list<std::pair<int, int>> operands, Operation operation) {
+IntegerProblemTable Table(std::initializer_list<std::pair<int, int>> operands,
+                          Operation operation) {
   IntegerProblemTable table(1);
   for (const auto& [first, second] : operands) {
     IntegerProblem p;
@@ -60,7 +61,8 @@ TEST(IntegerRow, PlacesNumbersSymbolsAndRulesInTheirColumns) {
   for (const auto& c : kCases) {
     TestRig rig;
     const IntegerProblemTable table = Table(c.operands, Operation::kAdd);
-    PrintStackedRow(rig.printer, kIntegerShape, table, BuildIntegerFormats(c.digits, Operation::kAdd), "+", 1);
+    PrintStackedRow(rig.printer, kIntegerShape, table,
+                    BuildIntegerFormats(c.digits, Operation::kAdd), "+", 1);
     EXPECT_EQ(PrintedLines(rig.printer_device.bytes()), c.lines) << c.digits << " digits";
   }
 }
@@ -80,7 +82,8 @@ TEST(IntegerRow, ProblemNumbersOfTwoDigitsKeepTheOperandColumns) {
                                      {90, -12},
                                      {30, 2}},
                                     Operation::kMultiply);
-  PrintStackedRow(rig.printer, kIntegerShape, table, BuildIntegerFormats(2, Operation::kMultiply), "x", 10);
+  PrintStackedRow(rig.printer, kIntegerShape, table, BuildIntegerFormats(2, Operation::kMultiply),
+                  "x", 10);
   const auto lines = PrintedLines(rig.printer_device.bytes());
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[0],
@@ -105,8 +108,10 @@ TEST(IntegerDivisionRow, PutsTheDivisorBeforeTheBracketAndTheDividendUnderTheBar
   for (const auto& c : kCases) {
     TestRig rig;
     const IntegerProblemTable table =
-        Table({{c.dividend, c.divisor}, {c.dividend, c.divisor}, {c.dividend, c.divisor}}, Operation::kDivide);
-    PrintLongDivisionRow(rig.printer, table, BuildIntegerFormats(c.digits, Operation::kDivide), ")", 1);
+        Table({{c.dividend, c.divisor}, {c.dividend, c.divisor}, {c.dividend, c.divisor}},
+              Operation::kDivide);
+    PrintLongDivisionRow(rig.printer, table, BuildIntegerFormats(c.digits, Operation::kDivide), ")",
+                         1);
     const auto lines = PrintedLines(rig.printer_device.bytes());
     ASSERT_EQ(lines.size(), 2u);
     const std::string first = c.line2.substr(c.line2.find_first_not_of(' '));
@@ -159,7 +164,8 @@ TEST(IntegerAnswerRow, ShowsTheAnswersOfARowOnOneLine) {
     TestRig rig;
     const IntegerProblemTable table = Table(c.operands, c.operation);
     rig.screen.MoveCursor(1, 1);
-    ShowStackedAnswerRow(rig.screen, kIntegerShape, table, BuildIntegerFormats(c.digits, c.operation), 1);
+    ShowStackedAnswerRow(rig.screen, kIntegerShape, table,
+                         BuildIntegerFormats(c.digits, c.operation), 1);
     EXPECT_EQ(rig.screen.RowText(1), Padded(c.line)) << "operation " << c.operation;
     EXPECT_EQ(rig.screen.CursorRow(), 2) << "the line ends after the third answer";
     EXPECT_EQ(rig.screen.CursorColumn(), 1);

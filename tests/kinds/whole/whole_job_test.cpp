@@ -18,18 +18,18 @@ namespace {
 
 using testing::At;
 using testing::Codes;
-using testing::Padded;
-using testing::PrintedLines;
-using testing::ScriptExhausted;
-using testing::TestRig;
-using testing::ColourSet;
 using testing::Colours;
+using testing::ColourSet;
 using testing::kBlackOnBlack;
 using testing::kBlackOnWhite;
 using testing::kWhiteOnBlue;
 using testing::kYellowOnBlue;
 using testing::kYellowOnRed;
 using testing::Lower;
+using testing::Padded;
+using testing::PrintedLines;
+using testing::ScriptExhausted;
+using testing::TestRig;
 using testing::Upper;
 
 // Runs the job until it waits for a key the script does not send.

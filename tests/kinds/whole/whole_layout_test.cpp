@@ -13,7 +13,8 @@ using testing::Padded;
 using testing::PrintedLines;
 using testing::TestRig;
 
-WholeProblemTable Table(std::initializer_list<std::pair<float, float>> operands, Operation operation) {
+WholeProblemTable Table(std::initializer_list<std::pair<float, float>> operands,
+                        Operation operation) {
   WholeProblemTable table(1);
   table[0].first = 2;
   for (const auto& [first, second] : operands) {
@@ -62,8 +63,18 @@ TEST(WholeRow, PlacesNumbersSymbolsAndRulesInTheirColumns) {
 
 TEST(WholeRow, ProblemNumbersOfTwoDigitsKeepTheOperandColumns) {
   TestRig rig;
-  WholeProblemTable table = Table({{1, 1}, {1, 1}, {1, 1}, {1, 1}, {1, 1}, {1, 1}, {1, 1}, {1, 1},
-                                   {1, 1}, {47, 5}, {90, 12}, {30, 2}},
+  WholeProblemTable table = Table({{1, 1},
+                                   {1, 1},
+                                   {1, 1},
+                                   {1, 1},
+                                   {1, 1},
+                                   {1, 1},
+                                   {1, 1},
+                                   {1, 1},
+                                   {1, 1},
+                                   {47, 5},
+                                   {90, 12},
+                                   {30, 2}},
                                   Operation::kSubtract);
   PrintStackedRow(rig.printer, kWholeShape, table, BuildWholeFormats(2), "-", 10);
   EXPECT_EQ(PrintedLines(rig.printer_device.bytes())[0],
@@ -96,7 +107,8 @@ TEST(WholeDivisionRow, PutsDivisorBracketAndDividendUnderTheBar) {
   for (const auto& c : kCases) {
     TestRig rig;
     const WholeProblemTable table =
-        Table({{c.dividend, c.divisor}, {c.dividend, c.divisor}, {c.dividend, c.divisor}}, Operation::kDivide);
+        Table({{c.dividend, c.divisor}, {c.dividend, c.divisor}, {c.dividend, c.divisor}},
+              Operation::kDivide);
     PrintLongDivisionRow(rig.printer, table, BuildWholeFormats(c.digits), ")", 1);
     const auto lines = PrintedLines(rig.printer_device.bytes());
     ASSERT_EQ(lines.size(), 2u);

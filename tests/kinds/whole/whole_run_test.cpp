@@ -1,9 +1,9 @@
 // A whole-number job inside a complete run: title screen, menu, job, Quit.
 #include <gtest/gtest.h>
 
-#include "screens/screen_checks.h"
-#include "kinds/kinds.h"
 #include "app/main_flow.h"
+#include "kinds/kinds.h"
+#include "screens/screen_checks.h"
 #include "support/fakes.h"
 
 namespace drillsmith {
