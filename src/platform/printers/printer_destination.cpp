@@ -14,7 +14,7 @@ std::unique_ptr<PrinterDevice> MakePrinterDestination(const Settings& settings,
   switch (settings.printer) {
     case PrinterKind::kPdf: {
       auto printer = std::make_unique<PdfPrinter>(settings.pdf_directory, settings.paper.value_or(PaperSize::kLetter), printed,
-                                                  MakeSheetsPdf);
+                                                  SheetsPdfMaker(settings.duplex));
       printer->SetJobsPerFile(jobs_per_document);
       return printer;
     }
@@ -23,7 +23,7 @@ std::unique_ptr<PrinterDevice> MakePrinterDestination(const Settings& settings,
                                              printed, std::move(waits));
     case PrinterKind::kQueue: {
       auto printer = std::make_unique<QueuePrinter>(settings.print_command, settings.paper.value_or(PaperSize::kLetter), printed,
-                                                    MakeSheetsPdf, std::move(waits));
+                                                    SheetsPdfMaker(settings.duplex), std::move(waits));
       printer->SetJobsPerDocument(jobs_per_document);
       return printer;
     }
