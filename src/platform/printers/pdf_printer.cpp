@@ -46,12 +46,16 @@ PdfPrinter::PdfPrinter(std::string directory, PaperSize paper, PrintedSheets& pr
 
 PdfPrinter::~PdfPrinter() {
   HandOnAtEnd(recorder_, printed_,
-              [this](const std::vector<RecordedJob>& jobs) { WriteFile(jobs); });
+              [this](const RecordedDocument& jobs) { WriteFile(jobs); });
 }
 
 void PdfPrinter::BeginJob(const PrintJob& job) {
   if (recorder_.InJob()) EndJob();
-  recorder_.Begin(job);
+  if (auto sheets = recorder_.Begin(job)) WriteFile(*sheets);
+}
+
+void PdfPrinter::SheetComplete() {
+  if (auto document = recorder_.SheetComplete()) WriteFile(*document);
 }
 
 void PdfPrinter::Write(std::string_view bytes) { recorder_.Write(bytes); }
@@ -60,7 +64,7 @@ void PdfPrinter::EndJob() {
   if (auto document = recorder_.End()) WriteFile(*document);
 }
 
-std::string PdfPrinter::WriteFile(const std::vector<RecordedJob>& jobs) {
+std::string PdfPrinter::WriteFile(const RecordedDocument& jobs) {
   const std::string base = JoinPath(directory_, PdfBaseName(jobs.front().job));
   // The PDF is made first, so that a failure to make it leaves no file.
   std::string pdf;

@@ -1,7 +1,9 @@
 // The PDF printer: each worksheet job becomes one PDF file, what the line
 // printer would have put on paper, for the teacher to print or keep.
 //
-// The file is written when the job ends, in the PDF directory, and named
+// The file is written as soon as the job's sheet is complete (every page
+// sent; or when the job ends, if it never says so), in the PDF directory,
+// and named
 // after the job's sheet number, kind and operation, for example
 // sheet-417-whole-addition.pdf. It is written under a temporary name
 // beside it (.sheet-417-whole-addition.pdf.tmp-XXXXXX) and takes its final
@@ -12,8 +14,10 @@
 // ends in the middle of a job (the break key, a signal, a fault), the pages
 // the job printed so far are still written, when the printer is destroyed.
 //
-// SetJobsPerFile(n) puts n jobs into each file (named after the first), for
-// a run that prints several copies of a sheet.
+// SetJobsPerFile(n) puts n worksheet jobs into each file (named after the
+// first), for a run that prints several copies of a sheet; the file is
+// written when the last copy's sheet is complete. A job of answer keys is
+// always a file of its own (sheet-405-whole-addition-keys.pdf).
 //
 // Faults, naming the file and the reason: a file that cannot be created
 // (no such directory, no permission) is "Device timeout"; a full disk or
@@ -50,12 +54,12 @@ class PdfPrinter : public PrinterDevice {
 
   void BeginJob(const PrintJob& job) override;
   void Write(std::string_view bytes) override;
-  void SheetComplete() override { recorder_.SheetComplete(); }
+  void SheetComplete() override;
   void EndJob() override;
 
  private:
   // Makes the PDF of `jobs` and writes it to a new file; returns its path.
-  std::string WriteFile(const std::vector<RecordedJob>& jobs);
+  std::string WriteFile(const RecordedDocument& jobs);
 
   std::string directory_;
   PaperSize paper_;

@@ -5,16 +5,21 @@
 #include "platform/printers/queue_printer.h"
 #include "platform/printers/sheets_pdf.h"
 #include "platform/printers/stream_printer.h"
+#include "platform/printers/system_paper.h"
 
 namespace drillsmith {
+
+PaperSize PaperOf(const Settings& settings) {
+  return settings.paper ? *settings.paper : SystemPaper();
+}
 
 std::unique_ptr<PrinterDevice> MakePrinterDestination(const Settings& settings,
                                                       PrintedSheets& printed, WaitOptions waits,
                                                       int jobs_per_document) {
   switch (settings.printer) {
     case PrinterKind::kPdf: {
-      auto printer = std::make_unique<PdfPrinter>(settings.pdf_directory, settings.paper.value_or(PaperSize::kLetter), printed,
-                                                  MakeSheetsPdf);
+      auto printer = std::make_unique<PdfPrinter>(settings.pdf_directory, PaperOf(settings),
+                                                  printed, SheetsPdfMaker(settings.duplex));
       printer->SetJobsPerFile(jobs_per_document);
       return printer;
     }
@@ -22,8 +27,9 @@ std::unique_ptr<PrinterDevice> MakePrinterDestination(const Settings& settings,
       return std::make_unique<StreamPrinter>(StreamPrinter::Kind::kFile, settings.printer_file,
                                              printed, std::move(waits));
     case PrinterKind::kQueue: {
-      auto printer = std::make_unique<QueuePrinter>(settings.print_command, settings.paper.value_or(PaperSize::kLetter), printed,
-                                                    MakeSheetsPdf, std::move(waits));
+      auto printer =
+          std::make_unique<QueuePrinter>(settings.print_command, PaperOf(settings), printed,
+                                         SheetsPdfMaker(settings.duplex), std::move(waits));
       printer->SetJobsPerDocument(jobs_per_document);
       return printer;
     }
@@ -35,7 +41,7 @@ std::unique_ptr<PrinterDevice> MakePrinterDestination(const Settings& settings,
 }
 
 std::string DestinationText(const Settings& settings) {
-  const char* paper = settings.paper.value_or(PaperSize::kLetter) == PaperSize::kA4 ? "A4" : "letter";
+  const char* paper = PaperOf(settings) == PaperSize::kA4 ? "A4" : "letter";
   switch (settings.printer) {
     case PrinterKind::kPdf:
       return std::string("one PDF file per worksheet (") + paper + " paper) in " +

@@ -27,6 +27,10 @@ std::unique_ptr<PrinterDevice> MakePrinterDestination(const Settings& settings,
                                                       WaitOptions waits = {},
                                                       int jobs_per_document = 1);
 
+// The paper the PDFs are laid out on: the settings' paper, else the
+// system's (SystemPaper).
+PaperSize PaperOf(const Settings& settings);
+
 // Where the settings send printed worksheets, in a few words for --help:
 // «one PDF file per worksheet in the current directory».
 std::string DestinationText(const Settings& settings);

@@ -101,4 +101,13 @@ std::vector<PrintedPage> DecodePrinterStream(std::string_view bytes) {
   return std::move(paper).Take();
 }
 
+bool HasInk(const PrintedPage& page) {
+  for (const std::string& line : page.lines) {
+    for (char c : line) {
+      if (c != ' ' && static_cast<uint8_t>(c) != 0xFF) return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace drillsmith

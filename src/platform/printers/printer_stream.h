@@ -51,6 +51,10 @@ struct PrintedPage {
 // Splits a printer byte stream into pages as paper comes out of the printer.
 std::vector<PrintedPage> DecodePrinterStream(std::string_view bytes);
 
+// Whether anything shows on the page: a character other than the space and
+// the blank of code 255.
+bool HasInk(const PrintedPage& page);
+
 }  // namespace drillsmith
 
 #endif  // DRILLSMITH_PLATFORM_PRINTERS_PRINTER_STREAM_H_

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 #include "platform/printers/print_command.h"
 #include "shell/fault.h"
@@ -24,22 +25,38 @@ QueuePrinter::~QueuePrinter() {
   // run: the pages printed so far are still offered, but a command that
   // does not take them is stopped at once instead of holding up the end.
   if (std::uncaught_exceptions() > 0) waits.timeout = std::min(waits.timeout, kCutShortWait);
-  HandOnAtEnd(recorder_, printed_,
-              [&](const std::vector<RecordedJob>& jobs) { Send(jobs, waits); });
+  const auto send = [&](const RecordedDocument& jobs) { Send(jobs, waits); };
+  // The run was broken while the command took a document: it is offered
+  // once more, before what the run printed after it.
+  if (interrupted_) HandOnAtEnd(*std::exchange(interrupted_, std::nullopt), printed_, send);
+  HandOnAtEnd(recorder_, printed_, send);
 }
 
 void QueuePrinter::BeginJob(const PrintJob& job) {
   if (recorder_.InJob()) EndJob();
-  recorder_.Begin(job);
+  if (auto sheets = recorder_.Begin(job)) SendNow(std::move(*sheets));
+}
+
+void QueuePrinter::SheetComplete() {
+  if (auto document = recorder_.SheetComplete()) SendNow(std::move(*document));
+}
+
+void QueuePrinter::SendNow(RecordedDocument document) {
+  try {
+    Send(document, waits_);
+  } catch (const BreakRequested&) {
+    interrupted_ = std::move(document);
+    throw;
+  }
 }
 
 void QueuePrinter::Write(std::string_view bytes) { recorder_.Write(bytes); }
 
 void QueuePrinter::EndJob() {
-  if (auto document = recorder_.End()) Send(*document, waits_);
+  if (auto document = recorder_.End()) SendNow(std::move(*document));
 }
 
-void QueuePrinter::Send(const std::vector<RecordedJob>& jobs, const WaitOptions& waits) {
+void QueuePrinter::Send(const RecordedDocument& jobs, const WaitOptions& waits) {
   std::string pdf;
   try {
     pdf = make_pdf_(jobs, paper_);

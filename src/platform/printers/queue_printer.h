@@ -3,7 +3,9 @@
 // lp -d classroom) with the PDF on its standard input (see print_command.h
 // for how it is run and its faults).
 //
-// The PDF is made and sent when the job ends. When the run ends in the
+// The PDF is made and sent as soon as the job's sheet is complete (or when
+// the job ends, if it never says so); a job of answer keys is a queue job
+// of its own. When the run ends in the
 // middle of a job, the pages the job printed so far are still sent, when
 // the printer is destroyed (without the break key then: the run is ending).
 // When it is destroyed because the run is being cut short (the break key,
@@ -15,6 +17,7 @@
 #ifndef DRILLSMITH_PLATFORM_PRINTERS_QUEUE_PRINTER_H_
 #define DRILLSMITH_PLATFORM_PRINTERS_QUEUE_PRINTER_H_
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,11 +44,14 @@ class QueuePrinter : public PrinterDevice {
 
   void BeginJob(const PrintJob& job) override;
   void Write(std::string_view bytes) override;
-  void SheetComplete() override { recorder_.SheetComplete(); }
+  void SheetComplete() override;
   void EndJob() override;
 
  private:
-  void Send(const std::vector<RecordedJob>& jobs, const WaitOptions& waits);
+  void Send(const RecordedDocument& jobs, const WaitOptions& waits);
+  // Sends while the run goes on; a document whose sending the break key
+  // cut off is kept, to be offered again when the run ends.
+  void SendNow(RecordedDocument document);
 
   std::vector<std::string> command_;
   PaperSize paper_;
@@ -53,6 +59,7 @@ class QueuePrinter : public PrinterDevice {
   PdfMaker make_pdf_;
   WaitOptions waits_;
   JobRecorder recorder_;
+  std::optional<RecordedDocument> interrupted_;
 };
 
 }  // namespace drillsmith

@@ -16,6 +16,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "shell/fault.h"
 #include "shell/services.h"
@@ -121,6 +122,27 @@ inline std::string PdfField(const std::string& info, const std::string& field) {
   if (at == std::string::npos) return "";
   const size_t start = info.find_first_not_of(' ', at + field.size() + 1);
   return info.substr(start, info.find('\n', start) - start);
+}
+
+// The text of each page of a PDF file, as pdftotext reads it (it ends
+// every page with a form feed); empty when it cannot read the file.
+inline std::vector<std::string> PdfPageTexts(const std::string& path) {
+  std::string out;
+  FILE* pipe = popen(("pdftotext -layout '" + path + "' - 2>/dev/null").c_str(), "r");
+  if (pipe == nullptr) return {};
+  char buffer[4096];
+  for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+  if (pclose(pipe) != 0) return {};
+  std::vector<std::string> pages;
+  for (size_t start = 0, end; (end = out.find('\f', start)) != std::string::npos; start = end + 1) {
+    pages.push_back(out.substr(start, end - start));
+  }
+  return pages;
+}
+
+// Whether pdftotext found any text on a page.
+inline bool HasText(const std::string& page_text) {
+  return page_text.find_first_not_of(" \n") != std::string::npos;
 }
 
 // A page of a worksheet as the printer receives it, ended by a page eject.

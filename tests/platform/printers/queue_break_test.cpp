@@ -54,8 +54,9 @@ TEST(QueueBreak, CtrlCWithACommandThatNeverReadsEndsTheRunAtOnce) {
   program.Type(" ");
   ASSERT_TRUE(program.WaitForText("worksheet...")) << program.shown();
 
-  // In the pause after the worksheet printed, before the job's end: the
-  // pages printed so far go to the command when the run ends.
+  // While the command is given the finished worksheet (it is handed on as
+  // soon as its last page is printed): the break stops it, and the pages
+  // are offered once more, briefly, when the run ends.
   const auto broken = std::chrono::steady_clock::now();
   program.Type("\x03");
   const int status = program.WaitForExit(std::chrono::seconds(25));
