@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 namespace drillsmith {
 namespace {
@@ -65,29 +66,20 @@ std::optional<std::string> ReadDate(const std::string& text, std::string* error)
   return text;
 }
 
-// A text for a table cell: one line, control characters shown as "?".
-std::string Cell(const std::string& text) {
-  std::string cell = text;
-  for (char& c : cell) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7f) c = '?';
+// Shows the control characters of `text` from byte `from` on as "?", so
+// that a table cell stays on its line.
+void ShowControlsAsQuestionMarks(std::string& text, size_t from) {
+  for (size_t k = from; k < text.size(); ++k) {
+    const auto byte = static_cast<unsigned char>(text[k]);
+    if (byte < 0x20 || byte == 0x7f) text[k] = '?';
   }
-  return cell;
 }
 
 // The columns a text takes: one per UTF-8 character.
-size_t Width(const std::string& text) {
+size_t Width(std::string_view text) {
   return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) {
     return (static_cast<unsigned char>(c) & 0xc0) != 0x80;
   }));
-}
-
-std::string WhereItWent(const SheetRecord& r) {
-  std::string where = Cell(r.destination);
-  if (!r.received_by.empty()) where += (where.empty() ? "" : " ") + Cell(r.received_by);
-  if (!r.finished) where += " (cut short)";
-  if (r.reprint_of) where += " (reprint of id " + std::to_string(*r.reprint_of) + ")";
-  return where;
 }
 
 std::string CsvField(const std::string& text) {
@@ -139,45 +131,83 @@ SheetsArgs ParseSheetsArguments(const std::vector<std::string>& args) {
 }
 
 std::string SheetsTable(const std::vector<SheetRecord>& records) {
-  struct Column {
-    const char* header;
-    bool right;  // numbers line up on the right
-  };
-  static constexpr Column kColumns[] = {
-      {"id", true},         {"printed", false},    {"sheet", false}, {"kind", false},
-      {"operation", false}, {"parameters", false}, {"count", true},  {"sent to", false},
-  };
-  constexpr size_t kCount = std::size(kColumns);
+  // The cells are written straight into the table, with no text copied on
+  // the way: a journal may hold many school years of sheets.
+  enum Column { kId, kPrinted, kSheet, kKind, kOperation, kParameters, kCount, kPadded };
+  static constexpr std::string_view kHeaders[kPadded] = {"id",        "printed",    "sheet", "kind",
+                                                         "operation", "parameters", "count"};
+  static constexpr bool kRight[kPadded] = {true, false, false, false, false, false, true};
+  static constexpr std::string_view kLastHeader = "sent to";
 
-  std::vector<std::array<std::string, kCount>> rows;
-  rows.reserve(records.size() + 1);
-  auto& header = rows.emplace_back();
-  for (size_t c = 0; c < kCount; ++c) header[c] = kColumns[c].header;
+  // A record's padded cells; the numbers are written into `digits`.
+  struct Cells {
+    char digits[3][24];
+    std::string_view text[kPadded];
+  };
+  const auto cells_of = [](const SheetRecord& r, Cells& cells) {
+    const auto number = [&](int slot, int64_t value, bool hash) {
+      char* start = cells.digits[slot];
+      char* at = start;
+      if (hash) *at++ = '#';
+      at = std::to_chars(at, start + sizeof cells.digits[slot], value).ptr;
+      return std::string_view(start, static_cast<size_t>(at - start));
+    };
+    cells.text[kId] = number(0, r.id, false);
+    cells.text[kPrinted] = r.printed_at;
+    cells.text[kSheet] = number(1, r.sheet_number, true);
+    cells.text[kKind] = r.kind;
+    cells.text[kOperation] = r.operation;
+    cells.text[kParameters] = r.parameters;
+    cells.text[kCount] = number(2, r.problem_count, false);
+  };
+
+  size_t widths[kPadded];
+  for (int c = 0; c < kPadded; ++c) widths[c] = Width(kHeaders[c]);
+  Cells cells;
   for (const SheetRecord& r : records) {
-    rows.push_back({std::to_string(r.id), Cell(r.printed_at), "#" + std::to_string(r.sheet_number),
-                    Cell(r.kind), Cell(r.operation), Cell(r.parameters),
-                    std::to_string(r.problem_count), WhereItWent(r)});
-  }
-
-  std::array<size_t, kCount> widths{};
-  for (const auto& row : rows) {
-    for (size_t c = 0; c < kCount; ++c) widths[c] = std::max(widths[c], Width(row[c]));
+    cells_of(r, cells);
+    for (int c = 0; c < kPadded; ++c) widths[c] = std::max(widths[c], Width(cells.text[c]));
   }
 
   std::string table;
-  for (const auto& row : rows) {
-    std::string line;
-    for (size_t c = 0; c < kCount; ++c) {
-      const std::string padding(widths[c] - Width(row[c]), ' ');
-      if (c > 0) line += "  ";
-      if (kColumns[c].right) {
-        line += padding + row[c];
-      } else {
-        line += row[c];
-        if (c + 1 < kCount) line += padding;  // no spaces at the end of a line
-      }
+  size_t line_width = kLastHeader.size() + 1;
+  for (int c = 0; c < kPadded; ++c) line_width += widths[c] + 2;
+  table.reserve((records.size() + 1) * (line_width + 40));
+  const auto put = [&](std::string_view text) {
+    const size_t start = table.size();
+    table.append(text);
+    ShowControlsAsQuestionMarks(table, start);
+  };
+  const auto put_line = [&](const std::string_view* text) {
+    for (int c = 0; c < kPadded; ++c) {
+      const size_t padding = widths[c] - Width(text[c]);
+      if (kRight[c]) table.append(padding, ' ');
+      put(text[c]);
+      if (!kRight[c]) table.append(padding, ' ');
+      table += "  ";
     }
-    table += line + "\n";
+  };
+  put_line(kHeaders);
+  table += kLastHeader;
+  table += '\n';
+  for (const SheetRecord& r : records) {
+    cells_of(r, cells);
+    put_line(cells.text);
+    // Where it went, then its notes; the line has no spaces at its end.
+    const size_t last = table.size();
+    put(r.destination);
+    if (!r.received_by.empty()) {
+      if (!r.destination.empty()) table += ' ';
+      put(r.received_by);
+    }
+    if (!r.finished) table += " (cut short)";
+    if (r.reprint_of) {
+      table += " (reprint of id ";
+      table += std::to_string(*r.reprint_of);
+      table += ')';
+    }
+    if (table.size() == last) table.resize(last - 2);
+    table += '\n';
   }
   return table;
 }

@@ -66,12 +66,14 @@ TEST(SheetsTableTest, CountsCharactersNotBytesAndShowsControlCharactersAsQuestio
       Printed(1, "2024-09-02 08:00:00", 5, "entière", "add", "digits\t3 2", 3, "pdf",
               "feuille\n5.pdf"),
       Printed(2, "2024-09-02 09:00:00", 6, "whole", "add", "digits 2 1", 3, "pdf", ""),
+      Printed(3, "2024-09-02 10:00:00", 7, "whole", "add", "digits 2 1", 3, "", ""),
   };
   // clang-format off
   EXPECT_EQ(SheetsTable(records),
             "id  printed              sheet  kind     operation  parameters  count  sent to\n"
             " 1  2024-09-02 08:00:00  #5     entière  add        digits?3 2      3  pdf feuille?5.pdf\n"
-            " 2  2024-09-02 09:00:00  #6     whole    add        digits 2 1      3  pdf\n");
+            " 2  2024-09-02 09:00:00  #6     whole    add        digits 2 1      3  pdf\n"
+            " 3  2024-09-02 10:00:00  #7     whole    add        digits 2 1      3\n");
   // clang-format on
 }
 

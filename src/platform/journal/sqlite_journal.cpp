@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 #include <thread>
@@ -328,7 +329,9 @@ bool SqliteJournal::Open(Access access) {
   if (exists) {
     CheckHeader(path_);
     Database look = Connect(SQLITE_OPEN_READONLY);
-    const bool laid_out = Inspect(look.get(), /*quick_check=*/true);
+    // The whole file is checked before it is written to; reading meets
+    // any damage in what it reads and reports it.
+    const bool laid_out = Inspect(look.get(), /*quick_check=*/access == Access::kWrite);
     if (access == Access::kRead) {
       if (!laid_out) return false;
       db_ = std::move(look);
@@ -350,7 +353,8 @@ bool SqliteJournal::Open(Access access) {
 
 SqliteJournal::Database SqliteJournal::Connect(int flags) const {
   sqlite3* raw = nullptr;
-  const int rc = sqlite3_open_v2(sqlite_path_.c_str(), &raw, flags, nullptr);
+  // A journal is used by one thread: no locking of SQLite's own on every call.
+  const int rc = sqlite3_open_v2(sqlite_path_.c_str(), &raw, flags | SQLITE_OPEN_NOMUTEX, nullptr);
   Database db(raw);
   if (rc != SQLITE_OK) throw FailureOf(raw, rc, busy_timeout_);
   sqlite3_extended_result_codes(raw, 1);
@@ -483,6 +487,12 @@ std::vector<SheetRecord> SqliteJournal::Select(const SheetQuery& query) {
   if (bound != SQLITE_OK) throw FailureOf(db, sqlite3_errcode(db), busy_timeout_);
 
   std::vector<SheetRecord> records;
+  if (!query.number && !query.since && !query.kind && !query.id) {
+    // Every record: the highest id counts them (none is ever deleted), and
+    // the room made at once spares moving many school years of records.
+    const int64_t highest = QueryWhole(db, "SELECT max(id) FROM sheets", busy_timeout_);
+    records.reserve(static_cast<size_t>(std::min<int64_t>(highest, 10'000'000)));
+  }
   while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
     SheetRecord& r = records.emplace_back();
     r.id = sqlite3_column_int64(raw, 0);

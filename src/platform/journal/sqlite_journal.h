@@ -10,12 +10,20 @@
 // A journal is looked at before it is written to. A name that is not a
 // regular file (a directory, a named pipe, a device) is refused without
 // being opened, so a named pipe cannot hang the run. An existing file is
-// first opened read-only and checked: a file that is not a sheet journal
-// (not a database, another program's database), a damaged one (PRAGMA
-// quick_check fails) or one of a newer layout is refused and never written,
-// truncated or deleted. Symbolic links are followed, as for the program's
-// other files: a journal may live in a linked directory, and the name is
-// checked for its kind after the links are followed.
+// then read: its header first, without SQLite, which refuses a file that is
+// not a database, another program's database and a journal of a newer
+// layout without giving them -wal and -shm companions; then through a
+// read-only connection, which judges the marks again and, before the run's
+// first record, runs PRAGMA quick_check over the whole file. A refused file
+// is never written, truncated or deleted. Reading does not run the quick
+// check (on a journal of many years it costs more than the listing) and
+// reports the damage it meets in what it reads. A read-only connection may
+// leave an empty -wal file and a -shm file beside the journal; the next run
+// that records removes them.
+//
+// Symbolic links are followed, as for the program's other files (SQLite's
+// NOFOLLOW is not used): a journal may live in a linked directory or be a
+// link itself, and its kind is judged after the links are followed.
 //
 // Record never throws: what goes wrong is kept for Problem. Find throws a
 // RunFault ("Bad file data" for a file that is not a usable journal,
@@ -23,7 +31,8 @@
 //
 // Commits are durable across a crash of the program; with synchronous =
 // NORMAL, a power cut may lose the last records but never damages the file.
-// A journal is used by one thread, and not across fork.
+// A journal is used by one thread (SQLite's connections are opened without
+// locks of their own), and not across fork.
 #ifndef DRILLSMITH_PLATFORM_JOURNAL_SQLITE_JOURNAL_H_
 #define DRILLSMITH_PLATFORM_JOURNAL_SQLITE_JOURNAL_H_
 
