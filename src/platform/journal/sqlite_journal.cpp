@@ -53,7 +53,7 @@ std::string_view KindOf(mode_t mode) {
 }
 
 // `text` on one line: line ends become "; ", and a long text is cut short.
-std::string OneLine(const std::string& text, size_t at_most = 300) {
+std::string OneLine(const std::string& text, size_t at_most) {
   std::string line;
   for (const char c : text) {
     if (c == '\n') {
@@ -135,8 +135,10 @@ std::string QueryText(sqlite3* db, const char* sql, std::chrono::milliseconds bu
   return value;
 }
 
+// The same for a whole number (0 without a row or for NULL).
 int64_t QueryWhole(sqlite3* db, const char* sql, std::chrono::milliseconds busy_timeout) {
-  return std::stoll("0" + QueryText(db, sql, busy_timeout));
+  const std::string text = QueryText(db, sql, busy_timeout);
+  return text.empty() ? 0 : std::stoll(text);
 }
 
 void Execute(sqlite3* db, const std::string& sql, std::chrono::milliseconds busy_timeout) {
@@ -166,14 +168,8 @@ int BindText(sqlite3_stmt* statement, int index, const std::string& value) {
 // and indexes, or -1 when not known yet. Returns whether the journal is laid
 // out (false: an empty database, or one whose tables are still to be seen).
 bool JudgeMarks(int64_t application, int64_t version, int64_t objects) {
-  if (application == 0 && version == 0) {
-    if (objects > 0) {
-      throw Failure(
-          kBadFileData,
-          std::string("is not a sheet journal (a database of another kind)") + kLeftAsItIs, true);
-    }
-    return false;
-  }
+  const bool empty = application == 0 && version == 0 && objects <= 0;
+  if (empty) return false;
   if (application != schema::kApplicationId) {
     throw Failure(kBadFileData,
                   std::string("is not a sheet journal (a database of another kind)") + kLeftAsItIs,
@@ -280,6 +276,8 @@ void SqliteJournal::Record(const SheetRecord& record) {
     reason = failure.reason();
   } catch (const std::exception& error) {
     reason = std::string("cannot be used (") + error.what() + ")";
+  } catch (...) {
+    reason = "cannot be used";
   }
   if (problem_.empty()) problem_ = reason;
   ++lost_records_;

@@ -1,11 +1,12 @@
 // The sheet journal kept in an SQLite file.
 //
 // The file is opened on first use, not when the journal is made, so a run
-// that prints nothing never touches it; Record creates it (and its
-// directory's -wal and -shm companions) when it is missing, Find on a
-// missing journal finds nothing and creates nothing. Several runs may record
-// into one journal at once: the file is in WAL mode and a writer waits up to
-// the busy timeout for another's transaction to end.
+// that prints nothing never touches it; Record creates it when it is
+// missing (SQLite keeps -wal and -shm companions beside it while it is
+// open), Find on a missing journal finds nothing and creates nothing.
+// Several runs may record into one journal at once: the file is in WAL mode
+// and a writer waits up to the busy timeout for another's transaction to
+// end.
 //
 // A journal is looked at before it is written to. A name that is not a
 // regular file (a directory, a named pipe, a device) is refused without
