@@ -6,15 +6,16 @@ set -euo pipefail
 
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 packages=(g++ cmake make pkg-config libncurses-dev libtomlplusplus-dev libgtest-dev
-          libcairo2-dev libpaper-dev fonts-dejavu-core)
+          libcairo2-dev libpaper-dev fonts-dejavu-core libsqlite3-dev)
 if [ "${1:-}" = "--tests" ]; then
   # python3-pexpect and python3-pyte run the program in a pseudo-terminal
   # and read its screen; poppler-utils reads PDFs back; CUPS with its PDF
   # printer is a real print queue; the benchmarks are built so that they
   # keep compiling; dpkg-dev, lintian, groff-base, man-db and
-  # bash-completion build, check and unpack the Debian package.
+  # bash-completion build, check and unpack the Debian package; sqlite3
+  # reads sheet journals back.
   packages+=(python3-pexpect python3-pyte poppler-utils cups cups-bsd printer-driver-cups-pdf
-             libbenchmark-dev dpkg-dev lintian groff-base man-db bash-completion)
+             libbenchmark-dev dpkg-dev lintian groff-base man-db bash-completion sqlite3)
 fi
 
 missing=()

@@ -1,0 +1,255 @@
+#include "app/sheets_listing.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace drillsmith {
+namespace {
+
+constexpr int kHighestSheetNumber = 999;
+constexpr std::array<const char*, 4> kKinds = {"whole", "integer", "decimal", "fraction"};
+constexpr char kKindChoices[] = "whole, integer, decimal or fraction";
+
+// The value of option `name` at args[*i + 1]; else sets `error`.
+std::optional<std::string> ValueOf(const std::vector<std::string>& args, size_t* i,
+                                   const std::string& name, const std::string& choices,
+                                   std::string* error) {
+  if (*i + 1 >= args.size() || args[*i + 1].starts_with("--")) {
+    *error = name + " needs a value" + (choices.empty() ? "" : ": " + choices);
+    return std::nullopt;
+  }
+  return args[++*i];
+}
+
+std::optional<int> ReadNumber(const std::string& text, std::string* error) {
+  int64_t value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (end != text.data() + text.size() ||
+      (ec != std::errc() && ec != std::errc::result_out_of_range)) {
+    *error = "--number needs a whole number (got \"" + text + "\")";
+    return std::nullopt;
+  }
+  if (ec != std::errc() || value < 0 || value > kHighestSheetNumber) {
+    *error = "--number must be 0 to " + std::to_string(kHighestSheetNumber) + " (got " + text + ")";
+    return std::nullopt;
+  }
+  return static_cast<int>(value);
+}
+
+std::optional<std::string> ReadDate(const std::string& text, std::string* error) {
+  const auto digits = [&](size_t from, size_t count, int* value) {
+    *value = 0;
+    for (size_t k = from; k < from + count; ++k) {
+      if (text[k] < '0' || text[k] > '9') return false;
+      *value = *value * 10 + (text[k] - '0');
+    }
+    return true;
+  };
+  int year = 0, month = 0, day = 0;
+  if (text.size() != 10 || text[4] != '-' || text[7] != '-' || !digits(0, 4, &year) ||
+      !digits(5, 2, &month) || !digits(8, 2, &day)) {
+    *error = "--since must be a date written YYYY-MM-DD, e.g. 2024-09-02 (got \"" + text + "\")";
+    return std::nullopt;
+  }
+  const std::chrono::year_month_day date{std::chrono::year(year),
+                                         std::chrono::month(static_cast<unsigned>(month)),
+                                         std::chrono::day(static_cast<unsigned>(day))};
+  if (!date.ok()) {
+    *error = "--since must be a real calendar date (got " + text + ")";
+    return std::nullopt;
+  }
+  return text;
+}
+
+// Shows the control characters of `text` from byte `from` on as "?", so
+// that a table cell stays on its line.
+void ShowControlsAsQuestionMarks(std::string& text, size_t from) {
+  for (size_t k = from; k < text.size(); ++k) {
+    const auto byte = static_cast<unsigned char>(text[k]);
+    if (byte < 0x20 || byte == 0x7f) text[k] = '?';
+  }
+}
+
+// The columns a text takes: one per UTF-8 character.
+size_t Width(std::string_view text) {
+  return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xc0) != 0x80;
+  }));
+}
+
+std::string CsvField(const std::string& text) {
+  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+  std::string quoted = "\"";
+  for (const char c : text) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  return quoted + "\"";
+}
+
+}  // namespace
+
+SheetsArgs ParseSheetsArguments(const std::vector<std::string>& args) {
+  SheetsArgs parsed;
+  std::string& error = parsed.error;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& option = args[i];
+    if (option == "--number") {
+      const auto text = ValueOf(args, &i, option, "", &error);
+      if (!text) return parsed;
+      parsed.query.number = ReadNumber(*text, &error);
+      if (!parsed.query.number) return parsed;
+    } else if (option == "--since") {
+      const auto text = ValueOf(args, &i, option, "a date written YYYY-MM-DD", &error);
+      if (!text) return parsed;
+      parsed.query.since = ReadDate(*text, &error);
+      if (!parsed.query.since) return parsed;
+    } else if (option == "--kind") {
+      const auto text = ValueOf(args, &i, option, kKindChoices, &error);
+      if (!text) return parsed;
+      if (std::find(kKinds.begin(), kKinds.end(), *text) == kKinds.end()) {
+        error = std::string("--kind must be ") + kKindChoices + " (got \"" + *text + "\")";
+        return parsed;
+      }
+      parsed.query.kind = *text;
+    } else if (option == "--csv") {
+      parsed.csv = true;
+    } else if (option.starts_with("-")) {
+      error = "unknown option \"" + option + "\"";
+      return parsed;
+    } else {
+      error = "unexpected argument \"" + option + "\"";
+      return parsed;
+    }
+  }
+  return parsed;
+}
+
+std::string SheetsTable(const std::vector<SheetRecord>& records) {
+  // The cells are written straight into the table, with no text copied on
+  // the way: a journal may hold many school years of sheets.
+  enum Column { kId, kPrinted, kSheet, kKind, kOperation, kParameters, kCount, kPadded };
+  static constexpr std::string_view kHeaders[kPadded] = {"id",        "printed",    "sheet", "kind",
+                                                         "operation", "parameters", "count"};
+  static constexpr bool kRight[kPadded] = {true, false, false, false, false, false, true};
+  static constexpr std::string_view kLastHeader = "sent to";
+
+  // A record's padded cells; the numbers are written into `digits`.
+  struct Cells {
+    char digits[3][24];
+    std::string_view text[kPadded];
+  };
+  const auto cells_of = [](const SheetRecord& r, Cells& cells) {
+    const auto number = [&](int slot, int64_t value, bool hash) {
+      char* start = cells.digits[slot];
+      char* at = start;
+      if (hash) *at++ = '#';
+      at = std::to_chars(at, start + sizeof cells.digits[slot], value).ptr;
+      return std::string_view(start, static_cast<size_t>(at - start));
+    };
+    cells.text[kId] = number(0, r.id, false);
+    cells.text[kPrinted] = r.printed_at;
+    cells.text[kSheet] = number(1, r.sheet_number, true);
+    cells.text[kKind] = r.kind;
+    cells.text[kOperation] = r.operation;
+    cells.text[kParameters] = r.parameters;
+    cells.text[kCount] = number(2, r.problem_count, false);
+  };
+
+  size_t widths[kPadded];
+  for (int c = 0; c < kPadded; ++c) widths[c] = Width(kHeaders[c]);
+  Cells cells;
+  for (const SheetRecord& r : records) {
+    cells_of(r, cells);
+    for (int c = 0; c < kPadded; ++c) widths[c] = std::max(widths[c], Width(cells.text[c]));
+  }
+
+  std::string table;
+  size_t line_width = kLastHeader.size() + 1;
+  for (int c = 0; c < kPadded; ++c) line_width += widths[c] + 2;
+  table.reserve((records.size() + 1) * (line_width + 40));
+  const auto put = [&](std::string_view text) {
+    const size_t start = table.size();
+    table.append(text);
+    ShowControlsAsQuestionMarks(table, start);
+  };
+  const auto put_line = [&](const std::string_view* text) {
+    for (int c = 0; c < kPadded; ++c) {
+      const size_t padding = widths[c] - Width(text[c]);
+      if (kRight[c]) table.append(padding, ' ');
+      put(text[c]);
+      if (!kRight[c]) table.append(padding, ' ');
+      table += "  ";
+    }
+  };
+  put_line(kHeaders);
+  table += kLastHeader;
+  table += '\n';
+  for (const SheetRecord& r : records) {
+    cells_of(r, cells);
+    put_line(cells.text);
+    // Where it went, then its notes; the line has no spaces at its end.
+    const size_t last = table.size();
+    put(r.destination);
+    if (!r.received_by.empty()) {
+      if (!r.destination.empty()) table += ' ';
+      put(r.received_by);
+    }
+    if (!r.finished) table += " (cut short)";
+    if (r.reprint_of) {
+      table += " (reprint of id ";
+      table += std::to_string(*r.reprint_of);
+      table += ')';
+    }
+    if (table.size() == last) table.resize(last - 2);
+    table += '\n';
+  }
+  return table;
+}
+
+std::string SheetsCsv(const std::vector<SheetRecord>& records) {
+  constexpr char kEnd[] = "\r\n";
+  std::string csv =
+      "id,printed_at,sheet_number,kind,operation,parameters,first_digits,second_digits,places,"
+      "max_denominator,max_numerator,problem_count,seed,origin,reprint_of,destination,"
+      "received_by,finished,version,sheet_sha256,key_sha256";
+  csv += kEnd;
+  for (const SheetRecord& r : records) {
+    const std::string fields[] = {
+        std::to_string(r.id),
+        CsvField(r.printed_at),
+        std::to_string(r.sheet_number),
+        CsvField(r.kind),
+        CsvField(r.operation),
+        CsvField(r.parameters),
+        std::to_string(r.first_digits),
+        std::to_string(r.second_digits),
+        std::to_string(r.places),
+        std::to_string(r.max_denominator),
+        std::to_string(r.max_numerator),
+        std::to_string(r.problem_count),
+        std::to_string(r.seed),
+        CsvField(r.origin),
+        r.reprint_of ? std::to_string(*r.reprint_of) : "",
+        CsvField(r.destination),
+        CsvField(r.received_by),
+        r.finished ? "true" : "false",
+        CsvField(r.version),
+        CsvField(r.sheet_sha256),
+        CsvField(r.key_sha256),
+    };
+    for (size_t k = 0; k < std::size(fields); ++k) {
+      if (k > 0) csv += ',';
+      csv += fields[k];
+    }
+    csv += kEnd;
+  }
+  return csv;
+}
+
+}  // namespace drillsmith

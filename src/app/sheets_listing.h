@@ -1,0 +1,52 @@
+// What `drillsmith sheets` shows of the sheet journal: its options, and the
+// records as an aligned table for reading or as CSV for a spreadsheet.
+//
+// A teacher holding a pupil's sheet finds it by its number (and by the day
+// or kind when a number came up more than once) to make it again or reprint
+// its key. These are pure functions of their inputs; the command reads the
+// journal and prints what they give.
+#ifndef DRILLSMITH_APP_SHEETS_LISTING_H_
+#define DRILLSMITH_APP_SHEETS_LISTING_H_
+
+#include <string>
+#include <vector>
+
+#include "shell/sheet_journal.h"
+
+namespace drillsmith {
+
+struct SheetsArgs {
+  SheetQuery query;   // --number, --since, --kind
+  bool csv = false;   // --csv
+  std::string error;  // "" when the arguments are good; else what is wrong, naming the option
+};
+
+// Parses the arguments that follow "sheets":
+//   --number N        a sheet number, 0 to 999
+//   --since DATE      a real calendar date written YYYY-MM-DD (sheets printed that day or later)
+//   --kind KIND       whole, integer, decimal or fraction
+//   --csv             CSV instead of the table
+// An option given twice keeps its last value. A bad value is quoted in the
+// error as it was typed.
+SheetsArgs ParseSheetsArguments(const std::vector<std::string>& args);
+
+// The records as a table: a header line, then one line per record in the
+// order given, columns separated by two spaces and padded to their widest
+// value (numbers to the right, texts to the left). The last column says
+// where the sheet went (destination and what received it), followed by
+// "(cut short)" for a sheet the run ended in and "(reprint of id N)" for a
+// reprint. A control character in a text shows as "?". Lines end in LF;
+// with no records only the header line is given.
+std::string SheetsTable(const std::vector<SheetRecord>& records);
+
+// The records as CSV: a header row naming every field of a record (the id,
+// the seed and the checksums included), then one row per record. Lines end
+// in CR LF, as RFC 4180 has them; a field holding a comma, a double quote,
+// CR or LF is put in double quotes with its quotes doubled; other fields are
+// written as they are. `finished` is true or false; `reprint_of` is empty
+// when the sheet is not a reprint.
+std::string SheetsCsv(const std::vector<SheetRecord>& records);
+
+}  // namespace drillsmith
+
+#endif  // DRILLSMITH_APP_SHEETS_LISTING_H_

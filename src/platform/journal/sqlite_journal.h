@@ -1,0 +1,122 @@
+// The sheet journal kept in an SQLite file.
+//
+// The file is opened on first use, not when the journal is made, so a run
+// that prints nothing never touches it; Record creates it when it is
+// missing (SQLite keeps -wal and -shm companions beside it while it is
+// open), Find on a missing journal finds nothing and creates nothing.
+// Several runs may record into one journal at once: the file is in WAL mode
+// and a writer waits up to the busy timeout for another's transaction to
+// end.
+//
+// A journal is looked at before it is written to. A name that is not a
+// regular file (a directory, a named pipe, a device) is refused without
+// being opened, so a named pipe cannot hang the run. An existing file is
+// then read: its header first, without SQLite, which refuses a file that is
+// not a database, another program's database and a journal of a newer
+// layout without giving them -wal and -shm companions; then through a
+// read-only connection, which judges the marks again and, before the run's
+// first record, runs PRAGMA quick_check over the whole file. A refused file
+// is never written, truncated or deleted. Reading does not run the quick
+// check (on a journal of many years it costs more than the listing) and
+// reports the damage it meets in what it reads. A read-only connection may
+// leave an empty -wal file and a -shm file beside the journal; the next run
+// that records removes them.
+//
+// Symbolic links are followed, as for the program's other files (SQLite's
+// NOFOLLOW is not used): a journal may live in a linked directory or be a
+// link itself, and its kind is judged after the links are followed.
+//
+// Record never throws: what goes wrong is kept for Problem. Find throws a
+// RunFault ("Bad file data" for a file that is not a usable journal,
+// "Path/File access error" for one that cannot be opened or read).
+//
+// Commits are durable across a crash of the program; with synchronous =
+// NORMAL, a power cut may lose the last records but never damages the file.
+// A journal is used by one thread (SQLite's connections are opened without
+// locks of their own), and not across fork.
+#ifndef DRILLSMITH_PLATFORM_JOURNAL_SQLITE_JOURNAL_H_
+#define DRILLSMITH_PLATFORM_JOURNAL_SQLITE_JOURNAL_H_
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "shell/sheet_journal.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace drillsmith {
+
+class SqliteJournal : public SheetJournal {
+ public:
+  static constexpr std::chrono::milliseconds kDefaultBusyTimeout{5000};
+
+  // `path` names the journal file, relative to the current directory or
+  // absolute. `busy_timeout` is how long a record waits for another run's
+  // write to end before it is given up.
+  explicit SqliteJournal(std::string path,
+                         std::chrono::milliseconds busy_timeout = kDefaultBusyTimeout);
+  ~SqliteJournal() override;
+  SqliteJournal(const SqliteJournal&) = delete;
+  SqliteJournal& operator=(const SqliteJournal&) = delete;
+
+  void Record(const SheetRecord& record) override;
+  std::string Problem() const override;
+  std::vector<SheetRecord> Find(const SheetQuery& query) override;
+
+ private:
+  struct CloseDatabase {
+    void operator()(sqlite3* db) const;
+  };
+  struct FinalizeStatement {
+    void operator()(sqlite3_stmt* statement) const;
+  };
+  using Database = std::unique_ptr<sqlite3, CloseDatabase>;
+  using Statement = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
+
+  enum class Access { kRead, kWrite };
+
+  // The steps below throw a failure of their own that Record keeps and
+  // Find turns into a RunFault.
+
+  // Makes sure a connection fit for `access` is open. Returns false, with
+  // nothing opened or created, when reading a journal that does not exist
+  // yet or holds no records' table.
+  bool Open(Access access);
+  Database Connect(int flags) const;
+  // Checks, without writing, that `db` is a sheet journal of a version this
+  // program knows (and, with `quick_check`, that it is not damaged);
+  // returns whether it is laid out already (false: an empty database).
+  bool Inspect(sqlite3* db, bool quick_check) const;
+  // WAL mode, and the layout when the journal has none yet. `checked`: the
+  // file was inspected whole before it was opened for writing.
+  void SetUpForWriting(sqlite3* db, bool checked) const;
+  void Insert(const SheetRecord& record);
+  std::vector<SheetRecord> Select(const SheetQuery& query);
+  void Close();
+  // Takes the journal out of use for the rest of the run.
+  void Refuse(const std::string& fault, const std::string& reason);
+
+  std::string path_;         // as given
+  std::string sqlite_path_;  // as handed to SQLite: never read as a URI or ":memory:"
+  std::string name_;         // how messages name the journal
+  std::chrono::milliseconds busy_timeout_;
+
+  Database db_;
+  Access access_ = Access::kRead;  // what db_ was opened for
+  Statement insert_;
+
+  // The first reason a record was not taken, and how many were not.
+  std::string problem_;
+  int lost_records_ = 0;
+  // A journal found not to be usable at all (not a journal, damaged, newer,
+  // not a regular file) is not opened again: its fault and reason.
+  std::string refused_fault_;
+  std::string refused_reason_;
+};
+
+}  // namespace drillsmith
+
+#endif  // DRILLSMITH_PLATFORM_JOURNAL_SQLITE_JOURNAL_H_

@@ -1,0 +1,247 @@
+// The `sheets` listing: its options (with the errors make gives for bad
+// values), the aligned table and the CSV.
+#include "app/sheets_listing.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace drillsmith {
+namespace {
+
+SheetRecord Printed(int64_t id, const char* at, int number, const char* kind, const char* operation,
+                    const char* parameters, int count, const char* destination,
+                    const char* received_by) {
+  SheetRecord r;
+  r.id = id;
+  r.printed_at = at;
+  r.sheet_number = number;
+  r.kind = kind;
+  r.operation = operation;
+  r.parameters = parameters;
+  r.problem_count = count;
+  r.destination = destination;
+  r.received_by = received_by;
+  r.finished = true;
+  r.origin = "screen";
+  r.version = "2.3.0";
+  return r;
+}
+
+TEST(SheetsTableTest, LinesUpEveryColumnUnderItsHeader) {
+  SheetRecord reprint = Printed(130, "2024-09-03 10:00:00", 417, "whole", "add", "digits 3 2", 24,
+                                "device", "/dev/usb/lp0");
+  reprint.reprint_of = 12;
+  SheetRecord cut_short = Printed(9, "2024-09-01 14:00:00", 3, "fraction", "divide", "max 20/15",
+                                  12, "queue", "classroom-52");
+  cut_short.finished = false;
+  const std::vector<SheetRecord> records = {
+      reprint,
+      Printed(12, "2024-09-02 08:15:03", 417, "whole", "add", "digits 3 2", 24, "pdf",
+              "sheet-417-whole-addition.pdf"),
+      cut_short,
+      Printed(7, "2024-08-30 09:05:00", 0, "decimal", "multiply", "places 2 digits 3 2", 3, "text",
+              "DRILLSMITH.PRN"),
+  };
+  // clang-format off
+  EXPECT_EQ(SheetsTable(records),
+            " id  printed              sheet  kind      operation  parameters           count  sent to\n"
+            "130  2024-09-03 10:00:00  #417   whole     add        digits 3 2              24  device /dev/usb/lp0 (reprint of id 12)\n"
+            " 12  2024-09-02 08:15:03  #417   whole     add        digits 3 2              24  pdf sheet-417-whole-addition.pdf\n"
+            "  9  2024-09-01 14:00:00  #3     fraction  divide     max 20/15               12  queue classroom-52 (cut short)\n"
+            "  7  2024-08-30 09:05:00  #0     decimal   multiply   places 2 digits 3 2      3  text DRILLSMITH.PRN\n");
+  // clang-format on
+}
+
+TEST(SheetsTableTest, NoRecordsGiveTheHeaderAlone) {
+  EXPECT_EQ(SheetsTable({}), "id  printed  sheet  kind  operation  parameters  count  sent to\n");
+}
+
+TEST(SheetsTableTest, CountsCharactersNotBytesAndShowsControlCharactersAsQuestionMarks) {
+  // Texts come back from a file anyone may have edited: a tab or a line end
+  // must not break the table, and accented letters take one column each.
+  const std::vector<SheetRecord> records = {
+      Printed(1, "2024-09-02 08:00:00", 5, "entière", "add", "digits\t3 2", 3, "pdf",
+              "feuille\n5.pdf"),
+      Printed(2, "2024-09-02 09:00:00", 6, "whole", "add", "digits 2 1", 3, "pdf", ""),
+      Printed(3, "2024-09-02 10:00:00", 7, "whole", "add", "digits 2 1", 3, "", ""),
+  };
+  // clang-format off
+  EXPECT_EQ(SheetsTable(records),
+            "id  printed              sheet  kind     operation  parameters  count  sent to\n"
+            " 1  2024-09-02 08:00:00  #5     entière  add        digits?3 2      3  pdf feuille?5.pdf\n"
+            " 2  2024-09-02 09:00:00  #6     whole    add        digits 2 1      3  pdf\n"
+            " 3  2024-09-02 10:00:00  #7     whole    add        digits 2 1      3\n");
+  // clang-format on
+}
+
+TEST(SheetsCsvTest, HasEveryFieldAndQuotesOnlyWhatNeedsIt) {
+  SheetRecord plain = Printed(3, "2024-09-02 08:15:03", 417, "whole", "add", "digits 3 2", 24,
+                              "pdf", "sheet-417-whole-addition.pdf");
+  plain.first_digits = 3;
+  plain.second_digits = 2;
+  plain.seed = 4294967295u;
+  plain.origin = "make";
+  plain.sheet_sha256 = "0f" + std::string(62, 'a');
+  plain.key_sha256 = "";
+  SheetRecord odd = Printed(4, "2024-09-03 10:00:00", 12, "fraction", "divide", "max 20/15", 12,
+                            "queue", "room \"B\", left\r\nrow");
+  odd.max_denominator = 20;
+  odd.max_numerator = 15;
+  odd.seed = 0;
+  odd.origin = "reprint";
+  odd.reprint_of = 3;
+  odd.finished = false;
+  odd.version = "2.3.0, test";
+  odd.sheet_sha256 = std::string(64, 'b');
+  odd.key_sha256 = std::string(64, 'c');
+
+  EXPECT_EQ(SheetsCsv({plain, odd}),
+            "id,printed_at,sheet_number,kind,operation,parameters,first_digits,second_digits,"
+            "places,max_denominator,max_numerator,problem_count,seed,origin,reprint_of,"
+            "destination,received_by,finished,version,sheet_sha256,key_sha256\r\n"
+            "3,2024-09-02 08:15:03,417,whole,add,digits 3 2,3,2,0,0,0,24,4294967295,make,,pdf,"
+            "sheet-417-whole-addition.pdf,true,2.3.0,0f" +
+                std::string(62, 'a') +
+                ",\r\n"
+                "4,2024-09-03 10:00:00,12,fraction,divide,max 20/15,0,0,0,20,15,12,0,reprint,3,"
+                "queue,\"room \"\"B\"\", left\r\nrow\",false,\"2.3.0, test\"," +
+                std::string(64, 'b') + "," + std::string(64, 'c') + "\r\n");
+}
+
+TEST(SheetsCsvTest, NoRecordsGiveTheHeaderRowAlone) {
+  const std::string csv = SheetsCsv({});
+  EXPECT_EQ(csv.find("\r\n"), csv.size() - 2);
+  EXPECT_TRUE(csv.starts_with("id,printed_at,sheet_number,"));
+}
+
+TEST(ParseSheetsArgumentsTest, ReadsEachOptionAndRefusesBadValuesAsTyped) {
+  const struct {
+    std::vector<std::string> args;
+    std::optional<int> number;
+    std::optional<std::string> since;
+    std::optional<std::string> kind;
+    bool csv;
+    std::string error;
+  } kCases[] = {
+      {{}, {}, {}, {}, false, ""},
+      {{"--number", "417"}, 417, {}, {}, false, ""},
+      {{"--number", "0"}, 0, {}, {}, false, ""},
+      {{"--number", "999"}, 999, {}, {}, false, ""},
+      {{"--number", "007"}, 7, {}, {}, false, ""},
+      {{"--number", "5", "--number", "6"}, 6, {}, {}, false, ""},
+      {{"--since", "2024-02-29"}, {}, "2024-02-29", {}, false, ""},
+      {{"--since", "2000-02-29"}, {}, "2000-02-29", {}, false, ""},
+      {{"--since", "2024-12-31"}, {}, "2024-12-31", {}, false, ""},
+      {{"--kind", "fraction"}, {}, {}, "fraction", false, ""},
+      {{"--csv"}, {}, {}, {}, true, ""},
+      {{"--kind", "whole", "--csv", "--since", "2024-09-01", "--number", "12"},
+       12,
+       "2024-09-01",
+       "whole",
+       true,
+       ""},
+      {{"--number", "1000"}, {}, {}, {}, false, "--number must be 0 to 999 (got 1000)"},
+      {{"--number", "-1"}, {}, {}, {}, false, "--number must be 0 to 999 (got -1)"},
+      {{"--number", "99999999999999999999"},
+       {},
+       {},
+       {},
+       false,
+       "--number must be 0 to 999 (got 99999999999999999999)"},
+      {{"--number", "4.5"}, {}, {}, {}, false, "--number needs a whole number (got \"4.5\")"},
+      {{"--number", "+5"}, {}, {}, {}, false, "--number needs a whole number (got \"+5\")"},
+      {{"--number", ""}, {}, {}, {}, false, "--number needs a whole number (got \"\")"},
+      {{"--number"}, {}, {}, {}, false, "--number needs a value"},
+      {{"--number", "--csv"}, {}, {}, {}, false, "--number needs a value"},
+      {{"--since", "2023-02-29"},
+       {},
+       {},
+       {},
+       false,
+       "--since must be a real calendar date (got 2023-02-29)"},
+      {{"--since", "1900-02-29"},
+       {},
+       {},
+       {},
+       false,
+       "--since must be a real calendar date (got 1900-02-29)"},
+      {{"--since", "2024-04-31"},
+       {},
+       {},
+       {},
+       false,
+       "--since must be a real calendar date (got 2024-04-31)"},
+      {{"--since", "2024-13-01"},
+       {},
+       {},
+       {},
+       false,
+       "--since must be a real calendar date (got 2024-13-01)"},
+      {{"--since", "2024-00-10"},
+       {},
+       {},
+       {},
+       false,
+       "--since must be a real calendar date (got 2024-00-10)"},
+      {{"--since", "2024-01-00"},
+       {},
+       {},
+       {},
+       false,
+       "--since must be a real calendar date (got 2024-01-00)"},
+      {{"--since", "2024-9-2"},
+       {},
+       {},
+       {},
+       false,
+       "--since must be a date written YYYY-MM-DD, e.g. 2024-09-02 (got \"2024-9-2\")"},
+      {{"--since", "02/09/2024"},
+       {},
+       {},
+       {},
+       false,
+       "--since must be a date written YYYY-MM-DD, e.g. 2024-09-02 (got \"02/09/2024\")"},
+      {{"--since", "2024-09-02 08:00"},
+       {},
+       {},
+       {},
+       false,
+       "--since must be a date written YYYY-MM-DD, e.g. 2024-09-02 (got \"2024-09-02 08:00\")"},
+      {{"--since"}, {}, {}, {}, false, "--since needs a value: a date written YYYY-MM-DD"},
+      {{"--kind", "wholes"},
+       {},
+       {},
+       {},
+       false,
+       "--kind must be whole, integer, decimal or fraction (got \"wholes\")"},
+      {{"--kind", "Whole"},
+       {},
+       {},
+       {},
+       false,
+       "--kind must be whole, integer, decimal or fraction (got \"Whole\")"},
+      {{"--kind"}, {}, {}, {}, false, "--kind needs a value: whole, integer, decimal or fraction"},
+      {{"--key"}, {}, {}, {}, false, "unknown option \"--key\""},
+      {{"-n", "5"}, {}, {}, {}, false, "unknown option \"-n\""},
+      {{"417"}, {}, {}, {}, false, "unexpected argument \"417\""},
+  };
+  for (const auto& c : kCases) {
+    std::string typed;
+    for (const std::string& arg : c.args) typed += " " + arg;
+    SCOPED_TRACE("sheets" + typed);
+    const SheetsArgs parsed = ParseSheetsArguments(c.args);
+    EXPECT_EQ(parsed.error, c.error);
+    if (!c.error.empty()) continue;
+    EXPECT_EQ(parsed.query.number, c.number);
+    EXPECT_EQ(parsed.query.since, c.since);
+    EXPECT_EQ(parsed.query.kind, c.kind);
+    EXPECT_EQ(parsed.query.id, std::nullopt);
+    EXPECT_EQ(parsed.csv, c.csv);
+  }
+}
+
+}  // namespace
+}  // namespace drillsmith

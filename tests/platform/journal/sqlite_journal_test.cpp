@@ -1,0 +1,413 @@
+// The SQLite sheet journal on real files: it is created on the first
+// record, shared by runs recording at once, and never stops a run or alters
+// a file it cannot use (locked, damaged, newer, read-only, not a file).
+#include "platform/journal/sqlite_journal.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <functional>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/journal/journal_schema.h"
+#include "platform/journal/journal_scratch.h"
+#include "shell/fault.h"
+
+namespace drillsmith {
+namespace {
+
+using std::chrono::milliseconds;
+using testing::FileBytes;
+using testing::InChild;
+using testing::QuerySql;
+using testing::RunSql;
+using testing::SampleRecord;
+using testing::ScratchDir;
+using testing::WriteFile;
+
+::testing::AssertionResult Contains(const std::string& text, const std::string& part) {
+  if (text.find(part) != std::string::npos) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "\"" << text << "\" does not hold \"" << part << "\"";
+}
+::testing::AssertionResult StartsWith(const std::string& text, const std::string& start) {
+  if (text.starts_with(start)) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure()
+         << "\"" << text << "\" does not start with \"" << start << "\"";
+}
+::testing::AssertionResult EndsWith(const std::string& text, const std::string& end) {
+  if (text.ends_with(end)) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "\"" << text << "\" does not end with \"" << end << "\"";
+}
+
+// The fault Find ends with; fails the test when there is none.
+RunFault FindFault(SheetJournal& journal) {
+  try {
+    journal.Find({});
+  } catch (const RunFault& fault) {
+    return fault;
+  }
+  ADD_FAILURE() << "Find gave no fault";
+  return RunFault("", "");
+}
+
+std::set<std::string> Received(const std::vector<SheetRecord>& records) {
+  std::set<std::string> names;
+  for (const SheetRecord& r : records) names.insert(r.received_by);
+  return names;
+}
+
+// A journal at `path` holding records 1 to `count`, closed again.
+void MakeJournalAt(const std::string& path, int count) {
+  SqliteJournal journal(path);
+  for (int n = 1; n <= count; ++n) journal.Record(SampleRecord(n));
+  ASSERT_EQ(journal.Problem(), "");
+}
+
+class SqliteJournalTest : public ::testing::Test {
+ protected:
+  std::string JournalPath() const { return dir_.PathOf("journal.db"); }
+  std::string Name() const { return "sheet journal " + JournalPath(); }
+
+  void MakeJournal(int count) const { MakeJournalAt(JournalPath(), count); }
+
+  ScratchDir dir_;
+};
+
+TEST_F(SqliteJournalTest, IsCreatedByTheFirstRecordAndKeptForTheNextRun) {
+  {
+    SqliteJournal journal(JournalPath());
+    // Looking into a journal that is not there creates nothing.
+    EXPECT_TRUE(journal.Find({}).empty());
+    EXPECT_EQ(dir_.Names(), std::set<std::string>{});
+    journal.Record(SampleRecord(1));
+    EXPECT_EQ(journal.Problem(), "");
+  }
+  EXPECT_EQ(QuerySql(JournalPath(), "PRAGMA user_version"),
+            std::to_string(journal_schema::kJournalVersion));
+  EXPECT_EQ(QuerySql(JournalPath(), "PRAGMA application_id"),
+            std::to_string(journal_schema::kApplicationId));
+  EXPECT_EQ(QuerySql(JournalPath(), "PRAGMA journal_mode"), "wal");
+  EXPECT_EQ(QuerySql(JournalPath(), "SELECT count(*) FROM sheets"), "1");
+
+  SqliteJournal next_run(JournalPath());
+  next_run.Record(SampleRecord(2));
+  const auto records = next_run.Find({});
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(records[0].received_by, SampleRecord(2).received_by);
+  EXPECT_EQ(records[0].id, 2);
+  EXPECT_EQ(records[1].id, 1);
+}
+
+TEST_F(SqliteJournalTest, AnEmptyFileIsLaidOutAsAJournal) {
+  WriteFile(JournalPath(), "");
+  SqliteJournal journal(JournalPath());
+  EXPECT_TRUE(journal.Find({}).empty());
+  EXPECT_EQ(FileBytes(JournalPath()), "");  // reading lays nothing out
+  journal.Record(SampleRecord(1));
+  EXPECT_EQ(journal.Problem(), "");
+  EXPECT_EQ(journal.Find({}).size(), 1u);
+}
+
+TEST_F(SqliteJournalTest, TwoRunsRecordingAtOnceKeepEveryRecord) {
+  // Each child stands for a run of its own that opens the journal anew for
+  // each sheet; both start together on a journal that does not exist yet.
+  constexpr int kEach = 40;
+  int gate[2];
+  ASSERT_EQ(pipe(gate), 0);
+  const auto run = [&](const std::string& who) {
+    return [&, who] {
+      close(gate[1]);
+      char go;
+      (void)!read(gate[0], &go, 1);  // returns once the parent closes the gate
+      std::string problems;
+      for (int n = 0; n < kEach; ++n) {
+        SqliteJournal journal(JournalPath());
+        SheetRecord r = SampleRecord(n);
+        r.received_by = who + "-" + std::to_string(n);
+        journal.Record(r);
+        problems += journal.Problem();
+      }
+      return problems;
+    };
+  };
+  testing::Child first(run("first"));
+  testing::Child second(run("second"));
+  close(gate[0]);
+  close(gate[1]);
+  EXPECT_EQ(first.Result(60), "");
+  EXPECT_EQ(second.Result(60), "");
+
+  std::set<std::string> want;
+  for (int n = 0; n < kEach; ++n) {
+    want.insert("first-" + std::to_string(n));
+    want.insert("second-" + std::to_string(n));
+  }
+  SqliteJournal journal(JournalPath());
+  const auto records = journal.Find({});
+  EXPECT_EQ(records.size(), 2u * kEach);
+  EXPECT_EQ(Received(records), want);
+}
+
+TEST_F(SqliteJournalTest, ALockHeldPastTheBusyTimeoutLosesTheRecordButNotTheRun) {
+  MakeJournal(1);
+  // Another program holds the journal's write lock.
+  sqlite3* holder = nullptr;
+  ASSERT_EQ(sqlite3_open(JournalPath().c_str(), &holder), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+  SqliteJournal journal(JournalPath(), milliseconds(200));
+  EXPECT_NO_THROW(journal.Record(SampleRecord(2)));
+  EXPECT_EQ(journal.Problem(), Name() +
+                                   " is locked by another program (waited 200 ms); 1 sheet "
+                                   "was not recorded");
+  // Readers are not held up by a writer.
+  EXPECT_EQ(journal.Find({}).size(), 1u);
+
+  // Once the lock is gone the next sheet is recorded; the lost one stays
+  // reported.
+  ASSERT_EQ(sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(holder);
+  journal.Record(SampleRecord(3));
+  EXPECT_TRUE(Contains(journal.Problem(), "; 1 sheet was not recorded"));
+  EXPECT_EQ(Received(journal.Find({})),
+            (std::set<std::string>{SampleRecord(1).received_by, SampleRecord(3).received_by}));
+}
+
+// A file the journal must refuse, how it is made, and what is said.
+struct Refusal {
+  const char* what;
+  std::function<void(const std::string& path)> make;
+  const char* fault;   // the fault Find ends with
+  std::string reason;  // follows the journal's name, in Problem and the fault alike
+  // Whether SQLite had to open it (read-only) to find out, which gives it an
+  // empty -wal file and a -shm file beside it.
+  bool opened = false;
+};
+
+std::string RandomBytes(size_t count) {
+  std::mt19937 random(20240902);
+  std::string bytes(count, '\0');
+  for (char& c : bytes) c = static_cast<char>(random());
+  return bytes;
+}
+
+TEST_F(SqliteJournalTest, AFileThatIsNotAUsableJournalIsRefusedAndLeftAsItIs) {
+  const auto make_journal = [](const std::string& path) { MakeJournalAt(path, 300); };
+  const Refusal kRefusals[] = {
+      {"random bytes", [](const std::string& path) { WriteFile(path, RandomBytes(8192)); },
+       kBadFileData, "is not a sheet journal (file is not a database); it is left as it is"},
+      {"a text file", [](const std::string& path) { WriteFile(path, "sheet 417: whole add\n"); },
+       kBadFileData, "is not a sheet journal (file is not a database); it is left as it is"},
+      {"a journal with a damaged page",
+       [&](const std::string& path) {
+         make_journal(path);
+         std::string bytes = FileBytes(path);
+         ASSERT_GT(bytes.size(), 3u * 4096);
+         // The second page, the first of the records' table, is overwritten.
+         bytes.replace(4096, 4096, RandomBytes(4096));
+         WriteFile(path, bytes);
+       },
+       kBadFileData, "is damaged", /*opened=*/true},
+      {"a journal of a newer version",
+       [&](const std::string& path) {
+         make_journal(path);
+         ASSERT_EQ(RunSql(path, "PRAGMA user_version = 99"), "");
+       },
+       kBadFileData,
+       "was written by a newer version of Drillsmith (journal version 99; this one knows "
+       "version 1); it is left as it is"},
+      {"another program's database",
+       [](const std::string& path) {
+         ASSERT_EQ(RunSql(path, "CREATE TABLE marks (pupil TEXT, mark INTEGER)"), "");
+       },
+       kBadFileData, "is not a sheet journal (a database of another kind); it is left as it is"},
+  };
+  for (const Refusal& refusal : kRefusals) {
+    SCOPED_TRACE(refusal.what);
+    ScratchDir dir;
+    const std::string path = dir.PathOf("journal.db");
+    refusal.make(path);
+    const std::string before = FileBytes(path);
+    const std::set<std::string> names = dir.Names();
+
+    SqliteJournal journal(path, milliseconds(200));
+    EXPECT_NO_THROW(journal.Record(SampleRecord(1)));
+    EXPECT_NO_THROW(journal.Record(SampleRecord(2)));
+    const std::string name = "sheet journal " + path;
+    EXPECT_TRUE(Contains(journal.Problem(), name + " " + refusal.reason));
+    EXPECT_TRUE(EndsWith(journal.Problem(), "; 2 sheets were not recorded"));
+    EXPECT_EQ(journal.Problem().find('\n'), std::string::npos) << "more than one line";
+    const RunFault fault = FindFault(journal);
+    EXPECT_EQ(fault.name(), refusal.fault);
+    EXPECT_TRUE(Contains(fault.concerns(), name + " " + refusal.reason));
+
+    // Another run finds it refused the same way.
+    SqliteJournal next_run(path, milliseconds(200));
+    EXPECT_EQ(FindFault(next_run).name(), refusal.fault);
+
+    EXPECT_TRUE(FileBytes(path) == before) << "the file was altered";
+    std::set<std::string> want = names;
+    if (refusal.opened) {
+      EXPECT_EQ(FileBytes(path + "-wal"), "");
+      want.insert({"journal.db-wal", "journal.db-shm"});
+    }
+    EXPECT_EQ(dir.Names(), want);
+  }
+}
+
+TEST_F(SqliteJournalTest, ANameThatIsNotARegularFileIsRefusedWithoutBeingOpened) {
+  const struct {
+    const char* what;
+    std::function<void(const ScratchDir&, const std::string&)> make;
+    std::string kind;
+  } kCases[] = {
+      {"a directory", [](const ScratchDir&, const std::string& path) { mkdir(path.c_str(), 0755); },
+       "a directory"},
+      {"a named pipe",
+       [](const ScratchDir&, const std::string& path) { mkfifo(path.c_str(), 0644); },
+       "a named pipe"},
+      {"a link to a named pipe",
+       [](const ScratchDir& dir, const std::string& path) {
+         mkfifo(dir.PathOf("pipe").c_str(), 0644);
+         ASSERT_EQ(symlink(dir.PathOf("pipe").c_str(), path.c_str()), 0);
+       },
+       "a named pipe"},
+      {"a character device",
+       [](const ScratchDir&, const std::string& path) {
+         ASSERT_EQ(symlink("/dev/null", path.c_str()), 0);
+       },
+       "a character device"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir dir;
+    const std::string path = dir.PathOf("journal.db");
+    c.make(dir, path);
+    const std::set<std::string> names = dir.Names();
+    // A journal that opened a named pipe would wait for a writer for ever:
+    // the child that tries is given ten seconds.
+    const auto said = InChild(
+        [&] {
+          SqliteJournal journal(path);
+          journal.Record(SampleRecord(1));
+          std::string text = journal.Problem() + "\n";
+          try {
+            journal.Find({});
+          } catch (const RunFault& fault) {
+            text += fault.what();
+          }
+          return text;
+        },
+        10);
+    ASSERT_TRUE(said.has_value()) << "the journal waited on " << c.what;
+    const std::string reason = "sheet journal " + path + " is " + c.kind + ", not a regular file";
+    EXPECT_EQ(*said, reason + "; 1 sheet was not recorded\n" + FaultText(kFileAccessError, reason));
+    EXPECT_EQ(dir.Names(), names);
+  }
+}
+
+TEST_F(SqliteJournalTest, AReadOnlyJournalLosesTheRecordAndIsLeftAsItIs) {
+  MakeJournal(2);
+  ASSERT_EQ(chmod(JournalPath().c_str(), 0444), 0);
+  // Root may write to any file: the step runs as an ordinary user then, in
+  // a directory that user may write to, as a teacher's own would be.
+  std::optional<uid_t> user;
+  if (geteuid() == 0) {
+    user = 65534;  // nobody
+    ASSERT_EQ(chmod(dir_.path().c_str(), 0777), 0);
+  }
+  const std::string before = FileBytes(JournalPath());
+  const auto said = InChild(
+      [&] {
+        SqliteJournal journal(JournalPath(), milliseconds(200));
+        journal.Record(SampleRecord(3));
+        return journal.Problem() + "\n" + std::to_string(journal.Find({}).size());
+      },
+      30, user);
+  ASSERT_TRUE(said.has_value());
+  if (said->starts_with("cannot run as")) GTEST_SKIP() << "running as root, and " << *said;
+  EXPECT_EQ(*said, Name() +
+                       " cannot be written (the file is read-only); 1 sheet was not "
+                       "recorded\n2");
+  EXPECT_TRUE(FileBytes(JournalPath()) == before) << "the file was altered";
+}
+
+TEST_F(SqliteJournalTest, AJournalThatCannotBeCreatedLosesTheRecord) {
+  const std::string path = dir_.PathOf("no-such-directory/journal.db");
+  SqliteJournal journal(path);
+  EXPECT_NO_THROW(journal.Record(SampleRecord(1)));
+  EXPECT_TRUE(StartsWith(
+      journal.Problem(),
+      "sheet journal " + path + " cannot be opened or created (unable to open database file"));
+  EXPECT_TRUE(EndsWith(journal.Problem(), "; 1 sheet was not recorded"));
+  EXPECT_TRUE(journal.Find({}).empty());
+  EXPECT_EQ(dir_.Names(), std::set<std::string>{});
+}
+
+TEST_F(SqliteJournalTest, ARecordThatCannotBeWrittenWholeLeavesTheJournalAsItWas) {
+  MakeJournal(3);
+  // A file-size limit stops the journal growing in the middle of a record
+  // larger than the room left.
+  const auto said = InChild([&] {
+    signal(SIGXFSZ, SIG_IGN);
+    struct stat info;
+    stat(JournalPath().c_str(), &info);
+    const rlimit limit{static_cast<rlim_t>(info.st_size) + 16384,
+                       static_cast<rlim_t>(info.st_size) + 16384};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    SqliteJournal journal(JournalPath(), milliseconds(200));
+    SheetRecord big = SampleRecord(4);
+    big.parameters = std::string(1 << 20, 'x');
+    journal.Record(big);
+    return journal.Problem();
+  });
+  ASSERT_TRUE(said.has_value());
+  EXPECT_TRUE(StartsWith(*said, Name() + " cannot be read or written ("));
+  EXPECT_TRUE(EndsWith(*said, "; 1 sheet was not recorded"));
+
+  SqliteJournal journal(JournalPath());
+  EXPECT_EQ(journal.Find({}).size(), 3u);
+  journal.Record(SampleRecord(5));
+  EXPECT_EQ(journal.Problem(), "");
+  EXPECT_EQ(journal.Find({}).size(), 4u);
+}
+
+TEST_F(SqliteJournalTest, NamesThatSqliteWouldReadOtherwiseAreFiles) {
+  // ":memory:" would be a journal that is gone when the run ends, and
+  // "file:..." a URI: relative names are always files in the directory.
+  const auto said = InChild([&] {
+    if (chdir(dir_.path().c_str()) != 0) return std::string("no chdir");
+    std::string problems;
+    for (const char* name : {":memory:", "file:journal.db?mode=memory"}) {
+      SqliteJournal journal(name);
+      journal.Record(SampleRecord(1));
+      problems += journal.Problem();
+    }
+    return problems;
+  });
+  EXPECT_EQ(said, "");
+  EXPECT_EQ(QuerySql(dir_.PathOf(":memory:"), "SELECT count(*) FROM sheets"), "1");
+  EXPECT_EQ(QuerySql(dir_.PathOf("file:journal.db?mode=memory"), "SELECT count(*) FROM sheets"),
+            "1");
+}
+
+TEST_F(SqliteJournalTest, ALinkToAJournalIsFollowed) {
+  MakeJournal(1);
+  const std::string link = dir_.PathOf("link.db");
+  ASSERT_EQ(symlink(JournalPath().c_str(), link.c_str()), 0);
+  SqliteJournal journal(link);
+  journal.Record(SampleRecord(2));
+  EXPECT_EQ(journal.Problem(), "");
+  EXPECT_EQ(QuerySql(JournalPath(), "SELECT count(*) FROM sheets"), "2");
+}
+
+}  // namespace
+}  // namespace drillsmith

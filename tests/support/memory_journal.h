@@ -1,0 +1,80 @@
+// A sheet journal held in memory, for tests of what records sheets and what
+// lists them.
+//
+// It keeps the records in the order they came, gives ids from 1 up, finds
+// them as the real journal does (every filter given must match; newest
+// first) and can be told to refuse records or to fail when read, the way a
+// journal that cannot be written or read does.
+#ifndef DRILLSMITH_TESTS_SUPPORT_MEMORY_JOURNAL_H_
+#define DRILLSMITH_TESTS_SUPPORT_MEMORY_JOURNAL_H_
+
+#include <algorithm>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "shell/fault.h"
+#include "shell/sheet_journal.h"
+
+namespace drillsmith::testing {
+
+// Whether `record` passes every filter of `query`. A day given as
+// "YYYY-MM-DD" takes in every time of that day and the days after.
+inline bool Matches(const SheetRecord& record, const SheetQuery& query) {
+  if (query.number && record.sheet_number != *query.number) return false;
+  if (query.since && record.printed_at < *query.since) return false;
+  if (query.kind && record.kind != *query.kind) return false;
+  if (query.id && record.id != *query.id) return false;
+  return true;
+}
+
+class MemoryJournal : public SheetJournal {
+ public:
+  void Record(const SheetRecord& record) override {
+    if (refusal_) {
+      if (problem_.empty()) problem_ = *refusal_;
+      ++lost_;
+      return;
+    }
+    records_.push_back(record);
+    records_.back().id = static_cast<int64_t>(records_.size());
+  }
+
+  std::string Problem() const override {
+    if (lost_ == 0) return "";
+    return "sheet journal in memory " + problem_ + "; " + std::to_string(lost_) +
+           (lost_ == 1 ? " sheet was" : " sheets were") + " not recorded";
+  }
+
+  std::vector<SheetRecord> Find(const SheetQuery& query) override {
+    if (read_fault_) throw *read_fault_;
+    std::vector<SheetRecord> found;
+    std::copy_if(records_.rbegin(), records_.rend(), std::back_inserter(found),
+                 [&](const SheetRecord& record) { return Matches(record, query); });
+    return found;
+  }
+
+  // Every later Record is lost, with `reason` (as it follows the journal's
+  // name: "is locked by another program").
+  void RefuseRecords(std::string reason) { refusal_ = std::move(reason); }
+  // Records are taken again (a lock has gone).
+  void TakeRecords() { refusal_.reset(); }
+  // Every later Find throws `fault`.
+  void FailReads(RunFault fault) { read_fault_ = std::move(fault); }
+
+  // What was recorded, oldest first, with the ids given.
+  const std::vector<SheetRecord>& records() const { return records_; }
+
+ private:
+  std::vector<SheetRecord> records_;
+  std::optional<std::string> refusal_;
+  std::string problem_;
+  int lost_ = 0;
+  std::optional<RunFault> read_fault_;
+};
+
+}  // namespace drillsmith::testing
+
+#endif  // DRILLSMITH_TESTS_SUPPORT_MEMORY_JOURNAL_H_
