@@ -16,11 +16,16 @@
 #include <vector>
 
 #include "app/main_flow.h"
+#include "app/journal_commands.h"
 #include "app/make_command.h"
+#include "app/sheet_journaling.h"
+#include "app/sheets_listing.h"
 #include "config/settings_file.h"
 #include "kinds/kinds.h"
 #include "platform/file_reader.h"
+#include "platform/journal/sqlite_journal.h"
 #include "platform/posix.h"
+#include "platform/sha256.h"
 #include "platform/printers/printed_sheet.h"
 #include "platform/printers/printer_destination.h"
 #include "platform/system_clock.h"
@@ -44,7 +49,9 @@ constexpr int kExitBreak = 130;
 
 void PrintUsage(std::FILE* out) {
   std::fputs("Usage: drillsmith [--help | --version]\n"
-             "       drillsmith make KIND OPERATION [options]\n",
+             "       drillsmith make KIND OPERATION [options]\n"
+             "       drillsmith sheets [--number N] [--since YYYY-MM-DD] [--kind KIND] [--csv]\n"
+             "       drillsmith reprint N [--id ID] [--key-only | --sheet-only] [--printer DEST]\n",
              out);
 }
 
@@ -93,8 +100,25 @@ void PrintHelp() {
       "\n"
       "A class set of 30 different sheets with their answer keys, in one PDF:\n"
       "  drillsmith make whole add --digits 3 2 --count 24 --copies 30 --key\n"
-      "The same command with the same --seed makes the same sheets again.\n",
-      MakeUsage(ShippedKinds()).c_str());
+      "The same command with the same --seed makes the same sheets again.\n"
+      "\n"
+      "Every printed sheet is recorded in the sheet journal, the SQLite file\n"
+      "%s beside CDE.DAT (the settings' journal names another;\n"
+      "journal = false keeps none), so that it can be found and made again:\n"
+      "\n"
+      "drillsmith sheets lists the journal, newest first:\n"
+      "  --number N              only sheet # N\n"
+      "  --since YYYY-MM-DD      only sheets printed that day or later\n"
+      "  --kind KIND             only sheets of that kind\n"
+      "  --csv                   CSV for a spreadsheet instead of the table\n"
+      "\n"
+      "drillsmith reprint N prints sheet # N again, with its answer key, the\n"
+      "same bytes as before (the newest record of N unless --id chooses):\n"
+      "  --id ID                 the record with this id (drillsmith sheets shows ids)\n"
+      "  --key-only              only the answer key\n"
+      "  --sheet-only            only the sheet\n"
+      "  --printer DEST          pdf, text, queue or device [the settings file's]\n",
+      MakeUsage(ShippedKinds()).c_str(), std::string(Settings::kDefaultJournal).c_str());
   // Where a run started here would print.
   std::string here;
   try {
@@ -119,14 +143,59 @@ class KeysWhileWaiting {
   Keyboard*& target_;
 };
 
+// The run's sheet journal, when the settings keep one: it records each
+// sheet `printed` reports as it is handed on. Made before the run's printer
+// destination, so that it is still there when the destination hands on
+// what it holds as the run ends. When it goes, the journal's problem, if
+// any, is left in `problem` for the end of the run.
+class RunJournal {
+ public:
+  RunJournal(const Settings& settings, const KindRegistry& kinds, FileReader& files,
+             std::string origin, PrintedSheets& printed, std::string& problem)
+      : printed_(printed), problem_(problem) {
+    if (settings.journal.empty()) return;
+    journal_ = std::make_unique<SqliteJournal>(settings.journal);
+    journaling_ = std::make_unique<SheetJournaling>(
+        JournalingServices{*journal_, Sha256Hex, LocalDateTimeText}, kinds, settings, files,
+        std::move(origin));
+    printed_.SetListener([this](const PrintedSheet& sheet) {
+      journaling_->Delivered(sheet.job, sheet.where, sheet.unfinished, sheet.failure.empty());
+    });
+  }
+  ~RunJournal() {
+    printed_.SetListener(nullptr);
+    if (journal_) problem_ = journal_->Problem();
+  }
+  RunJournal(const RunJournal&) = delete;
+  RunJournal& operator=(const RunJournal&) = delete;
+
+  // What the run prints to: `device`, seen by the journal.
+  PrinterDevice& Around(PrinterDevice& device) {
+    if (!journaling_) return device;
+    tee_ = std::make_unique<JournalingPrinter>(device, *journaling_);
+    return *tee_;
+  }
+  SheetJournaling* Journaling() { return journaling_.get(); }
+
+ private:
+  PrintedSheets& printed_;
+  std::string& problem_;
+  std::unique_ptr<SqliteJournal> journal_;
+  std::unique_ptr<SheetJournaling> journaling_;
+  std::unique_ptr<JournalingPrinter> tee_;
+};
+
 // Where each printed sheet went (standard output; a sheet that could not be
-// saved on standard error), then how the run ended; returns `status`.
-int ReportEnd(const PrintedSheets& printed, int status, const std::string& ending) {
+// saved on standard error), then the journal's problem and how the run
+// ended; returns `status`.
+int ReportEnd(const PrintedSheets& printed, int status, const std::string& ending,
+              const std::string& journal_problem = "") {
   for (const PrintedSheet& sheet : printed) {
     std::FILE* out = sheet.failure.empty() ? stdout : stderr;
     std::fprintf(out, "%s\n", SummaryLine(sheet).c_str());
     std::fflush(out);
   }
+  if (!journal_problem.empty()) std::fprintf(stderr, "drillsmith: %s\n", journal_problem.c_str());
   if (!ending.empty()) std::fprintf(stderr, "%s\n", ending.c_str());
   return status;
 }
@@ -138,6 +207,7 @@ int RunInTerminal() {
   PrintedSheets printed;
   int status = 0;
   std::string ending;  // the message on standard error, if any
+  std::string journal_problem;
   try {
     SystemFileReader files;
     Settings settings;
@@ -147,6 +217,7 @@ int RunInTerminal() {
     waits.while_waiting = [&keyboard_for_waits] {
       if (keyboard_for_waits != nullptr) keyboard_for_waits->Collect();
     };
+    RunJournal journal(settings, ShippedKinds(), files, "screen", printed, journal_problem);
     // Made before the terminal, so destroyed after it: a job cut short is
     // finished once the terminal has been given back.
     std::unique_ptr<PrinterDevice> printer_device =
@@ -157,7 +228,7 @@ int RunInTerminal() {
     Terminal terminal(screen);
     Keyboard keyboard(terminal);
     KeysWhileWaiting keys_while_waiting(keyboard_for_waits, keyboard);
-    Printer printer(*printer_device);
+    Printer printer(journal.Around(*printer_device));
     Context ctx{screen, keyboard, printer, clock, random, settings, files, {}};
     RunProgram(ctx, ShippedKinds());
   } catch (const RunFault& fault) {
@@ -174,7 +245,7 @@ int RunInTerminal() {
     ending = "drillsmith: the run ended on an unknown failure";
     status = kExitFault;
   }
-  return ReportEnd(printed, status, ending);
+  return ReportEnd(printed, status, ending, journal_problem);
 }
 
 // The make command: the sheets to the printer destination of the settings
@@ -191,6 +262,7 @@ int RunMakeCommand(const std::vector<std::string>& args) {
   PrintedSheets printed;
   int status = 0;
   std::string ending;
+  std::string journal_problem;
   // A stop signal (SIGINT, SIGTERM, SIGHUP, ...) ends the run as the break
   // key ends one on the screen: the sheets finished so far are written,
   // each with its line, the one in progress marked unfinished. One that
@@ -218,12 +290,13 @@ int RunMakeCommand(const std::vector<std::string>& args) {
     waits.while_waiting = [&stopped] {
       if (stopped()) throw BreakRequested();
     };
+    RunJournal journal(settings, kinds, files, "make", printed, journal_problem);
     std::unique_ptr<PrinterDevice> printer_device =
         MakePrinterDestination(settings, printed, waits, jobs_per_document);
     SystemClock clock;
     const uint32_t seed =
         request.seed.value_or(SeedOfClockReading(clock.SecondsSinceMidnight()));
-    RunMake(request, kinds, settings, files, *printer_device, seed, stopped);
+    RunMake(request, kinds, settings, files, journal.Around(*printer_device), seed, stopped);
   } catch (const RunFault& fault) {
     ending = std::string("drillsmith: ") + fault.what();
     status = kExitFault;
@@ -238,10 +311,116 @@ int RunMakeCommand(const std::vector<std::string>& args) {
     ending = "drillsmith: Break";
     status = kExitBreak;
   }
-  return ReportEnd(printed, status, ending);
+  return ReportEnd(printed, status, ending, journal_problem);
+}
+
+// The journal the settings keep, for the commands that read it; nullptr,
+// with the message said, when they keep none.
+std::unique_ptr<SqliteJournal> SettingsJournal(const Settings& settings, const char* command) {
+  if (settings.journal.empty()) {
+    std::fprintf(stderr,
+                 "drillsmith %s: no sheet journal is kept (the settings file says journal = "
+                 "false)\n",
+                 command);
+    return nullptr;
+  }
+  return std::make_unique<SqliteJournal>(settings.journal);
+}
+
+// drillsmith sheets: the journal as a table or as CSV on standard output.
+int RunSheetsCommand(const std::vector<std::string>& args) {
+  const SheetsArgs parsed = ParseSheetsArguments(args);
+  if (!parsed.error.empty()) {
+    std::fprintf(stderr, "drillsmith sheets: %s\n(drillsmith --help shows the options)\n",
+                 parsed.error.c_str());
+    return kExitUsage;
+  }
+  try {
+    SystemFileReader files;
+    const Settings settings = LoadSettings(files);
+    const std::unique_ptr<SqliteJournal> journal = SettingsJournal(settings, "sheets");
+    if (!journal) return kExitFault;
+    const std::vector<SheetRecord> records = journal->Find(parsed.query);
+    const std::string text = parsed.csv ? SheetsCsv(records) : SheetsTable(records);
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    if (std::fflush(stdout) != 0) {
+      std::fputs("drillsmith sheets: standard output could not be written\n", stderr);
+      return kExitFault;
+    }
+  } catch (const RunFault& fault) {
+    std::fprintf(stderr, "drillsmith: %s\n", fault.what());
+    return kExitFault;
+  }
+  return 0;
+}
+
+// drillsmith reprint N: the sheet made again from its record, checked, and
+// printed where the settings (or --printer) say; journalled as a reprint.
+int RunReprintCommand(const std::vector<std::string>& args) {
+  const ReprintArgs parsed = ParseReprintArguments(args);
+  if (!parsed.error.empty()) {
+    std::fprintf(stderr, "drillsmith reprint: %s\n(drillsmith --help shows the options)\n",
+                 parsed.error.c_str());
+    return kExitUsage;
+  }
+  PrintedSheets printed;
+  int status = 0;
+  std::string ending;
+  std::string journal_problem;
+  try {
+    SystemFileReader files;
+    Settings settings = LoadSettings(files);
+    if (parsed.printer) settings.printer = *parsed.printer;
+    const std::unique_ptr<SqliteJournal> journal = SettingsJournal(settings, "reprint");
+    if (!journal) return kExitFault;
+    const ReprintChoice choice = ChooseRecord(parsed, *journal);
+    if (!choice.others.empty()) {
+      std::vector<SheetRecord> all = {choice.record};
+      all.insert(all.end(), choice.others.begin(), choice.others.end());
+      std::fprintf(stderr,
+                   "drillsmith reprint: sheet # %d was printed %zu times; this is the newest "
+                   "(id %lld), --id ID picks another:\n%s",
+                   parsed.number, all.size(), static_cast<long long>(choice.record.id),
+                   SheetsTable(all).c_str());
+    }
+    const KindRegistry& kinds = ShippedKinds();
+    const RemadeSheet remade = RemakeChecked(choice.record, kinds, settings, files, Sha256Hex);
+    const std::function<bool()> stopped = [] { return terminal::TakeStopSignal() != 0; };
+    WaitOptions waits;
+    waits.while_waiting = [&stopped] {
+      if (stopped()) throw BreakRequested();
+    };
+    RunJournal run_journal(settings, kinds, files, "reprint", printed, journal_problem);
+    if (run_journal.Journaling() != nullptr) run_journal.Journaling()->SetReprintOf(choice.record.id);
+    std::unique_ptr<PrinterDevice> printer_device =
+        MakePrinterDestination(settings, printed, waits);
+    PrintReprint(remade, parsed, run_journal.Around(*printer_device));
+  } catch (const ReprintRefused& refused) {
+    std::fprintf(stderr, "drillsmith reprint: %s\n", refused.message.c_str());
+    return refused.status;
+  } catch (const RunFault& fault) {
+    ending = std::string("drillsmith: ") + fault.what();
+    status = kExitFault;
+  } catch (const BreakRequested&) {
+    ending = "drillsmith: Break";
+    status = kExitBreak;
+  } catch (const std::exception& error) {
+    ending = std::string("drillsmith: ") + error.what();
+    status = kExitFault;
+  }
+  return ReportEnd(printed, status, ending, journal_problem);
 }
 
 int Main(int argc, char** argv) {
+  if (argc > 1 && std::string_view(argv[1]) == "sheets") {
+    return RunSheetsCommand(std::vector<std::string>(argv + 2, argv + argc));
+  }
+  if (argc > 1 && std::string_view(argv[1]) == "reprint") {
+    posix::IgnoreWriteSignals();
+    terminal::InstallSignalHandlers();
+    InstallTemporaryFileCleanup();
+    return RunReprintCommand(std::vector<std::string>(argv + 2, argv + argc));
+  }
   if (argc > 1 && std::string_view(argv[1]) == "make") {
     // A failed write (a pipe without a reader, the file-size limit) is a
     // fault, not the end. Stop signals are noted and end the run in order,

@@ -212,6 +212,18 @@ bool SwitchSetting(const toml::node& node, std::string_view key, std::string_vie
   throw SettingsError(file, line, std::string(key) + " must be true or false");
 }
 
+// The journal: a path, false for none, true for the default file.
+std::string JournalSetting(const toml::node& node, std::string_view key, std::string_view file,
+                           int line) {
+  if (const auto* value = node.as_boolean()) {
+    return value->get() ? std::string(Settings::kDefaultJournal) : std::string();
+  }
+  if (!node.is_string()) {
+    throw SettingsError(file, line, std::string(key) + " must be a path in quotes, or false");
+  }
+  return PathSetting(node, key, file, line);
+}
+
 // Sets the printer setting `name` from `node`; false when `name` is not one.
 bool SetPrinterSetting(std::string_view name, const toml::node& node, std::string_view file,
                        int line, Settings& settings) {
@@ -231,6 +243,8 @@ bool SetPrinterSetting(std::string_view name, const toml::node& node, std::strin
     settings.answer_key_on_printer = SwitchSetting(node, name, file, line);
   } else if (name == "duplex") {
     settings.duplex = SwitchSetting(node, name, file, line);
+  } else if (name == "journal") {
+    settings.journal = JournalSetting(node, name, file, line);
   } else {
     return false;
   }

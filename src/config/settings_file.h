@@ -33,6 +33,8 @@
 //   print_command    a list of texts: the queue's command and its arguments
 //   answer_key_on_printer  true or false (the default): the screens' jobs
 //                    print the answer key too, on a page after the worksheet
+//   journal          a path: the sheet journal (default
+//                    drillsmith-sheets.sqlite); false: keep none
 //
 // Centring puts the odd space on the right. Spaces around a text or a path
 // in the file are dropped before it is used; the words of print_command are

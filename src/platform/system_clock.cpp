@@ -16,4 +16,13 @@ double SystemClock::SecondsSinceMidnight() {
   return std::min(seconds, 86399.999999);
 }
 
+std::string LocalDateTimeText() {
+  const time_t now = time(nullptr);
+  struct tm local;
+  localtime_r(&now, &local);
+  char text[32];
+  strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+  return text;
+}
+
 }  // namespace drillsmith

@@ -2,6 +2,8 @@
 #ifndef DRILLSMITH_PLATFORM_SYSTEM_CLOCK_H_
 #define DRILLSMITH_PLATFORM_SYSTEM_CLOCK_H_
 
+#include <string>
+
 #include "shell/services.h"
 
 namespace drillsmith {
@@ -13,6 +15,10 @@ class SystemClock : public Clock {
   // day).
   double SecondsSinceMidnight() override;
 };
+
+// The local date and time now, "YYYY-MM-DD HH:MM:SS", as the sheet journal
+// keeps it.
+std::string LocalDateTimeText();
 
 }  // namespace drillsmith
 

@@ -10,7 +10,11 @@ namespace drillsmith {
 
 float ClockSeconds(Context& ctx) { return static_cast<float>(ctx.clock.SecondsSinceMidnight()); }
 
-void SeedFromClock(Context& ctx) { ctx.random.Seed(std::bit_cast<uint32_t>(ClockSeconds(ctx))); }
+uint32_t SeedFromClock(Context& ctx) {
+  const uint32_t seed = std::bit_cast<uint32_t>(ClockSeconds(ctx));
+  ctx.random.Seed(seed);
+  return seed;
+}
 
 float RandomFraction(Context& ctx) { return ctx.random.Fraction(); }
 

@@ -11,8 +11,9 @@ namespace drillsmith {
 
 // The clock's seconds since midnight, as a single.
 float ClockSeconds(Context& ctx);
-// Seeds the random source with the bit pattern of that reading.
-void SeedFromClock(Context& ctx);
+// Seeds the random source with the bit pattern of that reading, and
+// returns that seed.
+uint32_t SeedFromClock(Context& ctx);
 float RandomFraction(Context& ctx);
 // A whole number from 1 to n.
 int16_t RandomWhole(Context& ctx, int16_t n);

@@ -49,6 +49,20 @@ class RandomSource {
   virtual float Fraction() = 0;
 };
 
+// What a sheet was made from, so that it can be made again: the parameters
+// its kind asked for (0 for those it does not use) and the seed its draws
+// came from.
+struct SheetMaking {
+  int first_digits = 0;
+  int second_digits = 0;
+  int places = 0;
+  int max_denominator = 0;
+  int max_numerator = 0;
+  uint32_t seed = 0;
+
+  bool operator==(const SheetMaking&) const = default;
+};
+
 // What one worksheet job prints, told to the printer before its first byte.
 struct PrintJob {
   int sheet_number = 0;           // 0 to 999
@@ -61,6 +75,10 @@ struct PrintJob {
   // order (sheet_number is the first of them).
   bool answer_keys = false;
   std::vector<int> key_sheet_numbers;
+  SheetMaking making;  // of the sheet; not used for a job of keys
+  // Given by whoever tells the job to the printer, to find the job again in
+  // what the destination reports about it; 0 when nobody asks.
+  uint64_t serial = 0;
 };
 
 // The printer takes the byte stream of the worksheet.

@@ -82,6 +82,12 @@ struct Settings {
   // kQueue: the command that takes each worksheet's PDF on its standard
   // input, run without a shell; never empty.
   std::vector<std::string> print_command = {"lp"};
+
+  // The sheet journal, a record of every printed sheet: its file (relative
+  // to the starting directory, beside the site file), or "" for none.
+  std::string journal = std::string(kDefaultJournal);
+
+  static constexpr std::string_view kDefaultJournal = "drillsmith-sheets.sqlite";
 };
 
 }  // namespace drillsmith

@@ -86,7 +86,7 @@ void WorksheetKind::FillPools(Context& ctx, Job& job) {
 
 void MakeProblems(Context& ctx, WorksheetKind& kind, Job& job) {
   kind.StartSheet(job);
-  SeedFromClock(ctx);
+  job.seed = SeedFromClock(ctx);
   if (kind.Order(job.operation) == DrawOrder::kSheetNumberThenPools) {
     DrawSheetNumber(ctx, job);
     kind.FillPools(ctx, job);

@@ -75,6 +75,7 @@ struct Job {
   OperandPool first_pool{};
   OperandPool second_pool{};
   int32_t start_seconds = 0;
+  uint32_t seed = 0;  // of the sheet's draws: the same seed makes the same sheet
   float sheet_number = 0;
   std::string sheet_text;
 

@@ -112,6 +112,12 @@ PrintJob DescribePrintJob(const WorksheetKind& kind, const Job& job) {
   print_job.sheet_title = SheetTitle(kind, job);
   print_job.description = std::string(kind.Texts().noun) + " " + print_job.operation;
   print_job.problem_count = job.Count();
+  print_job.making = {job.first_digits,
+                      job.second_digits,
+                      job.decimal_places,
+                      RoundToWhole(job.max_denominator),
+                      RoundToWhole(job.max_numerator),
+                      job.seed};
   return print_job;
 }
 

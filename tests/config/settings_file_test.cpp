@@ -125,6 +125,24 @@ TEST(PrinterSettings, ChooseTheDestinationAndItsPlace) {
   }
 }
 
+TEST(JournalSetting, NamesTheFileOrTurnsTheJournalOff) {
+  const struct {
+    const char* document;
+    const char* journal;
+  } kCases[] = {
+      {"", "drillsmith-sheets.sqlite"},
+      {"journal = \" records/room 4.sqlite \"", "records/room 4.sqlite"},
+      {"journal = false", ""},
+      {"journal = true", "drillsmith-sheets.sqlite"},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(ParseSettings(c.document, "drillsmith.toml").journal, c.journal) << c.document;
+  }
+  for (const char* bad : {"journal = 3", "journal = \"\"", "journal = \"a\\u0000b\""}) {
+    EXPECT_THROW(ParseSettings(bad, "drillsmith.toml"), SettingsError) << bad;
+  }
+}
+
 // A control character in a path or command would change what it names: a
 // NUL ends the path early (out\0.prn would print to ./out), a line feed or
 // ESC would go into a file name.

@@ -80,7 +80,18 @@ TEST(FileSizeLimit, MakeCutsThePrinterFileBackToAWholeLine) {
   ASSERT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 1)
       << StatusText(run.status) << "\n"
       << run.err;
-  EXPECT_EQ(run.err, "drillsmith: Device fault: printer file DRILLSMITH.PRN: File too large\n");
+  // The sheet journal beside it meets the same limit: one line says so
+  // before the fault, and the sheets still print as far as they can.
+  const std::string fault = "drillsmith: Device fault: printer file DRILLSMITH.PRN: File too large\n";
+  ASSERT_GE(run.err.size(), fault.size()) << run.err;
+  EXPECT_EQ(run.err.substr(run.err.size() - fault.size()), fault) << run.err;
+  const std::string journal_line = run.err.substr(0, run.err.size() - fault.size());
+  if (!journal_line.empty()) {
+    EXPECT_EQ(journal_line.rfind("drillsmith: sheet journal drillsmith-sheets.sqlite in directory ", 0),
+              0u)
+        << run.err;
+    EXPECT_NE(journal_line.find("File too large"), std::string::npos) << run.err;
+  }
   const std::string printed = Contents(dir.PathOf("DRILLSMITH.PRN"));
   ASSERT_GT(printed.size(), 0u);
   EXPECT_LE(printed.size(), kLimit);

@@ -26,7 +26,30 @@ struct PrintedSheet {
   std::string failure;      // not empty: it could not be saved, and why
 };
 
-using PrintedSheets = std::vector<PrintedSheet>;
+// The sheets a run's destination has handed on, in order. Whoever wants to
+// know of each one as it is handed on (the sheet journal) listens.
+class PrintedSheets {
+ public:
+  using Listener = std::function<void(const PrintedSheet&)>;
+
+  // Called with each sheet added from now on, after it is kept.
+  void SetListener(Listener listener) { listener_ = std::move(listener); }
+
+  void push_back(PrintedSheet sheet) {
+    sheets_.push_back(std::move(sheet));
+    if (listener_) listener_(sheets_.back());
+  }
+  size_t size() const { return sheets_.size(); }
+  bool empty() const { return sheets_.empty(); }
+  const PrintedSheet& operator[](size_t i) const { return sheets_[i]; }
+  const PrintedSheet& back() const { return sheets_.back(); }
+  std::vector<PrintedSheet>::const_iterator begin() const { return sheets_.begin(); }
+  std::vector<PrintedSheet>::const_iterator end() const { return sheets_.end(); }
+
+ private:
+  std::vector<PrintedSheet> sheets_;
+  Listener listener_;
+};
 
 // The line that tells the user where a sheet went, for example
 // «drillsmith: sheet # 417 (whole-number addition, 12 problems):

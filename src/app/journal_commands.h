@@ -1,0 +1,74 @@
+// `drillsmith reprint`: a sheet of the journal made again, checked against
+// its record, and printed.
+//
+// A teacher holding a pupil's sheet asks for its number. The newest record
+// with that number is the one meant, unless --id picks another; when the
+// number was printed more than once the others are listed, so that the
+// teacher can tell them apart. The sheet is made again from its record and
+// printed only if its printer stream, and its key's, are the very ones the
+// record's checksums name: a sheet from a version whose draws differed
+// (or printed under another site file) is refused rather than printed
+// wrong.
+#ifndef DRILLSMITH_APP_JOURNAL_COMMANDS_H_
+#define DRILLSMITH_APP_JOURNAL_COMMANDS_H_
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/sheet_remake.h"
+#include "shell/settings.h"
+#include "shell/sheet_journal.h"
+
+namespace drillsmith {
+
+struct ReprintArgs {
+  int number = 0;
+  std::optional<int64_t> id;  // --id: this record
+  bool key_only = false;      // --key-only
+  bool sheet_only = false;    // --sheet-only
+  std::optional<PrinterKind> printer;
+  std::string error;  // "" when the arguments are good
+};
+
+// Parses the arguments that follow "reprint": the sheet number (0 to 999),
+// then --id ID, --key-only or --sheet-only (not both), --printer DEST.
+ReprintArgs ParseReprintArguments(const std::vector<std::string>& args);
+
+// Refused: the message, and the exit status (2 for a number or id the
+// journal does not hold, 1 for a sheet that cannot be made again).
+struct ReprintRefused {
+  std::string message;
+  int status = 1;
+};
+
+struct ReprintChoice {
+  SheetRecord record;
+  // The other records of the number, newest first, when it was printed
+  // more than once and no --id chose.
+  std::vector<SheetRecord> others;
+};
+
+// The record `args` asks for. Throws ReprintRefused when there is none
+// (and a RunFault when the journal cannot be read).
+ReprintChoice ChooseRecord(const ReprintArgs& args, SheetJournal& journal);
+
+// The identity of the sheet a record names.
+SheetIdentity IdentityOfRecord(const SheetRecord& record);
+
+// Makes the record's sheet again and checks it against the record's
+// checksums. Throws ReprintRefused saying why when it is not the same.
+RemadeSheet RemakeChecked(const SheetRecord& record, const KindRegistry& kinds,
+                          const Settings& settings, FileReader& files,
+                          const std::function<std::string(std::string_view)>& checksum);
+
+// Prints what `args` asks for of `remade` on `printer`: the sheet, then its
+// key, or one of them.
+void PrintReprint(const RemadeSheet& remade, const ReprintArgs& args, PrinterDevice& printer);
+
+}  // namespace drillsmith
+
+#endif  // DRILLSMITH_APP_JOURNAL_COMMANDS_H_

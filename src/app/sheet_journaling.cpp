@@ -1,0 +1,105 @@
+#include "app/sheet_journaling.h"
+
+#include <exception>
+#include <iterator>
+
+#include "shell/fault.h"
+
+namespace drillsmith {
+
+std::string_view PrinterWord(PrinterKind printer) {
+  for (size_t k = 0; k < std::size(kPrinterKinds); ++k) {
+    if (kPrinterKinds[k] == printer) return kPrinterWords[k];
+  }
+  return "";
+}
+
+SheetJournaling::SheetJournaling(JournalingServices services, const KindRegistry& kinds,
+                                 const Settings& settings, FileReader& files, std::string origin)
+    : services_(std::move(services)),
+      kinds_(kinds),
+      settings_(settings),
+      files_(files),
+      origin_(std::move(origin)) {}
+
+uint64_t SheetJournaling::Begin(const PrintJob& job) {
+  const uint64_t serial = next_serial_++;
+  if (job.answer_keys) return serial;
+  Pending pending;
+  pending.job = job;
+  pending.job.serial = serial;
+  try {
+    RemadeSheet remade = RemakeSheet(IdentityOf(job), kinds_, settings_, files_);
+    pending.expected = std::move(remade.sheet.bytes);
+    pending.key_checksum = services_.checksum(remade.key.bytes);
+  } catch (const std::exception& error) {
+    // Recorded all the same, with the checksum of what is printed.
+    pending.remake_error = error.what();
+    pending.matches = false;
+  }
+  pending_.emplace(serial, std::move(pending));
+  return serial;
+}
+
+void SheetJournaling::Bytes(uint64_t serial, std::string_view bytes) {
+  const auto found = pending_.find(serial);
+  if (found == pending_.end()) return;
+  Pending& p = found->second;
+  if (p.matches && p.expected.compare(p.sent, bytes.size(), bytes) != 0) {
+    p.matches = false;
+    p.printed = p.expected.substr(0, p.sent);
+  }
+  if (!p.matches) p.printed.append(bytes);
+  p.sent += bytes.size();
+}
+
+void SheetJournaling::Delivered(const PrintJob& job, const std::string& where, bool unfinished,
+                                bool saved) {
+  const auto found = pending_.find(job.serial);
+  if (found == pending_.end()) return;
+  const Pending p = std::move(found->second);
+  pending_.erase(found);
+  if (!saved) return;
+
+  const SheetIdentity identity = IdentityOf(p.job);
+  SheetRecord record;
+  record.printed_at = services_.local_time();
+  record.sheet_number = p.job.sheet_number;
+  record.kind = identity.kind;
+  record.operation = identity.operation;
+  record.parameters = ParametersText(identity, kinds_);
+  record.first_digits = identity.making.first_digits;
+  record.second_digits = identity.making.second_digits;
+  record.places = identity.making.places;
+  record.max_denominator = identity.making.max_denominator;
+  record.max_numerator = identity.making.max_numerator;
+  record.problem_count = p.job.problem_count;
+  record.seed = identity.making.seed;
+  record.origin = origin_;
+  record.reprint_of = reprint_of_;
+  record.destination = std::string(PrinterWord(settings_.printer));
+  record.received_by = where;
+  record.finished = !unfinished;
+  record.version = DRILLSMITH_VERSION;
+  // A finished sheet must be the whole remade stream; one cut short, its
+  // beginning.
+  const bool whole = p.matches && (unfinished || p.sent == p.expected.size());
+  record.sheet_sha256 = services_.checksum(
+      whole ? p.expected : p.matches ? p.expected.substr(0, p.sent) : p.printed);
+  record.key_sha256 = whole ? p.key_checksum : "";
+  services_.journal.Record(record);
+}
+
+void JournalingPrinter::BeginJob(const PrintJob& job) {
+  serial_ = journaling_.Begin(job);
+  PrintJob tagged = job;
+  tagged.serial = serial_;
+  inner_.BeginJob(tagged);
+}
+
+void JournalingPrinter::Write(std::string_view bytes) {
+  inner_.Write(bytes);
+  journaling_.Bytes(serial_, bytes);
+}
+
+}  // namespace drillsmith

@@ -1,0 +1,107 @@
+// Records every printed sheet in the sheet journal, as its destination
+// hands it on.
+//
+// The journal keeps, for each sheet, what makes it again and the checksums
+// of its printer stream and of its key's, so that a reprint can prove it
+// makes the same bytes. A sheet is recorded when the destination reports it
+// handed on (the PDF file written, the queue job given, the stream's last
+// byte taken), with what received it; a sheet the run ended in is recorded
+// as cut short. A sheet the destination could not save anywhere is not
+// recorded. Jobs of answer keys are not recorded: a sheet's record is where
+// its key is found.
+//
+// The checksums are those of the sheet made again from its record, so that
+// a sheet cut short can be reprinted whole; the bytes that were printed are
+// checked against that stream as they go (they must be its beginning, or
+// all of it for a finished sheet), and a sheet whose printed bytes differ
+// is recorded with the checksum of what was printed, so that no reprint
+// claims to make it again.
+#ifndef DRILLSMITH_APP_SHEET_JOURNALING_H_
+#define DRILLSMITH_APP_SHEET_JOURNALING_H_
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/sheet_remake.h"
+#include "shell/services.h"
+#include "shell/settings.h"
+#include "shell/sheet_journal.h"
+#include "worksheet/kind_registry.h"
+
+namespace drillsmith {
+
+// What the journaling needs from around it.
+struct JournalingServices {
+  SheetJournal& journal;
+  // SHA-256 of a byte stream, lower-case hex.
+  std::function<std::string(std::string_view)> checksum;
+  // The local date and time now, "YYYY-MM-DD HH:MM:SS".
+  std::function<std::string()> local_time;
+};
+
+class SheetJournaling {
+ public:
+  // `origin`: "screen", "make" or "reprint". The sheets are remade with the
+  // kinds, settings and site file the run prints with.
+  SheetJournaling(JournalingServices services, const KindRegistry& kinds,
+                  const Settings& settings, FileReader& files, std::string origin);
+
+  // A reprint's sheets are recorded as reprints of this record.
+  void SetReprintOf(int64_t id) { reprint_of_ = id; }
+
+  // A job starts; returns the serial that finds it again in Delivered.
+  uint64_t Begin(const PrintJob& job);
+  // Bytes of the job `serial`, as they were sent.
+  void Bytes(uint64_t serial, std::string_view bytes);
+  // The destination handed `job` on to `where` (or ended it unfinished);
+  // `saved` is false when it could keep nothing of it.
+  void Delivered(const PrintJob& job, const std::string& where, bool unfinished, bool saved);
+
+ private:
+  struct Pending {
+    PrintJob job;
+    std::string expected;  // the sheet's stream made again ("" when it could not be)
+    std::string key_checksum;
+    std::string remake_error;  // why it could not be made again
+    size_t sent = 0;           // bytes printed so far
+    bool matches = true;       // what was printed is the start of `expected`
+    std::string printed;       // kept only once it stops matching
+  };
+
+  JournalingServices services_;
+  const KindRegistry& kinds_;
+  const Settings& settings_;
+  FileReader& files_;
+  std::string origin_;
+  std::optional<int64_t> reprint_of_;
+  uint64_t next_serial_ = 1;
+  std::map<uint64_t, Pending> pending_;
+};
+
+// A printer that tells the journaling what goes through it to `inner`.
+class JournalingPrinter : public PrinterDevice {
+ public:
+  JournalingPrinter(PrinterDevice& inner, SheetJournaling& journaling)
+      : inner_(inner), journaling_(journaling) {}
+
+  void BeginJob(const PrintJob& job) override;
+  void Write(std::string_view bytes) override;
+  void SheetComplete() override { inner_.SheetComplete(); }
+  void EndJob() override { inner_.EndJob(); }
+
+ private:
+  PrinterDevice& inner_;
+  SheetJournaling& journaling_;
+  uint64_t serial_ = 0;
+};
+
+// The word the settings use for `printer`: "pdf", "text", "queue", "device".
+std::string_view PrinterWord(PrinterKind printer);
+
+}  // namespace drillsmith
+
+#endif  // DRILLSMITH_APP_SHEET_JOURNALING_H_
