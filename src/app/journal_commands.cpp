@@ -118,14 +118,14 @@ RemadeSheet RemakeChecked(const SheetRecord& record, const KindRegistry& kinds,
     throw ReprintRefused{which + " cannot be made again: " + error.what()};
   }
   const bool sheet_same = checksum(remade.sheet.bytes) == record.sheet_sha256;
-  const bool key_same = record.key_sha256.empty() || checksum(remade.key.bytes) == record.key_sha256;
+  const bool key_same =
+      record.key_sha256.empty() || checksum(remade.key.bytes) == record.key_sha256;
   if (!sheet_same || !key_same) {
-    throw ReprintRefused{
-        which + " cannot be made again as it was printed: the " +
-        (sheet_same ? "key" : "sheet") + " this version (" + DRILLSMITH_VERSION +
-        ") makes from the record differs from the one printed by version " + record.version +
-        (record.finished ? "" : " (its printing was cut short)") +
-        " (its draws or the site file CDE.DAT differ); nothing was printed"};
+    throw ReprintRefused{which + " cannot be made again as it was printed: the " +
+                         (sheet_same ? "key" : "sheet") + " this version (" + DRILLSMITH_VERSION +
+                         ") makes from the record differs from the one printed by version " +
+                         record.version + (record.finished ? "" : " (its printing was cut short)") +
+                         " (its draws or the site file CDE.DAT differ); nothing was printed"};
   }
   return remade;
 }

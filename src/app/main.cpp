@@ -329,7 +329,7 @@ std::unique_ptr<SqliteJournal> SettingsJournal(const Settings& settings, const c
 
 // drillsmith sheets: the journal as a table or as CSV on standard output.
 int RunSheetsCommand(const std::vector<std::string>& args) {
-  const SheetsArgs parsed = ParseSheetsArguments(args);
+  const SheetsArgs parsed = ParseSheetsArguments(args, ShippedKinds());
   if (!parsed.error.empty()) {
     std::fprintf(stderr, "drillsmith sheets: %s\n(drillsmith --help shows the options)\n",
                  parsed.error.c_str());

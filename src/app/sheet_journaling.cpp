@@ -84,8 +84,9 @@ void SheetJournaling::Delivered(const PrintJob& job, const std::string& where, b
   // A finished sheet must be the whole remade stream; one cut short, its
   // beginning.
   const bool whole = p.matches && (unfinished || p.sent == p.expected.size());
-  record.sheet_sha256 = services_.checksum(
-      whole ? p.expected : p.matches ? p.expected.substr(0, p.sent) : p.printed);
+  record.sheet_sha256 = services_.checksum(whole       ? p.expected
+                                           : p.matches ? p.expected.substr(0, p.sent)
+                                                       : p.printed);
   record.key_sha256 = whole ? p.key_checksum : "";
   services_.journal.Record(record);
 }

@@ -47,8 +47,8 @@ class SheetJournaling {
  public:
   // `origin`: "screen", "make" or "reprint". The sheets are remade with the
   // kinds, settings and site file the run prints with.
-  SheetJournaling(JournalingServices services, const KindRegistry& kinds,
-                  const Settings& settings, FileReader& files, std::string origin);
+  SheetJournaling(JournalingServices services, const KindRegistry& kinds, const Settings& settings,
+                  FileReader& files, std::string origin);
 
   // A reprint's sheets are recorded as reprints of this record.
   void SetReprintOf(int64_t id) { reprint_of_ = id; }

@@ -67,8 +67,8 @@ std::vector<std::string> MakeArguments(const SheetIdentity& identity, const Kind
   const ParameterForm form = entry->make()->Form(*operation);
   if (const auto* digits = std::get_if<DigitsForm>(&form)) {
     if (digits->asks_places) args.insert(args.end(), {"--places", std::to_string(m.places)});
-    args.insert(args.end(), {"--digits", std::to_string(m.first_digits),
-                             std::to_string(m.second_digits)});
+    args.insert(args.end(),
+                {"--digits", std::to_string(m.first_digits), std::to_string(m.second_digits)});
   } else {
     args.insert(args.end(), {"--max-denominator", std::to_string(m.max_denominator),
                              "--max-numerator", std::to_string(m.max_numerator)});

@@ -12,8 +12,6 @@ namespace drillsmith {
 namespace {
 
 constexpr int kHighestSheetNumber = 999;
-constexpr std::array<const char*, 4> kKinds = {"whole", "integer", "decimal", "fraction"};
-constexpr char kKindChoices[] = "whole, integer, decimal or fraction";
 
 // The value of option `name` at args[*i + 1]; else sets `error`.
 std::optional<std::string> ValueOf(const std::vector<std::string>& args, size_t* i,
@@ -94,7 +92,7 @@ std::string CsvField(const std::string& text) {
 
 }  // namespace
 
-SheetsArgs ParseSheetsArguments(const std::vector<std::string>& args) {
+SheetsArgs ParseSheetsArguments(const std::vector<std::string>& args, const KindRegistry& kinds) {
   SheetsArgs parsed;
   std::string& error = parsed.error;
   for (size_t i = 0; i < args.size(); ++i) {
@@ -110,10 +108,10 @@ SheetsArgs ParseSheetsArguments(const std::vector<std::string>& args) {
       parsed.query.since = ReadDate(*text, &error);
       if (!parsed.query.since) return parsed;
     } else if (option == "--kind") {
-      const auto text = ValueOf(args, &i, option, kKindChoices, &error);
+      const auto text = ValueOf(args, &i, option, kinds.SlugList(), &error);
       if (!text) return parsed;
-      if (std::find(kKinds.begin(), kKinds.end(), *text) == kKinds.end()) {
-        error = std::string("--kind must be ") + kKindChoices + " (got \"" + *text + "\")";
+      if (kinds.Find(*text) == nullptr) {
+        error = "--kind must be " + kinds.SlugList() + " (got \"" + *text + "\")";
         return parsed;
       }
       parsed.query.kind = *text;

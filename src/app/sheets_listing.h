@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "shell/sheet_journal.h"
+#include "worksheet/kind_registry.h"
 
 namespace drillsmith {
 
@@ -24,11 +25,11 @@ struct SheetsArgs {
 // Parses the arguments that follow "sheets":
 //   --number N        a sheet number, 0 to 999
 //   --since DATE      a real calendar date written YYYY-MM-DD (sheets printed that day or later)
-//   --kind KIND       whole, integer, decimal or fraction
+//   --kind KIND       the slug of one of `kinds`
 //   --csv             CSV instead of the table
 // An option given twice keeps its last value. A bad value is quoted in the
 // error as it was typed.
-SheetsArgs ParseSheetsArguments(const std::vector<std::string>& args);
+SheetsArgs ParseSheetsArguments(const std::vector<std::string>& args, const KindRegistry& kinds);
 
 // The records as a table: a header line, then one line per record in the
 // order given, columns separated by two spaces and padded to their widest

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "kinds/kinds.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -232,7 +234,7 @@ TEST(ParseSheetsArgumentsTest, ReadsEachOptionAndRefusesBadValuesAsTyped) {
     std::string typed;
     for (const std::string& arg : c.args) typed += " " + arg;
     SCOPED_TRACE("sheets" + typed);
-    const SheetsArgs parsed = ParseSheetsArguments(c.args);
+    const SheetsArgs parsed = ParseSheetsArguments(c.args, ShippedKinds());
     EXPECT_EQ(parsed.error, c.error);
     if (!c.error.empty()) continue;
     EXPECT_EQ(parsed.query.number, c.number);

@@ -35,8 +35,9 @@ class Printing(harness.Case):
     def test_file_size_limit_while_printing(self):
         # The printer file reaches the limit: the write fails and the run
         # ends with a Device fault naming the file, instead of SIGXFSZ
-        # killing the program with the terminal raw.
-        self.Settings('printer = "text"')
+        # killing the program with the terminal raw. (No journal: the limit
+        # would stop it too, and its line would fill the limited stderr.)
+        self.Settings('printer = "text"\njournal = false')
         app = self.Start()
         harness.PassTitleScreen(app)
         resource.prlimit(app.Pid(), resource.RLIMIT_FSIZE, (100, 100))

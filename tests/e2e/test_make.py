@@ -156,7 +156,7 @@ class Make(harness.Case):
                     if name.endswith(".pdf"):
                         self.assertIn("Pages", printing.PdfInfo(self.Path(name, dir)), name)
                     else:
-                        self.assertRegex(name, r"^(CDE\.DAT|\.sheet-.*\.pdf\.tmp-.*)$")
+                        self.assertRegex(name, r"^(CDE\.DAT|\.sheet-.*\.pdf\.tmp-.*|drillsmith-sheets\.sqlite(-wal|-shm)?)$")
 
     def test_the_sheets_lines_come_before_the_fault_that_ends_the_run(self):
         # Standard output and standard error on one pipe: the line of the

@@ -1,0 +1,386 @@
+// The sheet journal as the runs use it: what a printed sheet's record
+// holds, that the record makes the same sheet and key again byte for byte
+// (from the screens and from make, every kind and operation), and what a
+// reprint refuses.
+#include "app/sheet_journaling.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <string>
+#include <vector>
+
+#include "app/journal_commands.h"
+#include "app/make_command.h"
+#include "kinds/kinds.h"
+#include "kinds/whole/whole_job.h"
+#include "shell/fault.h"
+#include "support/all_kinds.h"
+#include "support/fakes.h"
+#include "support/memory_journal.h"
+#include "worksheet/job.h"
+#include "worksheet/operation.h"
+
+namespace drillsmith {
+namespace {
+
+using testing::MemoryFileReader;
+using testing::MemoryJournal;
+using testing::MemoryPrinter;
+using testing::TestRig;
+
+constexpr char kSite[] = "SCHOOL01Maplewood School\r\nNorth District\r\n";
+
+// The bytes themselves stand for their checksum: two streams have the same
+// "checksum" exactly when they are the same.
+std::string SameBytes(std::string_view bytes) { return std::string(bytes); }
+
+// A destination that hands each job on when it ends, as the stream
+// printers do, and tells the journaling so.
+class HandingOnPrinter : public PrinterDevice {
+ public:
+  explicit HandingOnPrinter(SheetJournaling& journaling) : journaling_(journaling) {}
+
+  void BeginJob(const PrintJob& job) override {
+    job_ = job;
+    memory.BeginJob(job);
+  }
+  void Write(std::string_view bytes) override { memory.Write(bytes); }
+  void SheetComplete() override { memory.SheetComplete(); }
+  void EndJob() override {
+    memory.EndJob();
+    journaling_.Delivered(job_, "DRILLSMITH.PRN", false, true);
+  }
+
+  // The bytes of job `i` as printed.
+  std::string JobBytes(size_t i) const {
+    const MemoryPrinter::JobMark& mark = memory.jobs().at(i);
+    return memory.bytes().substr(mark.begin, mark.end.value_or(memory.bytes().size()) - mark.begin);
+  }
+
+  MemoryPrinter memory;
+  PrintJob job_;
+
+ private:
+  SheetJournaling& journaling_;
+};
+
+// A run's journal, journaling and printers, over `files` and `settings`.
+struct JournalledRun {
+  JournalledRun(const Settings& settings, FileReader& files, const std::string& origin)
+      : journaling({journal, SameBytes, [] { return std::string("2026-09-02 10:15:00"); }},
+                   ShippedKinds(), settings, files, origin),
+        device(journaling),
+        tee(device, journaling) {}
+
+  MemoryJournal journal;
+  SheetJournaling journaling;
+  HandingOnPrinter device;
+  JournalingPrinter tee;
+};
+
+std::vector<std::string> Words(const std::string& text) {
+  std::vector<std::string> words;
+  for (size_t start = 0; start <= text.size();) {
+    const size_t end = std::min(text.find(' ', start), text.size());
+    words.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return words;
+}
+
+TEST(SheetJournal, AScreenJobIsRecordedAndItsRecordMakesItAgain) {
+  TestRig rig;
+  rig.files.Put("CDE.DAT", kSite);
+  rig.ctx.state.site_banner = "Maplewood School";
+  rig.settings.answer_key_on_printer = true;
+  // The clock moves on while the teacher answers, so the seed of the draws
+  // is a reading of its own, not the one the job started at.
+  rig.clock = testing::VirtualClock(13 * 3600 + 0.37);
+  rig.keys.Type("3", 2.5).Type("4", 3.25).Type("2", 1.5).Type("15\r", 4.125).Type(" ", 6.5);
+  JournalledRun run(rig.settings, rig.files, "screen");
+  Printer printer(run.tee);
+  Context ctx{rig.screen, rig.keyboard, printer,   rig.clock,
+              rig.random, rig.settings, rig.files, rig.ctx.state};
+  RunWorksheetJob(ctx, *MakeWholeNumberKind());
+
+  ASSERT_EQ(run.device.memory.jobs().size(), 2u);  // the sheet, then its key
+  ASSERT_EQ(run.journal.records().size(), 1u);     // the key is found through the sheet
+  const SheetRecord& record = run.journal.records()[0];
+  const PrintJob& printed = run.device.memory.jobs()[0].job;
+  EXPECT_EQ(record.sheet_number, printed.sheet_number);
+  EXPECT_EQ(record.kind, "whole");
+  EXPECT_EQ(record.operation, "multiply");
+  EXPECT_EQ(record.parameters, "digits 4 2");
+  EXPECT_EQ(record.first_digits, 4);
+  EXPECT_EQ(record.second_digits, 2);
+  EXPECT_EQ(record.problem_count, 15);
+  EXPECT_EQ(record.origin, "screen");
+  EXPECT_FALSE(record.reprint_of);
+  EXPECT_EQ(record.destination, "pdf");
+  EXPECT_EQ(record.received_by, "DRILLSMITH.PRN");
+  EXPECT_TRUE(record.finished);
+  EXPECT_EQ(record.printed_at, "2026-09-02 10:15:00");
+  EXPECT_EQ(record.version, DRILLSMITH_VERSION);
+  EXPECT_NE(record.seed, std::bit_cast<uint32_t>(static_cast<float>(13 * 3600 + 0.37)));
+
+  const RemadeSheet remade =
+      RemakeChecked(record, ShippedKinds(), rig.settings, rig.files, SameBytes);
+  EXPECT_EQ(remade.sheet.bytes, run.device.JobBytes(0));
+  EXPECT_EQ(remade.key.bytes, run.device.JobBytes(1));
+  EXPECT_EQ(record.sheet_sha256, run.device.JobBytes(0));
+  EXPECT_EQ(record.key_sha256, run.device.JobBytes(1));
+}
+
+// Every kind and operation, from make: each sheet of a set is recorded and
+// its record makes the sheet's very bytes again, and its key as a job of
+// its own.
+TEST(SheetJournal, EverySheetOfASetIsMadeAgainFromItsRecord) {
+  for (const KindEntry& kind : testing::AllKinds()) {
+    for (const Operation operation : kOperations) {
+      const std::string args = std::string(kind.slug) + " " +
+                               std::string(OperationWord(operation)) +
+                               " --count 9 --copies 4 --key --seed 8128";
+      SCOPED_TRACE(args);
+      MemoryFileReader files;
+      files.Put("CDE.DAT", kSite);
+      const Settings settings;
+      JournalledRun run(settings, files, "make");
+      const MakeParse parse = ParseMakeArguments(Words(args), ShippedKinds());
+      ASSERT_TRUE(parse.request) << parse.error;
+      RunMake(*parse.request, ShippedKinds(), settings, files, run.tee, *parse.request->seed);
+
+      ASSERT_EQ(run.device.memory.jobs().size(), 5u);
+      ASSERT_EQ(run.journal.records().size(), 4u);
+      for (size_t i = 0; i < 4; ++i) {
+        const SheetRecord& record = run.journal.records()[i];
+        EXPECT_EQ(record.sheet_number, run.device.memory.jobs()[i].job.sheet_number);
+        EXPECT_EQ(record.origin, "make");
+        const RemadeSheet remade =
+            RemakeChecked(record, ShippedKinds(), settings, files, SameBytes);
+        EXPECT_EQ(remade.sheet.bytes, run.device.JobBytes(i));
+        EXPECT_EQ(remade.key.job.key_sheet_numbers, std::vector<int>{record.sheet_number});
+        // The set's keys job holds this key among the others.
+        EXPECT_NE(run.device.JobBytes(4).find(remade.key.bytes.substr(0, 40)), std::string::npos);
+      }
+    }
+  }
+}
+
+// A run that ends in the middle of a sheet: the record says so, and the
+// reprint makes the whole sheet, the bytes printed being its beginning.
+TEST(SheetJournal, ASheetCutShortIsRecordedSoAndCanBeMadeWhole) {
+  MemoryFileReader files;
+  files.Put("CDE.DAT", kSite);
+  const Settings settings;
+  JournalledRun run(settings, files, "make");
+  run.device.memory.FailAfterWrites(20, "Device fault");
+  const MakeParse parse =
+      ParseMakeArguments(Words("fraction add --count 30 --seed 5"), ShippedKinds());
+  ASSERT_TRUE(parse.request);
+  EXPECT_THROW(RunMake(*parse.request, ShippedKinds(), settings, files, run.tee, 5), RunFault);
+  // The destination hands on what it has when the run ends.
+  run.journaling.Delivered(run.device.job_, "DRILLSMITH.PRN", true, true);
+
+  ASSERT_EQ(run.journal.records().size(), 1u);
+  const SheetRecord& record = run.journal.records()[0];
+  EXPECT_FALSE(record.finished);
+  const RemadeSheet remade = RemakeChecked(record, ShippedKinds(), settings, files, SameBytes);
+  EXPECT_GT(remade.sheet.bytes.size(), run.device.memory.bytes().size());
+  EXPECT_EQ(remade.sheet.bytes.substr(0, run.device.memory.bytes().size()),
+            run.device.memory.bytes());
+}
+
+TEST(SheetJournal, OnlySheetsSavedSomewhereAreRecorded) {
+  MemoryFileReader files;
+  files.Put("CDE.DAT", kSite);
+  const Settings settings;
+  MemoryJournal journal;
+  SheetJournaling journaling({journal, SameBytes, [] { return std::string("now"); }},
+                             ShippedKinds(), settings, files, "make");
+  JobCapture capture;
+  const MakeParse parse = ParseMakeArguments(Words("whole add --key"), ShippedKinds());
+  RunMake(*parse.request, ShippedKinds(), settings, files, capture, 77);
+  ASSERT_EQ(capture.Jobs().size(), 2u);
+  PrintJob sheet = capture.Jobs()[0].job;
+  sheet.serial = journaling.Begin(sheet);
+  journaling.Bytes(sheet.serial, capture.Jobs()[0].bytes);
+  PrintJob key = capture.Jobs()[1].job;
+  key.serial = journaling.Begin(key);
+  journaling.Delivered(key, "keys.pdf", false, true);        // keys: found through their sheets
+  journaling.Delivered(sheet, "no/such/dir", false, false);  // saved nowhere
+  EXPECT_TRUE(journal.records().empty());
+  journaling.Delivered(sheet, "sheet.pdf", false, true);  // reported once only
+  EXPECT_TRUE(journal.records().empty());
+}
+
+// Bytes that are not the sheet its record makes (a sheet whose draws
+// differ) are recorded with their own checksum, so no reprint claims them.
+TEST(SheetJournal, PrintedBytesThatDifferFromTheRemadeSheetAreNeverReprinted) {
+  MemoryFileReader files;
+  files.Put("CDE.DAT", kSite);
+  const Settings settings;
+  MemoryJournal journal;
+  SheetJournaling journaling({journal, SameBytes, [] { return std::string("now"); }},
+                             ShippedKinds(), settings, files, "screen");
+  JobCapture capture;
+  const MakeParse parse = ParseMakeArguments(Words("integer divide"), ShippedKinds());
+  RunMake(*parse.request, ShippedKinds(), settings, files, capture, 4242);
+  std::string bytes = capture.Jobs()[0].bytes;
+  bytes[bytes.size() / 2] ^= 0x20;
+  PrintJob sheet = capture.Jobs()[0].job;
+  sheet.serial = journaling.Begin(sheet);
+  journaling.Bytes(sheet.serial, bytes);
+  journaling.Delivered(sheet, "DRILLSMITH.PRN", false, true);
+  ASSERT_EQ(journal.records().size(), 1u);
+  EXPECT_EQ(journal.records()[0].sheet_sha256, bytes);
+  EXPECT_EQ(journal.records()[0].key_sha256, "");
+  try {
+    RemakeChecked(journal.records()[0], ShippedKinds(), settings, files, SameBytes);
+    ADD_FAILURE() << "reprinted";
+  } catch (const ReprintRefused& refused) {
+    EXPECT_NE(refused.message.find("cannot be made again as it was printed"), std::string::npos)
+        << refused.message;
+    EXPECT_EQ(refused.status, 1);
+  }
+}
+
+TEST(SheetJournal, AReprintIsRecordedAsOneAndPrintsWhatIsAskedFor) {
+  MemoryFileReader files;
+  files.Put("CDE.DAT", kSite);
+  const Settings settings;
+  JournalledRun first(settings, files, "make");
+  const MakeParse parse =
+      ParseMakeArguments(Words("decimal subtract --count 6 --key"), ShippedKinds());
+  RunMake(*parse.request, ShippedKinds(), settings, files, first.tee, 31337);
+  const SheetRecord original = first.journal.records().at(0);
+
+  const struct {
+    const char* args;
+    size_t jobs;  // sheet and key, or one of them
+    bool recorded;
+  } kCases[] = {
+      {"", 2, true},
+      {" --sheet-only", 1, true},
+      {" --key-only", 1, false},
+  };
+  for (const auto& c : kCases) {
+    const ReprintArgs args =
+        ParseReprintArguments(Words(std::to_string(original.sheet_number) + c.args));
+    ASSERT_EQ(args.error, "") << c.args;
+    JournalledRun again(settings, files, "reprint");
+    again.journaling.SetReprintOf(original.id);
+    const RemadeSheet remade = RemakeChecked(original, ShippedKinds(), settings, files, SameBytes);
+    PrintReprint(remade, args, again.tee);
+    ASSERT_EQ(again.device.memory.jobs().size(), c.jobs) << c.args;
+    EXPECT_EQ(again.device.memory.jobs()[0].job.answer_keys, args.key_only) << c.args;
+    if (!args.key_only) EXPECT_EQ(again.device.JobBytes(0), first.device.JobBytes(0)) << c.args;
+    ASSERT_EQ(again.journal.records().size(), c.recorded ? 1u : 0u) << c.args;
+    if (c.recorded) {
+      const SheetRecord& record = again.journal.records()[0];
+      EXPECT_EQ(record.origin, "reprint");
+      EXPECT_EQ(record.reprint_of, original.id);
+      EXPECT_EQ(record.sheet_sha256, original.sheet_sha256);
+      EXPECT_EQ(record.key_sha256, original.key_sha256);
+    }
+  }
+}
+
+TEST(ReprintArguments, TakeTheNumberAndTheChoices) {
+  const struct {
+    const char* args;
+    const char* error;
+  } kCases[] = {
+      {"417", ""},
+      {"0 --id 12 --key-only --printer text", ""},
+      {"999 --sheet-only", ""},
+      {"", "the sheet number must be 0 to 999 (got \"\")"},
+      {"1000", "the sheet number must be 0 to 999 (got \"1000\")"},
+      {"-1", "the sheet number must be 0 to 999 (got \"-1\")"},
+      {"4x", "the sheet number must be 0 to 999 (got \"4x\")"},
+      {"--key-only", "the sheet number must be 0 to 999 (got \"--key-only\")"},
+      {"417 --id", "--id needs a value"},
+      {"417 --id 0", "--id needs a record's id, a whole number from 1 (got \"0\")"},
+      {"417 --id 99999999999999999999",
+       "--id needs a record's id, a whole number from 1 (got \"99999999999999999999\")"},
+      {"417 --printer laser", "--printer must be pdf, text, queue or device (got \"laser\")"},
+      {"417 --key-only --sheet-only",
+       "--key-only and --sheet-only exclude each other (give neither for both)"},
+      {"417 --copies 2", "unknown option \"--copies\""},
+  };
+  for (const auto& c : kCases) {
+    const ReprintArgs args = ParseReprintArguments(Words(c.args));
+    EXPECT_EQ(args.error, c.error) << c.args;
+  }
+  const ReprintArgs args = ParseReprintArguments(Words("0 --id 12 --key-only --printer text"));
+  EXPECT_EQ(args.number, 0);
+  EXPECT_EQ(args.id, 12);
+  EXPECT_TRUE(args.key_only);
+  EXPECT_EQ(args.printer, PrinterKind::kText);
+}
+
+TEST(ReprintChoice, TheNewestRecordOfTheNumberUnlessAnIdChooses) {
+  MemoryJournal journal;
+  for (const int number : {417, 12, 417, 417}) {
+    SheetRecord record;
+    record.sheet_number = number;
+    journal.Record(record);
+  }
+  ReprintArgs args;
+  args.number = 417;
+  const ReprintChoice newest = ChooseRecord(args, journal);
+  EXPECT_EQ(newest.record.id, 4);
+  ASSERT_EQ(newest.others.size(), 2u);
+  EXPECT_EQ(newest.others[0].id, 3);
+  EXPECT_EQ(newest.others[1].id, 1);
+
+  args.id = 1;
+  const ReprintChoice chosen = ChooseRecord(args, journal);
+  EXPECT_EQ(chosen.record.id, 1);
+  EXPECT_TRUE(chosen.others.empty());
+
+  const struct {
+    int number;
+    std::optional<int64_t> id;
+    const char* message;
+  } kRefused[] = {
+      {418, std::nullopt, "the journal holds no sheet # 418"},
+      {417, 2,
+       "the journal holds no record 2 of sheet # 417 (drillsmith sheets --number 417 "
+       "lists them)"},
+  };
+  for (const auto& c : kRefused) {
+    args.number = c.number;
+    args.id = c.id;
+    try {
+      ChooseRecord(args, journal);
+      ADD_FAILURE() << c.message;
+    } catch (const ReprintRefused& refused) {
+      EXPECT_EQ(refused.message, c.message);
+      EXPECT_EQ(refused.status, 2);
+    }
+  }
+}
+
+TEST(ReprintChoice, ARecordNamingNoSheetThisVersionMakesIsRefused) {
+  MemoryFileReader files;
+  files.Put("CDE.DAT", kSite);
+  SheetRecord record;
+  record.kind = "whole";
+  record.operation = "add";
+  record.problem_count = 12;
+  record.first_digits = 9;  // out of the kind's range
+  record.second_digits = 1;
+  try {
+    RemakeChecked(record, ShippedKinds(), Settings{}, files, SameBytes);
+    ADD_FAILURE() << "remade";
+  } catch (const ReprintRefused& refused) {
+    EXPECT_NE(refused.message.find("cannot be made again: --digits"), std::string::npos)
+        << refused.message;
+  }
+  record.kind = "roman";
+  EXPECT_THROW(RemakeChecked(record, ShippedKinds(), Settings{}, files, SameBytes), ReprintRefused);
+}
+
+}  // namespace
+}  // namespace drillsmith
