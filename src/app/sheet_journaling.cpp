@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <iterator>
+#include <tuple>
 
 #include "shell/fault.h"
 
@@ -32,9 +33,9 @@ uint64_t SheetJournaling::Begin(const PrintJob& job) {
     RemadeSheet remade = RemakeSheet(IdentityOf(job), kinds_, settings_, files_);
     pending.expected = std::move(remade.sheet.bytes);
     pending.key_checksum = services_.checksum(remade.key.bytes);
-  } catch (const std::exception& error) {
-    // Recorded all the same, with the checksum of what is printed.
-    pending.remake_error = error.what();
+  } catch (const std::exception&) {
+    // Recorded all the same, with the checksum of what is printed, so that
+    // no reprint claims it.
     pending.matches = false;
   }
   pending_.emplace(serial, std::move(pending));
@@ -51,6 +52,22 @@ void SheetJournaling::Bytes(uint64_t serial, std::string_view bytes) {
   }
   if (!p.matches) p.printed.append(bytes);
   p.sent += bytes.size();
+}
+
+std::pair<std::string, bool> SheetJournaling::PrintedChecksum(const Pending& p,
+                                                              bool beginning_will_do) const {
+  const bool whole = p.matches && (beginning_will_do || p.sent == p.expected.size());
+  if (whole) return {services_.checksum(p.expected), true};
+  return {services_.checksum(p.matches ? p.expected.substr(0, p.sent) : p.printed), false};
+}
+
+void SheetJournaling::End(uint64_t serial) {
+  const auto found = pending_.find(serial);
+  if (found == pending_.end()) return;
+  Pending& p = found->second;
+  std::tie(p.ended_checksum, p.ended_whole) = PrintedChecksum(p, false);
+  p.expected = std::string();
+  p.printed = std::string();
 }
 
 void SheetJournaling::Delivered(const PrintJob& job, const std::string& where, bool unfinished,
@@ -81,12 +98,17 @@ void SheetJournaling::Delivered(const PrintJob& job, const std::string& where, b
   record.received_by = where;
   record.finished = !unfinished;
   record.version = DRILLSMITH_VERSION;
-  // A finished sheet must be the whole remade stream; one cut short, its
-  // beginning.
-  const bool whole = p.matches && (unfinished || p.sent == p.expected.size());
-  record.sheet_sha256 = services_.checksum(whole       ? p.expected
-                                           : p.matches ? p.expected.substr(0, p.sent)
-                                                       : p.printed);
+  std::string checksum;
+  bool whole = p.ended_whole;
+  if (p.ended_checksum) {
+    checksum = *p.ended_checksum;
+  } else {
+    // Handed on before its last byte: a document printer takes a sheet as
+    // soon as its pages are complete, and a run cut short hands on what it
+    // has. What was printed must be the beginning of the remade sheet.
+    std::tie(checksum, whole) = PrintedChecksum(p, true);
+  }
+  record.sheet_sha256 = checksum;
   record.key_sha256 = whole ? p.key_checksum : "";
   services_.journal.Record(record);
 }
@@ -96,6 +118,11 @@ void JournalingPrinter::BeginJob(const PrintJob& job) {
   PrintJob tagged = job;
   tagged.serial = serial_;
   inner_.BeginJob(tagged);
+}
+
+void JournalingPrinter::EndJob() {
+  inner_.EndJob();
+  journaling_.End(serial_);
 }
 
 void JournalingPrinter::Write(std::string_view bytes) {

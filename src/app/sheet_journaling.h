@@ -57,6 +57,8 @@ class SheetJournaling {
   uint64_t Begin(const PrintJob& job);
   // Bytes of the job `serial`, as they were sent.
   void Bytes(uint64_t serial, std::string_view bytes);
+  // The job `serial` has sent its last byte.
+  void End(uint64_t serial);
   // The destination handed `job` on to `where` (or ended it unfinished);
   // `saved` is false when it could keep nothing of it.
   void Delivered(const PrintJob& job, const std::string& where, bool unfinished, bool saved);
@@ -66,11 +68,19 @@ class SheetJournaling {
     PrintJob job;
     std::string expected;  // the sheet's stream made again ("" when it could not be)
     std::string key_checksum;
-    std::string remake_error;  // why it could not be made again
-    size_t sent = 0;           // bytes printed so far
-    bool matches = true;       // what was printed is the start of `expected`
-    std::string printed;       // kept only once it stops matching
+    size_t sent = 0;      // bytes printed so far
+    bool matches = true;  // what was printed is the start of `expected`
+    std::string printed;  // kept only once it stops matching
+    // Once the job has ended, its streams are dropped for their checksum:
+    // a set's sheets may wait for the last copy before they are handed on.
+    std::optional<std::string> ended_checksum;
+    bool ended_whole = false;
   };
+
+  // The checksum of what `p` printed, and whether that is the whole remade
+  // sheet (or, with `beginning_will_do`, its beginning: the job is still
+  // sending, or was cut short).
+  std::pair<std::string, bool> PrintedChecksum(const Pending& p, bool beginning_will_do) const;
 
   JournalingServices services_;
   const KindRegistry& kinds_;
@@ -91,7 +101,7 @@ class JournalingPrinter : public PrinterDevice {
   void BeginJob(const PrintJob& job) override;
   void Write(std::string_view bytes) override;
   void SheetComplete() override { inner_.SheetComplete(); }
-  void EndJob() override { inner_.EndJob(); }
+  void EndJob() override;
 
  private:
   PrinterDevice& inner_;

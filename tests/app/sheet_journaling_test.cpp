@@ -36,20 +36,36 @@ constexpr char kSite[] = "SCHOOL01Maplewood School\r\nNorth District\r\n";
 std::string SameBytes(std::string_view bytes) { return std::string(bytes); }
 
 // A destination that hands each job on when it ends, as the stream
-// printers do, and tells the journaling so.
+// printers do (or as soon as its sheet is complete, as the document
+// printers do), and tells the journaling so.
 class HandingOnPrinter : public PrinterDevice {
  public:
   explicit HandingOnPrinter(SheetJournaling& journaling) : journaling_(journaling) {}
+
+  bool at_sheet_complete = false;
+  // Holds every job until HandOnHeld, as a set's one PDF file does.
+  bool hold = false;
+  void HandOnHeld() {
+    for (const PrintJob& job : held_) journaling_.Delivered(job, "set.pdf", false, true);
+    held_.clear();
+  }
 
   void BeginJob(const PrintJob& job) override {
     job_ = job;
     memory.BeginJob(job);
   }
   void Write(std::string_view bytes) override { memory.Write(bytes); }
-  void SheetComplete() override { memory.SheetComplete(); }
+  void SheetComplete() override {
+    memory.SheetComplete();
+    if (at_sheet_complete) journaling_.Delivered(job_, "sheet.pdf", false, true);
+  }
   void EndJob() override {
     memory.EndJob();
-    journaling_.Delivered(job_, "DRILLSMITH.PRN", false, true);
+    if (hold) {
+      held_.push_back(job_);
+    } else if (!at_sheet_complete) {
+      journaling_.Delivered(job_, "DRILLSMITH.PRN", false, true);
+    }
   }
 
   // The bytes of job `i` as printed.
@@ -63,6 +79,7 @@ class HandingOnPrinter : public PrinterDevice {
 
  private:
   SheetJournaling& journaling_;
+  std::vector<PrintJob> held_;
 };
 
 // A run's journal, journaling and printers, over `files` and `settings`.
@@ -89,7 +106,15 @@ std::vector<std::string> Words(const std::string& text) {
   return words;
 }
 
-TEST(SheetJournal, AScreenJobIsRecordedAndItsRecordMakesItAgain) {
+class ScreenJobJournal : public ::testing::TestWithParam<bool> {};
+
+// Whether the destination takes the sheet as soon as its pages are
+// complete (a PDF) or at its last byte (a stream).
+INSTANTIATE_TEST_SUITE_P(HandedOn, ScreenJobJournal, ::testing::Bool(), [](const auto& info) {
+  return std::string(info.param ? "AtSheetComplete" : "AtItsEnd");
+});
+
+TEST_P(ScreenJobJournal, AScreenJobIsRecordedAndItsRecordMakesItAgain) {
   TestRig rig;
   rig.files.Put("CDE.DAT", kSite);
   rig.ctx.state.site_banner = "Maplewood School";
@@ -99,6 +124,7 @@ TEST(SheetJournal, AScreenJobIsRecordedAndItsRecordMakesItAgain) {
   rig.clock = testing::VirtualClock(13 * 3600 + 0.37);
   rig.keys.Type("3", 2.5).Type("4", 3.25).Type("2", 1.5).Type("15\r", 4.125).Type(" ", 6.5);
   JournalledRun run(rig.settings, rig.files, "screen");
+  run.device.at_sheet_complete = GetParam();
   Printer printer(run.tee);
   Context ctx{rig.screen, rig.keyboard, printer,   rig.clock,
               rig.random, rig.settings, rig.files, rig.ctx.state};
@@ -118,7 +144,7 @@ TEST(SheetJournal, AScreenJobIsRecordedAndItsRecordMakesItAgain) {
   EXPECT_EQ(record.origin, "screen");
   EXPECT_FALSE(record.reprint_of);
   EXPECT_EQ(record.destination, "pdf");
-  EXPECT_EQ(record.received_by, "DRILLSMITH.PRN");
+  EXPECT_EQ(record.received_by, GetParam() ? "sheet.pdf" : "DRILLSMITH.PRN");
   EXPECT_TRUE(record.finished);
   EXPECT_EQ(record.printed_at, "2026-09-02 10:15:00");
   EXPECT_EQ(record.version, DRILLSMITH_VERSION);
@@ -146,9 +172,12 @@ TEST(SheetJournal, EverySheetOfASetIsMadeAgainFromItsRecord) {
       files.Put("CDE.DAT", kSite);
       const Settings settings;
       JournalledRun run(settings, files, "make");
+      // Half of them as one file handed on after the last copy.
+      run.device.hold = operation == Operation::kAdd || operation == Operation::kDivide;
       const MakeParse parse = ParseMakeArguments(Words(args), ShippedKinds());
       ASSERT_TRUE(parse.request) << parse.error;
       RunMake(*parse.request, ShippedKinds(), settings, files, run.tee, *parse.request->seed);
+      run.device.HandOnHeld();
 
       ASSERT_EQ(run.device.memory.jobs().size(), 5u);
       ASSERT_EQ(run.journal.records().size(), 4u);
@@ -156,6 +185,7 @@ TEST(SheetJournal, EverySheetOfASetIsMadeAgainFromItsRecord) {
         const SheetRecord& record = run.journal.records()[i];
         EXPECT_EQ(record.sheet_number, run.device.memory.jobs()[i].job.sheet_number);
         EXPECT_EQ(record.origin, "make");
+        EXPECT_EQ(record.received_by, run.device.hold ? "set.pdf" : "DRILLSMITH.PRN");
         const RemadeSheet remade =
             RemakeChecked(record, ShippedKinds(), settings, files, SameBytes);
         EXPECT_EQ(remade.sheet.bytes, run.device.JobBytes(i));
