@@ -190,13 +190,18 @@ class RunJournal {
 // ended; returns `status`.
 int ReportEnd(const PrintedSheets& printed, int status, const std::string& ending,
               const std::string& journal_problem = "") {
+  // Written past stdio: a stop signal that comes while a full pipe holds a
+  // line back interrupts the write, and stdio would drop the line; WriteAll
+  // writes it on.
+  std::fflush(stdout);
   for (const PrintedSheet& sheet : printed) {
-    std::FILE* out = sheet.failure.empty() ? stdout : stderr;
-    std::fprintf(out, "%s\n", SummaryLine(sheet).c_str());
-    std::fflush(out);
+    posix::WriteAll(sheet.failure.empty() ? STDOUT_FILENO : STDERR_FILENO,
+                    SummaryLine(sheet) + "\n");
   }
-  if (!journal_problem.empty()) std::fprintf(stderr, "drillsmith: %s\n", journal_problem.c_str());
-  if (!ending.empty()) std::fprintf(stderr, "%s\n", ending.c_str());
+  if (!journal_problem.empty()) {
+    posix::WriteAll(STDERR_FILENO, "drillsmith: " + journal_problem + "\n");
+  }
+  if (!ending.empty()) posix::WriteAll(STDERR_FILENO, ending + "\n");
   return status;
 }
 
