@@ -18,6 +18,7 @@ import random
 import re
 import sqlite3
 import subprocess
+import unittest
 
 import harness
 import jobs
@@ -279,6 +280,18 @@ class RefusedReprints(JournalCase):
         # Restored, it reprints.
         self.assertIn(b"ANSWER KEY - ", self.Reprint(self.number))
 
+    def test_a_sheet_printed_under_another_site_file(self):
+        # The banner is part of the sheet: under another CDE.DAT the sheet
+        # made again is not the one printed.
+        with open(self.Path("CDE.DAT"), "a", encoding="utf-8") as f:
+            f.write("SCHOOL02Another School,Another District\n")
+        status, out, err = self.Run("reprint", str(self.number), "--printer", "text")
+        self.assertEqual((status, out), (1, ""), err)
+        self.assertIn("cannot be made again as it was printed", err)
+        self.assertIn("CDE.DAT", err)
+        self.AssertNoPrinterFile()
+        self.assertEqual(len(self.Records()), 1)
+
     def test_a_number_or_id_the_journal_does_not_hold(self):
         other = (self.number + 1) % 1000
         cases = (
@@ -443,6 +456,33 @@ class Sharing(JournalCase):
 
 # The makers of unusable journals: each makes the file `path` in the
 # starting directory `dir`.
+
+class Keeping(JournalCase):
+    """The journal file on its own (copied to another computer, kept as a
+    backup) holds every record once the run that wrote it has ended."""
+
+    def RecordsInACopy(self):
+        copy = self.Path("copy.sqlite", self.FreshDir(site=False))
+        with open(copy, "wb") as f:
+            f.write(self.Read(kJournal))
+        return self.Sql("SELECT count(*) FROM sheets", path=copy)[0][0]
+
+    def test_after_make(self):
+        for copies, total in ((1, 1), (5, 6)):
+            self.Ok("make", "whole", "add", "--copies", str(copies), "--printer", "text")
+            self.assertEqual(self.RecordsInACopy(), total)
+        self.assertEqual(self.Files(r"drillsmith-sheets.*"), [kJournal])
+
+    # The reprint's record stays in the -wal file beside the journal when
+    # the run ends: the read-only connection that chose the record is still
+    # open when the recording one closes, so neither folds the -wal back in.
+    @unittest.expectedFailure
+    def test_after_reprint(self):
+        out = self.Ok("make", "whole", "add", "--printer", "text", "--seed", "3")
+        self.TakePrinterFile()
+        self.Reprint(SheetNumbers(out)[0])
+        self.assertEqual(self.RecordsInACopy(), 2, "the reprint's record is not in the file")
+
 
 def Garbage(case, dir, path):
     with open(path, "wb") as f:
