@@ -112,7 +112,7 @@ class Reprints(JournalCase):
         ("whole", 4, jobs.Prompts(("Digits of the first number: (2 - 4)", "3"),
                                   ("Digits of the second number: (1 - 3)", "2")),
          ("--digits", "3", "2"), False),
-        ("fraction", 4, jobs.Prompts(("Enter maximum denominator (10 - 50)", ("20", terminal.kEnter)),
+        ("fraction", 4, jobs.Prompts(("Enter maximum denominator", ("20", terminal.kEnter)),
                                      ("Enter maximum numerator", ("15", terminal.kEnter))),
          ("--max-denominator", "20", "--max-numerator", "15"), True),
         ("decimal", 3, jobs.Prompts(("Decimal places", ("2", terminal.kEnter)),
@@ -187,8 +187,8 @@ class Reprints(JournalCase):
             sheet = self.Reprint(number, "--id", id, "--sheet-only", dir=dir)
             key = self.Reprint(number, "--id", id, "--key-only", dir=dir)
             whole = self.Reprint(number, "--id", id, dir=dir)
-            self.assertTrue(whole == sheet + key, "%s: reprint of # %s is not its sheet then its key"
-                            % (what, number))
+            self.assertTrue(whole == sheet + key,
+                            "%s: reprint of # %s is not its sheet then its key" % (what, number))
             self.assertEqual(Sha256(sheet), record["sheet_sha256"], what)
             self.assertEqual(Sha256(key), record["key_sha256"], what)
             # The one sheet made with the record's seed: the same sheet and
@@ -371,7 +371,7 @@ class Listing(JournalCase):
         lines = self.Ok("sheets").splitlines()
         self.assertEqual(len(lines), 4, lines)
         for line, record in zip(lines[1:], self.all):
-            self.assertRegex(line, r"^ *%s  %s  #%s +%s +add +\S.* +1?2  text DRILLSMITH\.PRN$" %
+            self.assertRegex(line, r"^ *%s  %s  #%s +%s +add +\S.* +12  text DRILLSMITH\.PRN$" %
                              (record["id"], record["printed_at"], record["sheet_number"],
                               record["kind"]))
 
