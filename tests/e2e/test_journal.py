@@ -281,7 +281,7 @@ class RefusedReprints(JournalCase):
         self.assertIn(b"ANSWER KEY - ", self.Reprint(self.number))
 
     def test_a_sheet_printed_under_another_site_file(self):
-        # The banner is part of the sheet: under another CDE.DAT the sheet
+        # The banner is printed on the sheet: under another CDE.DAT the sheet
         # made again is not the one printed.
         with open(self.Path("CDE.DAT"), "a", encoding="utf-8") as f:
             f.write("SCHOOL02Another School,Another District\n")
