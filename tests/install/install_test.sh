@@ -5,7 +5,8 @@
 # what they hold: the files and their modes, the package's fields and
 # dependencies, the installed program making a worksheet, the manual page
 # (rendered without warnings, and naming exactly the options --help lists),
-# lintian (no errors) and the bash completion.
+# lintian (no errors) and the bash completion (of make, sheets and reprint,
+# offering exactly the options --help lists for each).
 #
 # Usage: install_test.sh BUILT-BINARY SOURCE-DIR BUILD-DIR
 set -euo pipefail
@@ -153,6 +154,9 @@ MANWIDTH=80 man -l "$root/usr/share/man/man1/drillsmith.1.gz" >"$work/man.txt" 2
 if ! grep -q '^NAME' "$work/man.txt" || ! grep -q 'drillsmith make' "$work/man.txt"; then
   fail "man -l rendered no NAME section or no make command"
 fi
+for command in sheets reprint; do
+  grep -q "^ *drillsmith $command " "$work/man.txt" || fail "the SYNOPSIS has no drillsmith $command"
+done
 
 # The options are the --word tokens. Each one the live --help lists has an
 # entry of its own in the page (a .TP term), and the page as a reader sees
@@ -167,6 +171,21 @@ only_help=$(comm -23 <(echo "$help_options") <(echo "$entry_options") | xargs)
 only_page=$(comm -13 <(echo "$help_options") <(echo "$page_options") | xargs)
 [ -z "$only_help" ] || fail "options --help lists that have no entry in the manual page: $only_help"
 [ -z "$only_page" ] || fail "options in the manual page that --help does not list: $only_page"
+
+# The journal's commands: the options on a command's usage line in --help
+# are exactly those with an entry in its own section of the page.
+command_options() { "$binary" --help | grep -m1 -- "^ *\(Usage: \)\?drillsmith $1 " | options; }
+section_options() {
+  awk -v title=".SH $1" '$0 == title {on = 1; next} /^\.SH/ {on = 0}
+    on && term {print; term = 0} on && /^\.TP/ {term = 1}' "$page" | sed 's/\\-/-/g' |
+    grep -oE -- '^\.[BIR]+ +--[A-Za-z0-9][A-Za-z0-9-]*' | options
+}
+for command in sheets reprint; do
+  [ -n "$(command_options "$command")" ] || fail "--help lists no options of $command"
+  title="THE $(echo "$command" | tr a-z A-Z) COMMAND"
+  expect_eq "options of $command in --help against the entries of $title" \
+    "$(command_options "$command" | xargs)" "$(section_options "$title" | xargs)"
+done
 
 # --- lintian -------------------------------------------------------------
 lintian "$deb" >"$work/lintian.out" 2>&1 || true
@@ -205,8 +224,10 @@ complete_line() {
 }
 
 # A line (the cursor at its end) | the completions offered.
-completion_cases="drillsmith |make
+completion_cases="drillsmith |make reprint sheets
 drillsmith -|--help --version
+drillsmith s|sheets
+drillsmith r|reprint
 drillsmith --version |
 drillsmith m|make
 drillsmith make |decimal fraction integer whole
@@ -229,7 +250,24 @@ drillsmith make whole add --digits 3 |1 2 3
 drillsmith make whole add --digits 3 2 --k|--key
 drillsmith make decimal divide --places 3 --pl|
 drillsmith make whole add --seed |
-drillsmith make whole add --copies 30 --seed 5 --one|--one-file-per-sheet"
+drillsmith make whole add --copies 30 --seed 5 --one|--one-file-per-sheet
+drillsmith sheets |--csv --kind --number --since
+drillsmith sheets --kind |decimal fraction integer whole
+drillsmith sheets --kind f|fraction
+drillsmith sheets --number |
+drillsmith sheets --since |
+drillsmith sheets --csv --|--kind --number --since
+drillsmith sheets --number 417 --since 2026-09-01 --|--csv --kind
+drillsmith sheets --kind whole --c|--csv
+drillsmith reprint |
+drillsmith reprint 417 |--id --key-only --printer --sheet-only
+drillsmith reprint 417 --key-only --|--id --printer
+drillsmith reprint 417 --sheet-only --|--id --printer
+drillsmith reprint 417 --printer |device pdf queue text
+drillsmith reprint 417 --printer q|queue
+drillsmith reprint 417 --id |
+drillsmith reprint 417 --id 3 --p|--printer
+drillsmith reprint 417 --printer text --|--id --key-only --sheet-only"
 for mode in plain loader; do
   while IFS='|' read -r line expected; do
     expect_eq "completion ($mode) of [$line]" "$expected" "$(complete_line "$mode" "$line")"
@@ -237,11 +275,19 @@ for mode in plain loader; do
 done
 
 # The completion offers exactly the options --help lists: those of the
-# program and, over the four kinds, those of make.
+# program, over the four kinds those of make, and those of sheets and
+# reprint, each command's own.
 offered=$(for kind in whole integer decimal fraction; do
   complete_line loader "drillsmith make $kind add -"
 done
-complete_line loader "drillsmith -")
+complete_line loader "drillsmith -"
+complete_line loader "drillsmith sheets -"
+complete_line loader "drillsmith reprint 417 -")
+for command in "sheets" "reprint 417"; do
+  expect_eq "options the completion offers for drillsmith $command against --help" \
+    "$(command_options "${command% *}" | xargs)" \
+    "$(complete_line loader "drillsmith $command -" | tr ' ' '\n' | sort -u | xargs)"
+done
 expect_eq "options the completion offers against --help" "$(echo "$help_options" | xargs)" \
   "$(echo "$offered" | tr ' ' '\n' | sort -u | xargs)"
 
