@@ -473,15 +473,15 @@ class Keeping(JournalCase):
             self.assertEqual(self.RecordsInACopy(), total)
         self.assertEqual(self.Files(r"drillsmith-sheets.*"), [kJournal])
 
-    # The reprint's record stays in the -wal file beside the journal when
-    # the run ends: the read-only connection that chose the record is still
-    # open when the recording one closes, so neither folds the -wal back in.
-    @unittest.expectedFailure
+    # The reprint reads the journal on a connection of its own; it is
+    # closed before the reprint's record is written, so the recording
+    # connection, closing last, folds its -wal back into the file.
     def test_after_reprint(self):
         out = self.Ok("make", "whole", "add", "--printer", "text", "--seed", "3")
         self.TakePrinterFile()
         self.Reprint(SheetNumbers(out)[0])
         self.assertEqual(self.RecordsInACopy(), 2, "the reprint's record is not in the file")
+        self.assertEqual(self.Files(r"drillsmith-sheets.*"), [kJournal])
 
 
 def Garbage(case, dir, path):
