@@ -1,8 +1,14 @@
 """What the printing cases share: a whole-number job up to its printing, the
 lines a run prints about its sheets, PDF facts read with poppler's pdfinfo,
 and a print server of the case's own.
+
+Importing it fixes the system's paper for the programs the cases start
+(PAPERSIZE=letter), so that what a case expects does not hang on the
+machine's /etc/papersize; a case about that default sets its own with
+SystemPaper.
 """
 
+import contextlib
 import os
 import shutil
 import signal
@@ -12,6 +18,28 @@ import time
 import harness
 import jobs
 import terminal
+
+
+kFixedPaper = "letter"
+os.environ["PAPERSIZE"] = kFixedPaper
+
+
+@contextlib.contextmanager
+def SystemPaper(papersize):
+    """The programs started inside see PAPERSIZE=`papersize` (None: not set,
+    so libpaper reads /etc/papersize)."""
+    before = os.environ.get("PAPERSIZE")
+    if papersize is None:
+        os.environ.pop("PAPERSIZE", None)
+    else:
+        os.environ["PAPERSIZE"] = papersize
+    try:
+        yield
+    finally:
+        if before is None:
+            os.environ.pop("PAPERSIZE", None)
+        else:
+            os.environ["PAPERSIZE"] = before
 
 
 def PrintWholeJob(app, count):
@@ -38,9 +66,9 @@ def FinishJobAndQuit(app):
 
 def SheetLines(app):
     """The lines the run printed, after giving the terminal back, about where
-    its sheets went."""
+    its sheets (and printed keys) went."""
     return [line for line in app.AfterAlternateScreen().splitlines()
-            if line.startswith("drillsmith: sheet # ")]
+            if line.startswith(("drillsmith: sheet # ", "drillsmith: answer keys of sheets "))]
 
 
 def PdfInfo(path):
