@@ -82,6 +82,7 @@ def PdfInfo(path):
 
 kServerConf = """Listen {dir}/cups.sock
 LogLevel info
+DirtyCleanInterval 0
 WebInterface No
 Browsing Off
 <Location />
@@ -169,6 +170,28 @@ class PrintServer:
                               capture_output=True, timeout=30)
         if made.returncode != 0:
             raise AssertionError("the queue was not made:\n" + self.Log())
+
+    def JobAttribute(self, request, name):
+        """A text attribute of the queue job `request` (drillsmith-test-7) as
+        the server keeps it in its control file (IPP's encoding: a value
+        tag, the name's length and the name, the value's length and the
+        value), or None; waits a moment for the server to write it."""
+        path = os.path.join(self.dir, "spool", "c%05d" % int(request.rsplit("-", 1)[1]))
+        key = b"\0" + bytes([len(name)]) + name.encode()
+        deadline = time.monotonic() + 5
+        while True:
+            data = b""
+            if os.path.exists(path):
+                with open(path, "rb") as f:
+                    data = f.read()
+            at = data.find(key)
+            if at >= 0:
+                at += len(key)
+                length = int.from_bytes(data[at:at + 2], "big")
+                return data[at + 2:at + 2 + length].decode("utf-8", "replace")
+            if time.monotonic() > deadline:
+                return None
+            time.sleep(0.1)
 
     def Log(self):
         text = []

@@ -106,9 +106,13 @@ class Destinations(harness.Case):
         printing.FinishJobAndQuit(app)
         lines = printing.SheetLines(app)
         self.assertEqual(len(lines), 1, "one line for the one sheet: %s" % lines)
-        command = "lp -h %s -d %s -t %s" % (server.Socket(), server.kQueue, title)
-        self.assertRegex(lines[0], r"^drillsmith: sheet # \d+ \(whole-number addition, 15 "
-                         r"problems\): print queue \(%s\)$" % re.escape(command))
+        # lp's request id is the sheet's; the site's own -t (after the
+        # program's) names the queue job, and the paper goes with it.
+        m = re.fullmatch(r"drillsmith: sheet # \d+ \(whole-number addition, 15 problems\): "
+                         r"print queue lp: request (%s-\d+)" % server.kQueue, lines[0])
+        self.assertTrue(m, "the sheet's line reads %r" % lines[0])
+        self.assertEqual(server.JobAttribute(m.group(1), "job-name"), title)
+        self.assertEqual(server.JobAttribute(m.group(1), "media"), "Letter")
         printed = printing.WaitForPrinted(title)
         self.assertTrue(printed, "the queue printed nothing into %s\n%s" %
                         (printing.PdfFolder(), server.Log()))

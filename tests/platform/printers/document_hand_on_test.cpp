@@ -27,10 +27,10 @@ struct Made {
 };
 
 PdfMaker Recording(std::shared_ptr<Made> made) {
-  return [made](const RecordedDocument& jobs, PaperSize) {
+  return printers_test::WholePdf([made](const RecordedDocument& jobs, PaperSize) {
     made->documents.push_back(jobs);
     return std::string("%PDF-stand-in\n");
-  };
+  });
 }
 
 PrintJob KeyJob(std::vector<int> sheets) {
