@@ -4,6 +4,7 @@
 #include <cairo-pdf.h>
 #include <cairo.h>
 #include <ft2build.h>
+#include <malloc.h>
 #include FT_FREETYPE_H
 #include <unistd.h>
 
@@ -236,6 +237,13 @@ struct PdfWriter::Surface {
 };
 
 PdfWriter::PdfWriter(const PdfDocument& doc, Sink sink) : surface_(std::make_unique<Surface>()) {
+  // cairo takes and frees a few hundred kilobytes for every page it
+  // compresses. With the document no longer held in memory, the C library
+  // would hand that back to the system after each page and fault it in
+  // again for the next (a third of a large set's time); a few megabytes
+  // kept at the top of the heap spare those calls.
+  static const bool kPadded = mallopt(M_TOP_PAD, 4 << 20) != 0;
+  (void)kPadded;
   Surface& s = *surface_;
   s.sink = std::move(sink);
   s.font = &FontOf(doc.font_file);
