@@ -15,9 +15,11 @@
 // the job printed so far are still written, when the printer is destroyed.
 //
 // SetJobsPerFile(n) puts n worksheet jobs into each file (named after the
-// first), for a run that prints several copies of a sheet; the file is
-// written when the last copy's sheet is complete. A job of answer keys is
-// always a file of its own (sheet-405-whole-addition-keys.pdf).
+// first), for a run that prints several copies of a sheet; each copy's
+// pages go into the temporary as its sheet completes, and the file takes
+// its name when the last copy's sheet is complete. A job of answer keys is
+// always a file of its own (sheet-405-whole-addition-keys.pdf); a large
+// one goes into its file while it prints (see document_printer.h).
 //
 // Faults, naming the file and the reason: a file that cannot be created
 // (no such directory, no permission) is "Device timeout"; a full disk or
