@@ -122,12 +122,16 @@ class KeysWhileWaiting {
 // Where each printed sheet went (standard output; a sheet that could not be
 // saved on standard error), then how the run ended; returns `status`.
 int ReportEnd(const PrintedSheets& printed, int status, const std::string& ending) {
+  // Written with WriteAll, not stdio: a stop signal that comes while the
+  // lines go out interrupts the write (the handlers do not restart calls),
+  // and stdio would drop the line instead of writing it again.
+  std::fflush(stdout);
+  std::fflush(stderr);
   for (const PrintedSheet& sheet : printed) {
-    std::FILE* out = sheet.failure.empty() ? stdout : stderr;
-    std::fprintf(out, "%s\n", SummaryLine(sheet).c_str());
-    std::fflush(out);
+    const int out = sheet.failure.empty() ? STDOUT_FILENO : STDERR_FILENO;
+    posix::WriteAll(out, SummaryLine(sheet) + "\n");
   }
-  if (!ending.empty()) std::fprintf(stderr, "%s\n", ending.c_str());
+  if (!ending.empty()) posix::WriteAll(STDERR_FILENO, ending + "\n");
   return status;
 }
 
