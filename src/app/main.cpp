@@ -194,6 +194,7 @@ int ReportEnd(const PrintedSheets& printed, int status, const std::string& endin
   // line back interrupts the write, and stdio would drop the line; WriteAll
   // writes it on.
   std::fflush(stdout);
+  std::fflush(stderr);
   for (const PrintedSheet& sheet : printed) {
     posix::WriteAll(sheet.failure.empty() ? STDOUT_FILENO : STDERR_FILENO,
                     SummaryLine(sheet) + "\n");

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 
 namespace drillsmith::posix {
@@ -46,6 +47,20 @@ ssize_t Read(int fd, void* buffer, size_t size) {
     n = read(fd, buffer, size);
   } while (n < 0 && errno == EINTR);
   return n;
+}
+
+OwnedFd OpenAnonymousFile() {
+  const char* tmpdir = std::getenv("TMPDIR");
+  const std::string dir = tmpdir != nullptr && *tmpdir != '\0' ? tmpdir : "/tmp";
+  OwnedFd file = Open(dir, O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (file.valid() || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) return file;
+  // A file system without unnamed files: a named one, its name removed at
+  // once.
+  std::string name = dir + "/.drillsmith-XXXXXX";
+  const int fd = mkostemp(name.data(), O_CLOEXEC);
+  if (fd < 0) return OwnedFd();
+  unlink(name.c_str());
+  return OwnedFd(fd);
 }
 
 int Truncate(int fd, off_t length) {

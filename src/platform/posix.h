@@ -54,6 +54,12 @@ OwnedFd Open(const std::string& path, int flags, mode_t mode = 0);
 // the end, -1 with errno set.
 ssize_t Read(int fd, void* buffer, size_t size);
 
+// A file without a name, for data to be read back (a PDF on its way to the
+// print queue): in $TMPDIR, else /tmp, open for reading and writing; it is
+// gone as soon as it is closed, whatever ends the run. An empty OwnedFd
+// when it cannot be made, with errno set.
+OwnedFd OpenAnonymousFile();
+
 // ftruncate(2), tried again while a signal interrupts it: 0 or -1 with
 // errno set.
 int Truncate(int fd, off_t length);

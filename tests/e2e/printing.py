@@ -1,8 +1,14 @@
 """What the printing cases share: a whole-number job up to its printing, the
 lines a run prints about its sheets, PDF facts read with poppler's pdfinfo,
 and a print server of the case's own.
+
+Importing it fixes the system's paper for the programs the cases start
+(PAPERSIZE=letter), so that what a case expects does not hang on the
+machine's /etc/papersize; a case about that default sets its own with
+SystemPaper.
 """
 
+import contextlib
 import os
 import shutil
 import signal
@@ -12,6 +18,28 @@ import time
 import harness
 import jobs
 import terminal
+
+
+kFixedPaper = "letter"
+os.environ["PAPERSIZE"] = kFixedPaper
+
+
+@contextlib.contextmanager
+def SystemPaper(papersize):
+    """The programs started inside see PAPERSIZE=`papersize` (None: not set,
+    so libpaper reads /etc/papersize)."""
+    before = os.environ.get("PAPERSIZE")
+    if papersize is None:
+        os.environ.pop("PAPERSIZE", None)
+    else:
+        os.environ["PAPERSIZE"] = papersize
+    try:
+        yield
+    finally:
+        if before is None:
+            os.environ.pop("PAPERSIZE", None)
+        else:
+            os.environ["PAPERSIZE"] = before
 
 
 def PrintWholeJob(app, count):
@@ -38,9 +66,9 @@ def FinishJobAndQuit(app):
 
 def SheetLines(app):
     """The lines the run printed, after giving the terminal back, about where
-    its sheets went."""
+    its sheets (and printed keys) went."""
     return [line for line in app.AfterAlternateScreen().splitlines()
-            if line.startswith("drillsmith: sheet # ")]
+            if line.startswith(("drillsmith: sheet # ", "drillsmith: answer keys of sheets "))]
 
 
 def PdfInfo(path):
@@ -54,6 +82,7 @@ def PdfInfo(path):
 
 kServerConf = """Listen {dir}/cups.sock
 LogLevel info
+DirtyCleanInterval 0
 WebInterface No
 Browsing Off
 <Location />
@@ -141,6 +170,28 @@ class PrintServer:
                               capture_output=True, timeout=30)
         if made.returncode != 0:
             raise AssertionError("the queue was not made:\n" + self.Log())
+
+    def JobAttribute(self, request, name):
+        """A text attribute of the queue job `request` (drillsmith-test-7) as
+        the server keeps it in its control file (IPP's encoding: a value
+        tag, the name's length and the name, the value's length and the
+        value), or None; waits a moment for the server to write it."""
+        path = os.path.join(self.dir, "spool", "c%05d" % int(request.rsplit("-", 1)[1]))
+        key = b"\0" + bytes([len(name)]) + name.encode()
+        deadline = time.monotonic() + 5
+        while True:
+            data = b""
+            if os.path.exists(path):
+                with open(path, "rb") as f:
+                    data = f.read()
+            at = data.find(key)
+            if at >= 0:
+                at += len(key)
+                length = int.from_bytes(data[at:at + 2], "big")
+                return data[at + 2:at + 2 + length].decode("utf-8", "replace")
+            if time.monotonic() > deadline:
+                return None
+            time.sleep(0.1)
 
     def Log(self):
         text = []

@@ -10,6 +10,7 @@ import shutil
 import tempfile
 
 import harness
+import jobs
 import printing
 import terminal
 
@@ -105,9 +106,13 @@ class Destinations(harness.Case):
         printing.FinishJobAndQuit(app)
         lines = printing.SheetLines(app)
         self.assertEqual(len(lines), 1, "one line for the one sheet: %s" % lines)
-        command = "lp -h %s -d %s -t %s" % (server.Socket(), server.kQueue, title)
-        self.assertRegex(lines[0], r"^drillsmith: sheet # \d+ \(whole-number addition, 15 "
-                         r"problems\): print queue \(%s\)$" % re.escape(command))
+        # lp's request id is the sheet's; the site's own -t (after the
+        # program's) names the queue job, and the paper goes with it.
+        m = re.fullmatch(r"drillsmith: sheet # \d+ \(whole-number addition, 15 problems\): "
+                         r"print queue lp: request (%s-\d+)" % server.kQueue, lines[0])
+        self.assertTrue(m, "the sheet's line reads %r" % lines[0])
+        self.assertEqual(server.JobAttribute(m.group(1), "job-name"), title)
+        self.assertEqual(server.JobAttribute(m.group(1), "media"), "Letter")
         printed = printing.WaitForPrinted(title)
         self.assertTrue(printed, "the queue printed nothing into %s\n%s" %
                         (printing.PdfFolder(), server.Log()))
@@ -139,17 +144,27 @@ class EndsAndFaults(harness.Case):
                          "pages printed before Ctrl+C")
 
     def test_unusable_pdf_directory(self):
+        # The file is made as soon as the sheet's last page is printed, so
+        # the fault ends the run then, before the key: the terminal given
+        # back, the fault on standard error, status 1, no sheet line (the
+        # sheet went nowhere) and no file left behind.
         self.Settings('pdf_directory = "no/such/dir"')
         app = self.Start()
         harness.PassTitleScreen(app)
-        printing.PrintWholeJob(app, 3)
-        # The file is made when the job ends, after its answer key.
-        app.NudgeUntil("ANSWER KEY - WHOLE NUMBER")
-        app.Send("x")
+        harness.ChooseOnMenu(app, 1)
+        app.Send("1")
+        app.WaitFor(jobs.TitleLine("whole", 1))
+        app.Send("3", "2")
+        app.WaitFor("Problems you want?")
+        app.Send("3", terminal.kEnter)
+        app.WaitFor(" then press SPACE BAR ")
+        app.Send(terminal.kSpace)
         app.Finish(1)
         self.assertRegex(app.Stderr(), r"^drillsmith: Device timeout: PDF file no/such/dir/"
                          r"sheet-\d+-whole-addition\.pdf: No such file or directory\n$")
-
+        self.assertEqual(printing.SheetLines(app), [])
+        self.assertEqual(sorted(os.listdir(self.dir)), ["CDE.DAT", "drillsmith.toml"],
+                         "files left behind")
 
 if __name__ == "__main__":
     harness.Main()

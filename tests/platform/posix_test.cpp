@@ -11,6 +11,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -173,6 +175,32 @@ TEST(Open, FailsWithTheSystemsReason) {
 }
 
 // One rule for every printer destination: what a failed call becomes.
+// The print queue's PDF is made in a file that has no name: nothing is
+// left in the temporary directory, whatever ends the run.
+TEST(OpenAnonymousFile, AFileWithoutANameInTheTemporaryDirectory) {
+  char pattern[] = "/tmp/drillsmith-anon-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string dir = pattern;
+  const char* before = std::getenv("TMPDIR");
+  const std::string kept = before ? before : "";
+  setenv("TMPDIR", dir.c_str(), 1);
+  {
+    OwnedFd file = OpenAnonymousFile();
+    ASSERT_TRUE(file.valid()) << std::strerror(errno);
+    ASSERT_EQ(write(file.get(), "%PDF-", 5), 5);
+    char back[5];
+    ASSERT_EQ(pread(file.get(), back, sizeof back, 0), 5);
+    EXPECT_EQ(std::string(back, 5), "%PDF-");
+    EXPECT_EQ(rmdir(dir.c_str()), 0) << "the directory holds a file";
+  }
+  if (before) {
+    setenv("TMPDIR", kept.c_str(), 1);
+  } else {
+    unsetenv("TMPDIR");
+  }
+  rmdir(dir.c_str());
+}
+
 TEST(FaultNameOf, NamesTheFaultOfEachError) {
   const struct {
     int error;

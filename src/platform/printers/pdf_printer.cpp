@@ -3,7 +3,8 @@
 #include <errno.h>
 #include <fcntl.h>
 
-#include <exception>
+#include <memory>
+#include <string_view>
 
 #include "platform/posix.h"
 #include "platform/temporary_file.h"
@@ -36,72 +37,70 @@ std::string PdfBaseName(const PrintJob& job) {
   return name;
 }
 
+// The file a document is written into, under its temporary name until it
+// is whole.
+class PdfPrinter::File : public DocumentPrinter::Output {
+ public:
+  File(const std::string& base, const posix::WriteCall& write)
+      : base_(base), first_path_(base + ".pdf"), write_(write), file_(first_path_) {
+    if (!file_.valid()) {
+      throw posix::SystemFault(errno, posix::Step::kOpen, Concerns(first_path_, ""));
+    }
+  }
+
+  void Write(std::string_view bytes) override {
+    const posix::WriteResult result = posix::WriteAll(file_.fd(), bytes, write_);
+    if (result.Complete(bytes.size())) return;
+    throw posix::SystemFault(result.error != 0 ? result.error : EIO, posix::Step::kWrite,
+                             Concerns(first_path_, ""));
+  }
+
+  std::string Name() const override { return "PDF file " + first_path_; }
+
+  // Closes the whole file and gives it the first free name; returns it.
+  std::string Publish() {
+    if (const int error = file_.Close(); error != 0) {
+      throw posix::SystemFault(error, posix::Step::kWrite, Concerns(first_path_, ""));
+    }
+    // Publish takes a name only if no file has it (in one step), so
+    // nothing is ever overwritten.
+    for (int number = 1; number <= kMaxNameNumber; ++number) {
+      const std::string path =
+          number == 1 ? first_path_ : base_ + "-" + std::to_string(number) + ".pdf";
+      const int publish_error = file_.Publish(path);
+      if (publish_error == 0) return path;
+      if (publish_error != EEXIST) {
+        throw posix::SystemFault(publish_error, posix::Step::kOpen, Concerns(path, ""));
+      }
+    }
+    throw RunFault(kDeviceTimeout, Concerns(first_path_, "every numbered name is taken"));
+  }
+
+ private:
+  std::string base_;
+  std::string first_path_;
+  const posix::WriteCall& write_;
+  // Half a PDF is no page at all: the temporary goes with the File unless
+  // it was published.
+  TemporaryFile file_;
+};
+
 PdfPrinter::PdfPrinter(std::string directory, PaperSize paper, PrintedSheets& printed,
                        PdfMaker make_pdf, posix::WriteCall write)
-    : directory_(std::move(directory)),
-      paper_(paper),
-      printed_(printed),
-      make_pdf_(std::move(make_pdf)),
+    : DocumentPrinter(paper, printed, std::move(make_pdf)),
+      directory_(std::move(directory)),
       write_(std::move(write)) {}
 
-PdfPrinter::~PdfPrinter() {
-  HandOnAtEnd(recorder_, printed_,
-              [this](const RecordedDocument& jobs) { WriteFile(jobs); });
+PdfPrinter::~PdfPrinter() { FinishAtEnd(); }
+
+std::unique_ptr<DocumentPrinter::Output> PdfPrinter::Open(const PrintJob& first) {
+  return std::make_unique<File>(JoinPath(directory_, PdfBaseName(first)), write_);
 }
 
-void PdfPrinter::BeginJob(const PrintJob& job) {
-  if (recorder_.InJob()) EndJob();
-  if (auto sheets = recorder_.Begin(job)) WriteFile(*sheets);
-}
-
-void PdfPrinter::SheetComplete() {
-  if (auto document = recorder_.SheetComplete()) WriteFile(*document);
-}
-
-void PdfPrinter::Write(std::string_view bytes) { recorder_.Write(bytes); }
-
-void PdfPrinter::EndJob() {
-  if (auto document = recorder_.End()) WriteFile(*document);
-}
-
-std::string PdfPrinter::WriteFile(const RecordedDocument& jobs) {
-  const std::string base = JoinPath(directory_, PdfBaseName(jobs.front().job));
-  // The PDF is made first, so that a failure to make it leaves no file.
-  std::string pdf;
-  try {
-    pdf = make_pdf_(jobs, paper_);
-  } catch (const std::exception& error) {
-    throw RunFault(kDeviceFault, Concerns(base + ".pdf", error.what()));
-  }
-
-  // Written under a temporary name first: the file takes its final name
-  // only once it is whole, so no file of that name ever holds half a PDF.
-  const std::string first_path = base + ".pdf";
-  TemporaryFile file(first_path);
-  if (!file.valid()) throw posix::SystemFault(errno, posix::Step::kOpen, Concerns(first_path, ""));
-  const posix::WriteResult result = posix::WriteAll(file.fd(), pdf, write_);
-  int error = result.Complete(pdf.size()) ? 0 : result.error != 0 ? result.error : EIO;
-  const int close_error = file.Close();
-  if (error == 0) error = close_error;
-  // Half a PDF is no page at all: the temporary goes with `file`.
-  if (error != 0) throw posix::SystemFault(error, posix::Step::kWrite, Concerns(first_path, ""));
-
-  // The first free name: Publish takes a name only if no file has it (in
-  // one step), so nothing is ever overwritten.
-  std::string path;
-  for (int number = 1;; ++number) {
-    if (number > kMaxNameNumber) {
-      throw RunFault(kDeviceTimeout, Concerns(first_path, "every numbered name is taken"));
-    }
-    path = number == 1 ? first_path : base + "-" + std::to_string(number) + ".pdf";
-    const int publish_error = file.Publish(path);
-    if (publish_error == 0) break;
-    if (publish_error != EEXIST) {
-      throw posix::SystemFault(publish_error, posix::Step::kOpen, Concerns(path, ""));
-    }
-  }
-  for (const RecordedJob& job : jobs) printed_.push_back({job.job, path, job.unfinished, ""});
-  return path;
+void PdfPrinter::HandOn(std::unique_ptr<Output> output, const std::vector<DocumentJob>& jobs,
+                        bool) {
+  const std::string path = static_cast<File&>(*output).Publish();
+  for (const DocumentJob& job : jobs) printed().push_back({job.job, path, job.unfinished, ""});
 }
 
 }  // namespace drillsmith

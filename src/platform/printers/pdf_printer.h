@@ -1,23 +1,25 @@
 // The PDF printer: each worksheet job becomes one PDF file, what the line
 // printer would have put on paper, for the teacher to print or keep.
 //
-// The file is written as soon as the job's sheet is complete (every page
-// sent; or when the job ends, if it never says so), in the PDF directory,
-// and named
-// after the job's sheet number, kind and operation, for example
-// sheet-417-whole-addition.pdf. It is written under a temporary name
-// beside it (.sheet-417-whole-addition.pdf.tmp-XXXXXX) and takes its final
-// name only once it is whole, so a file of that name never holds half a
-// PDF, whatever ends the run. An existing file is never overwritten: the
+// The file is made in the PDF directory as soon as the job's sheet is
+// complete (every page sent; or when the job ends, if it never says so),
+// and named after the job's sheet number, kind and operation, for example
+// sheet-417-whole-addition.pdf. It is written, page by page as the jobs'
+// sheets complete, under a temporary name beside it
+// (.sheet-417-whole-addition.pdf.tmp-XXXXXX) and takes its final name only
+// once it is whole, so a file of that name never holds half a PDF,
+// whatever ends the run. An existing file is never overwritten: the
 // name is taken only if no file has it (checked and taken in one step),
 // else -2, -3, ... is added (sheet-417-whole-addition-2.pdf). When the run
 // ends in the middle of a job (the break key, a signal, a fault), the pages
 // the job printed so far are still written, when the printer is destroyed.
 //
 // SetJobsPerFile(n) puts n worksheet jobs into each file (named after the
-// first), for a run that prints several copies of a sheet; the file is
-// written when the last copy's sheet is complete. A job of answer keys is
-// always a file of its own (sheet-405-whole-addition-keys.pdf).
+// first), for a run that prints several copies of a sheet; each copy's
+// pages go into the temporary as its sheet completes, and the file takes
+// its name when the last copy's sheet is complete. A job of answer keys is
+// always a file of its own (sheet-405-whole-addition-keys.pdf); a large
+// one goes into its file while it prints (see document_printer.h).
 //
 // Faults, naming the file and the reason: a file that cannot be created
 // (no such directory, no permission) is "Device timeout"; a full disk or
@@ -32,14 +34,15 @@
 #include <vector>
 
 #include "platform/posix.h"
-#include "platform/printers/job_recorder.h"
+#include "platform/printers/document_printer.h"
 #include "platform/printers/printed_sheet.h"
+#include "platform/printers/sheets_pdf.h"
 #include "shell/services.h"
 #include "shell/settings.h"
 
 namespace drillsmith {
 
-class PdfPrinter : public PrinterDevice {
+class PdfPrinter : public DocumentPrinter {
  public:
   // `write` stands in for write(2) in tests.
   PdfPrinter(std::string directory, PaperSize paper, PrintedSheets& printed, PdfMaker make_pdf,
@@ -50,23 +53,18 @@ class PdfPrinter : public PrinterDevice {
   PdfPrinter(const PdfPrinter&) = delete;
   PdfPrinter& operator=(const PdfPrinter&) = delete;
 
-  void SetJobsPerFile(int count) { recorder_.SetJobsPerDocument(count); }
-
-  void BeginJob(const PrintJob& job) override;
-  void Write(std::string_view bytes) override;
-  void SheetComplete() override;
-  void EndJob() override;
+  void SetJobsPerFile(int count) { SetJobsPerDocument(count); }
 
  private:
-  // Makes the PDF of `jobs` and writes it to a new file; returns its path.
-  std::string WriteFile(const RecordedDocument& jobs);
+  class File;
+
+  std::unique_ptr<Output> Open(const PrintJob& first) override;
+  // Gives the whole file the first free name.
+  void HandOn(std::unique_ptr<Output> output, const std::vector<DocumentJob>& jobs,
+              bool at_end) override;
 
   std::string directory_;
-  PaperSize paper_;
-  PrintedSheets& printed_;
-  PdfMaker make_pdf_;
   posix::WriteCall write_;
-  JobRecorder recorder_;
 };
 
 // "sheet-417-whole-addition": the file name of a job, without ".pdf".

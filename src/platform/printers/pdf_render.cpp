@@ -3,11 +3,15 @@
 #include <cairo-ft.h>
 #include <cairo-pdf.h>
 #include <cairo.h>
-#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include <malloc.h>
+#include FT_FREETYPE_H
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <exception>
+#include <map>
 #include <memory>
 #include <new>
 #include <stdexcept>
@@ -29,8 +33,11 @@ constexpr double kGridWidth = kColumnPitch * kPageColumns;  // 576 pt, 8 in
 constexpr double kGridHeight = kLinePitch * kPageLines;     // 792 pt, 11 in
 constexpr double kMargin = 18.0;  // 0.25 in that office printers cannot print
 
+// The PDF's bytes go to the sink in blocks of about this size: few, large
+// writes, and never much held in memory.
+constexpr size_t kSinkBlock = 64 * 1024;
+
 constexpr const char* kFontFamily = "DejaVu Sans Mono";
-constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
 
 struct Deleter {
   void operator()(cairo_surface_t* p) const { cairo_surface_destroy(p); }
@@ -38,7 +45,6 @@ struct Deleter {
   void operator()(cairo_font_face_t* p) const { cairo_font_face_destroy(p); }
   void operator()(cairo_scaled_font_t* p) const { cairo_scaled_font_destroy(p); }
   void operator()(cairo_font_options_t* p) const { cairo_font_options_destroy(p); }
-  void operator()(FcPattern* p) const { FcPatternDestroy(p); }
 };
 template <typename T>
 using Owned = std::unique_ptr<T, Deleter>;
@@ -48,30 +54,6 @@ void Check(cairo_status_t status, const char* what) {
     throw std::runtime_error(std::string("cannot make the PDF (") + what +
                              "): " + cairo_status_to_string(status));
   }
-}
-
-// The font file: fontconfig's answer when it really is the family asked
-// for (fontconfig answers every request with some font), else the place
-// Debian's fonts-dejavu-core installs it.
-std::string FindFontFile() {
-  Owned<FcPattern> request(
-      FcNameParse(reinterpret_cast<const FcChar8*>("DejaVu Sans Mono:style=Book")));
-  if (request && FcConfigSubstitute(nullptr, request.get(), FcMatchPattern)) {
-    FcDefaultSubstitute(request.get());
-    FcResult result;
-    Owned<FcPattern> match(FcFontMatch(nullptr, request.get(), &result));
-    FcChar8* family = nullptr;
-    FcChar8* file = nullptr;
-    if (match && FcPatternGetString(match.get(), FC_FAMILY, 0, &family) == FcResultMatch &&
-        std::string_view(reinterpret_cast<const char*>(family)) == kFontFamily &&
-        FcPatternGetString(match.get(), FC_FILE, 0, &file) == FcResultMatch) {
-      return reinterpret_cast<const char*>(file);
-    }
-  }
-  if (access(kFontPath, R_OK) == 0) return kFontPath;
-  throw std::runtime_error(std::string("cannot make the PDF: the font ") + kFontFamily +
-                           " is not installed (Debian package fonts-dejavu-core, " + kFontPath +
-                           ")");
 }
 
 // The font, loaded once, and the glyph of every CP437 code in it.
@@ -88,17 +70,43 @@ Owned<cairo_font_options_t> FontOptions() {
   return options;
 }
 
-Font LoadFont() {
-  const std::string path = FindFontFile();
-  Owned<FcPattern> pattern(FcPatternCreate());
-  if (!pattern ||
-      !FcPatternAddString(pattern.get(), FC_FILE, reinterpret_cast<const FcChar8*>(path.c_str())) ||
-      !FcPatternAddInteger(pattern.get(), FC_INDEX, 0)) {
-    throw std::bad_alloc();
+// FreeType, started once for the run and never ended: the faces made from
+// it live as long as the program.
+FT_Library FreeType() {
+  static FT_Library library = [] {
+    FT_Library made = nullptr;
+    if (const FT_Error error = FT_Init_FreeType(&made); error != 0) {
+      throw std::runtime_error("cannot make the PDF: FreeType cannot start (error " +
+                               std::to_string(error) + ")");
+    }
+    return made;
+  }();
+  return library;
+}
+
+void DoneFace(void* face) { FT_Done_Face(static_cast<FT_Face>(face)); }
+
+// The font file opened directly with FreeType: no font configuration is
+// read, which would cost more than a one-sheet PDF does.
+Font LoadFont(const std::string& path) {
+  if (access(path.c_str(), R_OK) != 0) {
+    throw std::runtime_error(std::string("cannot make the PDF: the font ") + kFontFamily +
+                             " is not installed (Debian package fonts-dejavu-core, " + path + ")");
+  }
+  FT_Face ft_face = nullptr;
+  if (const FT_Error error = FT_New_Face(FreeType(), path.c_str(), 0, &ft_face); error != 0) {
+    throw std::runtime_error("cannot make the PDF: cannot load the font file " + path +
+                             " (FreeType error " + std::to_string(error) + ")");
   }
   Font font;
-  font.face.reset(cairo_ft_font_face_create_for_pattern(pattern.get()));
-  Check(cairo_font_face_status(font.face.get()), "font");
+  font.face.reset(cairo_ft_font_face_create_for_ft_face(ft_face, 0));
+  static const cairo_user_data_key_t kFaceKey{};
+  if (cairo_font_face_status(font.face.get()) != CAIRO_STATUS_SUCCESS ||
+      cairo_font_face_set_user_data(font.face.get(), &kFaceKey, ft_face, DoneFace) !=
+          CAIRO_STATUS_SUCCESS) {
+    FT_Done_Face(ft_face);
+    Check(CAIRO_STATUS_NO_MEMORY, "font");
+  }
 
   cairo_matrix_t size, identity;
   cairo_matrix_init_scale(&size, kFontSize, kFontSize);
@@ -124,10 +132,13 @@ Font LoadFont() {
   return font;
 }
 
-const Font& TheFont() {
-  // Loaded on first use; a missing font throws and is looked for again next time.
-  static const Font font = LoadFont();
-  return font;
+const Font& FontOf(const std::string& path) {
+  // Each file is loaded on first use; one that fails is tried again next
+  // time.
+  static std::map<std::string, Font> fonts;
+  auto found = fonts.find(path);
+  if (found == fonts.end()) found = fonts.emplace(path, LoadFont(path)).first;
+  return found->second;
 }
 
 // Valid UTF-8 as it is; any other byte read as a CP437 code.
@@ -139,15 +150,6 @@ std::string TitleUtf8(std::string_view title) {
     AppendUtf8(utf8, ch);
   }
   return utf8;
-}
-
-cairo_status_t AppendToString(void* closure, const unsigned char* data, unsigned int length) {
-  try {
-    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-  } catch (const std::bad_alloc&) {
-    return CAIRO_STATUS_NO_MEMORY;
-  }
-  return CAIRO_STATUS_SUCCESS;
 }
 
 struct Sheet {
@@ -187,46 +189,117 @@ void ShowPage(cairo_t* cr, const Font& font, const PrintedPage& page) {
                            static_cast<int>(clusters.size()), cairo_text_cluster_flags_t{});
   }
   cairo_show_page(cr);
-  Check(cairo_status(cr), "page");
 }
 
 }  // namespace
 
-std::string RenderPdf(const std::vector<PrintedPage>& pages, const PdfDocument& doc) {
-  const Font& font = TheFont();
+// The cairo surface of a PdfWriter, with the sink it writes to.
+struct PdfWriter::Surface {
+  Sink sink;
+  std::string block;           // bytes not handed to the sink yet
+  std::exception_ptr failure;  // what the sink threw
+  bool closed = false;         // nothing more goes to the sink
+  const Font* font = nullptr;
+  Owned<cairo_surface_t> surface;
+  Owned<cairo_t> cr;
+
+  // Hands the block to the sink; a sink that throws stops the writing.
+  bool Flush() {
+    if (block.empty() || closed) return !closed;
+    try {
+      sink(block);
+      block.clear();
+      return true;
+    } catch (...) {
+      failure = std::current_exception();
+      closed = true;
+      return false;
+    }
+  }
+
+  static cairo_status_t Write(void* closure, const unsigned char* data, unsigned int length) {
+    auto* self = static_cast<Surface*>(closure);
+    if (self->closed) return self->failure ? CAIRO_STATUS_WRITE_ERROR : CAIRO_STATUS_SUCCESS;
+    try {
+      self->block.append(reinterpret_cast<const char*>(data), length);
+    } catch (const std::bad_alloc&) {
+      return CAIRO_STATUS_NO_MEMORY;
+    }
+    if (self->block.size() >= kSinkBlock && !self->Flush()) return CAIRO_STATUS_WRITE_ERROR;
+    return CAIRO_STATUS_SUCCESS;
+  }
+
+  // What the sink threw, else a cairo failure, comes out of the call.
+  void CheckNow(const char* what) {
+    if (failure) std::rethrow_exception(failure);
+    Check(cairo_status(cr.get()), what);
+  }
+};
+
+PdfWriter::PdfWriter(const PdfDocument& doc, Sink sink) : surface_(std::make_unique<Surface>()) {
+  // cairo takes and frees a few hundred kilobytes for every page it
+  // compresses. With the document no longer held in memory, the C library
+  // would hand that back to the system after each page and fault it in
+  // again for the next (a third of a large set's time); a few megabytes
+  // kept at the top of the heap spare those calls.
+  static const bool kPadded = mallopt(M_TOP_PAD, 4 << 20) != 0;
+  (void)kPadded;
+  Surface& s = *surface_;
+  s.sink = std::move(sink);
+  s.font = &FontOf(doc.font_file);
   const Sheet sheet = SheetOf(doc.paper);
   const double scale = std::min(
       {1.0, (sheet.width - 2 * kMargin) / kGridWidth, (sheet.height - 2 * kMargin) / kGridHeight});
 
-  std::string out;
-  Owned<cairo_surface_t> surface(
-      cairo_pdf_surface_create_for_stream(AppendToString, &out, sheet.width, sheet.height));
-  Check(cairo_surface_status(surface.get()), "surface");
-  cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE,
+  s.surface.reset(
+      cairo_pdf_surface_create_for_stream(Surface::Write, &s, sheet.width, sheet.height));
+  Check(cairo_surface_status(s.surface.get()), "surface");
+  cairo_pdf_surface_set_metadata(s.surface.get(), CAIRO_PDF_METADATA_TITLE,
                                  TitleUtf8(doc.title).c_str());
-  cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR, "Drillsmith");
+  cairo_pdf_surface_set_metadata(s.surface.get(), CAIRO_PDF_METADATA_CREATOR, "Drillsmith");
   // cairo stamps the file with the time it was made unless given a date;
   // an empty one leaves the date out, so the same pages give the same file.
-  cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATE_DATE, "");
+  cairo_pdf_surface_set_metadata(s.surface.get(), CAIRO_PDF_METADATA_CREATE_DATE, "");
 
-  Owned<cairo_t> cr(cairo_create(surface.get()));
-  cairo_translate(cr.get(), (sheet.width - kGridWidth * scale) / 2,
+  s.cr.reset(cairo_create(s.surface.get()));
+  cairo_translate(s.cr.get(), (sheet.width - kGridWidth * scale) / 2,
                   (sheet.height - kGridHeight * scale) / 2);
-  cairo_scale(cr.get(), scale, scale);
-  cairo_set_font_face(cr.get(), font.face.get());
-  cairo_set_font_size(cr.get(), kFontSize);
-  cairo_set_font_options(cr.get(), FontOptions().get());
-  cairo_set_source_rgb(cr.get(), 0, 0, 0);
-  Check(cairo_status(cr.get()), "drawing");
+  cairo_scale(s.cr.get(), scale, scale);
+  cairo_set_font_face(s.cr.get(), s.font->face.get());
+  cairo_set_font_size(s.cr.get(), kFontSize);
+  cairo_set_font_options(s.cr.get(), FontOptions().get());
+  cairo_set_source_rgb(s.cr.get(), 0, 0, 0);
+  s.CheckNow("drawing");
+}
 
-  if (pages.empty()) {
-    ShowPage(cr.get(), font, PrintedPage{});
-  }
-  for (const PrintedPage& page : pages) ShowPage(cr.get(), font, page);
+PdfWriter::~PdfWriter() {
+  // What cairo still writes while it is torn down goes nowhere.
+  surface_->closed = true;
+}
 
-  cr.reset();
-  cairo_surface_finish(surface.get());
-  Check(cairo_surface_status(surface.get()), "file");
+void PdfWriter::AddPage(const PrintedPage& page) {
+  ShowPage(surface_->cr.get(), *surface_->font, page);
+  ++pages_;
+  surface_->CheckNow("page");
+}
+
+void PdfWriter::Finish() {
+  Surface& s = *surface_;
+  if (pages_ == 0) AddPage(PrintedPage{});
+  s.cr.reset();
+  cairo_surface_finish(s.surface.get());
+  if (s.failure) std::rethrow_exception(s.failure);
+  Check(cairo_surface_status(s.surface.get()), "file");
+  s.Flush();
+  if (s.failure) std::rethrow_exception(s.failure);
+  s.closed = true;
+}
+
+std::string RenderPdf(const std::vector<PrintedPage>& pages, const PdfDocument& doc) {
+  std::string out;
+  PdfWriter writer(doc, [&out](std::string_view bytes) { out.append(bytes); });
+  for (const PrintedPage& page : pages) writer.AddPage(page);
+  writer.Finish();
   return out;
 }
 

@@ -13,10 +13,17 @@
 //
 // The output depends only on the pages and the document: no date or other
 // changing value goes into the file, so the same input gives the same bytes.
+//
+// PdfWriter makes a file page by page and hands its bytes on as they are
+// made, so that a class set of any length needs no more memory than a few
+// pages; RenderPdf makes a whole file in memory from a list of pages.
 #ifndef DRILLSMITH_PLATFORM_PRINTERS_PDF_RENDER_H_
 #define DRILLSMITH_PLATFORM_PRINTERS_PDF_RENDER_H_
 
+#include <functional>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/printers/printer_stream.h"
@@ -25,9 +32,46 @@ namespace drillsmith {
 
 enum class Paper { kLetter, kA4 };
 
+// Where Debian's fonts-dejavu-core installs the font the pages are set in.
+inline constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
+
 struct PdfDocument {
   std::string title;  // the document's title, UTF-8 (bytes that are not UTF-8 read as CP437)
   Paper paper = Paper::kLetter;
+  // The DejaVu Sans Mono font file, read directly with FreeType (it is
+  // loaded once per run).
+  std::string font_file = kFontFile;
+};
+
+// A PDF file being made, one page at a time. Its bytes go to `sink` in
+// blocks as they are made; the last ones when Finish returns.
+class PdfWriter {
+ public:
+  // Takes the bytes; may throw (a write that failed), and what it throws
+  // comes out of the PdfWriter call that made those bytes.
+  using Sink = std::function<void(std::string_view bytes)>;
+
+  // Throws std::runtime_error when the font file is missing or is no font,
+  // or cairo fails, with the reason.
+  PdfWriter(const PdfDocument& doc, Sink sink);
+  // A writer destroyed before Finish hands nothing more to the sink.
+  ~PdfWriter();
+  PdfWriter(const PdfWriter&) = delete;
+  PdfWriter& operator=(const PdfWriter&) = delete;
+
+  // One PDF page for the printed page (a page with nothing on it is a
+  // blank PDF page).
+  void AddPage(const PrintedPage& page);
+  int pages() const { return pages_; }
+  // Ends the file, with one blank page when none was added (a PDF needs at
+  // least one), and hands the rest of it to the sink. Nothing may be added
+  // after it.
+  void Finish();
+
+ private:
+  struct Surface;
+  std::unique_ptr<Surface> surface_;
+  int pages_ = 0;
 };
 
 // The PDF file's bytes: one PDF page per printed page, each in the order
@@ -38,7 +82,8 @@ struct PdfDocument {
 // one page, so no pages at all give one blank page (a destination that has
 // nothing to print should make no file rather than call this).
 // Throws std::runtime_error when the font is not installed or cairo fails,
-// with the reason (cairo's status text).
+// with the reason (cairo's status text). The same as a PdfWriter given the
+// pages into a string.
 std::string RenderPdf(const std::vector<PrintedPage>& pages, const PdfDocument& doc);
 
 }  // namespace drillsmith

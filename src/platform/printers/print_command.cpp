@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,6 +28,8 @@ using SteadyClock = std::chrono::steady_clock;
 
 // How much of the command's standard error is kept for the message.
 constexpr size_t kKeptErrorBytes = 4096;
+// How much of a document read from a file is held at a time.
+constexpr size_t kFileChunk = 64 * 1024;
 // The wait between looks at a command that has taken its document.
 constexpr std::chrono::milliseconds kExitSlice{10};
 // How long a command that is stopped has to end after SIGTERM before its
@@ -119,16 +122,14 @@ std::string ExitReason(int status, const std::string& errors) {
 }
 
 // What the command's descriptors become: the document's pipe on standard
-// input, nothing on standard output, the error pipe on standard error, and
-// nothing else of the program's (the terminal, a printer file).
+// input, the output pipe on standard output, the error pipe on standard
+// error, and nothing else of the program's (the terminal, a printer file).
 class SpawnFiles {
  public:
-  SpawnFiles(int input_fd, int null_output_fd, int error_fd) {
+  SpawnFiles(int input_fd, int output_fd, int error_fd) {
     posix_spawn_file_actions_init(&actions_);
     posix_spawn_file_actions_adddup2(&actions_, input_fd, STDIN_FILENO);
-    if (null_output_fd >= 0) {
-      posix_spawn_file_actions_adddup2(&actions_, null_output_fd, STDOUT_FILENO);
-    }
+    posix_spawn_file_actions_adddup2(&actions_, output_fd, STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&actions_, error_fd, STDERR_FILENO);
     posix_spawn_file_actions_addclosefrom_np(&actions_, STDERR_FILENO + 1);
   }
@@ -169,12 +170,70 @@ class SpawnAttributes {
   posix_spawnattr_t attributes_;
 };
 
+// The document the command gets: its size, and its bytes from an offset
+// on, a part at a time.
+class CommandInput {
+ public:
+  virtual ~CommandInput() = default;
+  virtual size_t size() const = 0;
+  // Bytes from `offset` (below size()) on: at least one.
+  virtual std::string_view From(size_t offset) = 0;
+};
+
+class BytesInput : public CommandInput {
+ public:
+  explicit BytesInput(std::string_view bytes) : bytes_(bytes) {}
+  size_t size() const override { return bytes_.size(); }
+  std::string_view From(size_t offset) override { return bytes_.substr(offset); }
+
+ private:
+  std::string_view bytes_;
+};
+
+// A file read with pread, kFileChunk at a time.
+class FileInput : public CommandInput {
+ public:
+  FileInput(int fd, const std::string& shown) : fd_(fd), shown_(shown) {
+    struct stat info;
+    if (fstat(fd_, &info) != 0) Fail(errno);
+    size_ = static_cast<size_t>(info.st_size);
+  }
+  size_t size() const override { return size_; }
+  std::string_view From(size_t offset) override {
+    if (offset < chunk_at_ || offset >= chunk_at_ + chunk_.size()) {
+      chunk_.resize(std::min(kFileChunk, size_ - offset));
+      size_t got = 0;
+      while (got < chunk_.size()) {
+        const ssize_t n =
+            pread(fd_, chunk_.data() + got, chunk_.size() - got, static_cast<off_t>(offset + got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) Fail(errno);
+        if (n == 0) Fail(EIO);  // the file is shorter than it was
+        got += static_cast<size_t>(n);
+      }
+      chunk_at_ = offset;
+    }
+    return std::string_view(chunk_).substr(offset - chunk_at_);
+  }
+
+ private:
+  [[noreturn]] void Fail(int error) {
+    throw posix::SystemFault(error, posix::Step::kWrite, shown_ + ": cannot read the document: ");
+  }
+
+  int fd_;
+  const std::string& shown_;
+  size_t size_ = 0;
+  std::string chunk_;
+  size_t chunk_at_ = 0;
+};
+
 // Starts the command (looked up on PATH) with the document's pipe on its
-// standard input and the error pipe on its standard error.
-pid_t Spawn(const std::vector<std::string>& command, int input_fd, int error_fd,
+// standard input, the output pipe on its standard output and the error
+// pipe on its standard error.
+pid_t Spawn(const std::vector<std::string>& command, int input_fd, int output_fd, int error_fd,
             const std::string& shown) {
-  const OwnedFd null_output = posix::Open("/dev/null", O_WRONLY | O_CLOEXEC);
-  const SpawnFiles files(input_fd, null_output.get(), error_fd);
+  const SpawnFiles files(input_fd, output_fd, error_fd);
   const SpawnAttributes attributes;
   std::vector<char*> argv;
   for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
@@ -194,15 +253,15 @@ pid_t Spawn(const std::vector<std::string>& command, int input_fd, int error_fd,
   return pid;
 }
 
-// Appends what the command has written to standard error so far (up to
-// kKeptErrorBytes in all); closes `from` at its end.
-void ReadErrors(OwnedFd& from, std::string& errors) {
+// Appends what the command has written to `from` so far (up to `keep`
+// bytes in all; the rest is read and dropped); closes `from` at its end.
+void ReadKept(OwnedFd& from, std::string& kept, size_t keep) {
   while (from.valid()) {
-    char buffer[1024];
+    char buffer[4096];
     const ssize_t n = posix::Read(from.get(), buffer, sizeof buffer);
     if (n > 0) {
-      const size_t room = kKeptErrorBytes - std::min(kKeptErrorBytes, errors.size());
-      errors.append(buffer, std::min(static_cast<size_t>(n), room));
+      const size_t room = keep - std::min(keep, kept.size());
+      kept.append(buffer, std::min(static_cast<size_t>(n), room));
     } else {
       if (n == 0) from.Reset();
       return;
@@ -214,7 +273,7 @@ void ReadErrors(OwnedFd& from, std::string& errors) {
 // standard input, fed as fast as it reads, and watched until it exits.
 class CommandRun {
  public:
-  CommandRun(const std::vector<std::string>& command, std::string_view input,
+  CommandRun(const std::vector<std::string>& command, CommandInput& input,
              const WaitOptions& waits);
 
   // Feeds the command and waits for its exit; returns its wait status.
@@ -223,6 +282,8 @@ class CommandRun {
   // Throws unless the command exited with status 0 after taking all of
   // the document.
   void CheckSucceeded(int status);
+  // What the command wrote to standard output (the first kKeptOutputBytes).
+  const std::string& output() const { return output_; }
 
  private:
   // Writes what the pipe takes now; closes it after the document's end.
@@ -240,34 +301,50 @@ class CommandRun {
   // document, a shorter one for its exit), then lets the program collect
   // its keys.
   void WaitSlice();
+  // Reads what the command has said on standard output and error so far.
+  void ReadSaid();
 
   const std::string shown_;
-  std::string_view input_;
+  CommandInput& input_;
   const WaitOptions& waits_;
-  OwnedFd input_read_, input_write_, error_read_, error_write_;
+  OwnedFd input_read_, input_write_, output_read_, output_write_, error_read_, error_write_;
   std::optional<Child> child_;
+  std::string output_;
   std::string errors_;
   size_t written_ = 0;
   size_t taken_ = 0;
   SteadyClock::time_point deadline_;
 };
 
-CommandRun::CommandRun(const std::vector<std::string>& command, std::string_view input,
+CommandRun::CommandRun(const std::vector<std::string>& command, CommandInput& input,
                        const WaitOptions& waits)
     : shown_("print command " + CommandText(command)), input_(input), waits_(waits) {
   MakeCommandPipe(input_read_, input_write_);
+  MakeCommandPipe(output_read_, output_write_);
   MakeCommandPipe(error_read_, error_write_);
-  child_.emplace(Spawn(command, input_read_.get(), error_write_.get(), shown_));
+  child_.emplace(
+      Spawn(command, input_read_.get(), output_write_.get(), error_write_.get(), shown_));
+  output_write_.Reset();
   error_write_.Reset();
   SetNonBlocking(input_write_.get());
+  SetNonBlocking(output_read_.get());
   SetNonBlocking(error_read_.get());
   deadline_ = SteadyClock::now() + waits_.timeout;
 }
 
 void CommandRun::Feed() {
-  if (!input_write_.valid()) return;
-  written_ += posix::WriteAll(input_write_.get(), input_.substr(written_)).written;
+  while (input_write_.valid() && written_ < input_.size()) {
+    const std::string_view part = input_.From(written_);
+    const posix::WriteResult result = posix::WriteAll(input_write_.get(), part);
+    written_ += result.written;
+    if (!result.Complete(part.size())) break;  // the pipe is full for now
+  }
   if (written_ == input_.size()) input_write_.Reset();
+}
+
+void CommandRun::ReadSaid() {
+  ReadKept(output_read_, output_, kKeptOutputBytes);
+  ReadKept(error_read_, errors_, kKeptErrorBytes);
 }
 
 size_t CommandRun::Taken() const {
@@ -298,9 +375,10 @@ void CommandRun::CheckDeadline() {
 }
 
 void CommandRun::WaitSlice() {
-  pollfd targets[2];
+  pollfd targets[3];
   nfds_t count = 0;
   if (input_write_.valid()) targets[count++] = {input_write_.get(), POLLOUT, 0};
+  if (output_read_.valid()) targets[count++] = {output_read_.get(), POLLIN, 0};
   if (error_read_.valid()) targets[count++] = {error_read_.get(), POLLIN, 0};
   const auto left =
       std::chrono::duration_cast<std::chrono::milliseconds>(deadline_ - SteadyClock::now());
@@ -313,10 +391,10 @@ int CommandRun::AwaitExit() {
   for (;;) {
     Feed();
     NoteProgress();
-    ReadErrors(error_read_, errors_);
+    ReadSaid();
     int status = 0;
     if (child_->Exited(&status)) {
-      ReadErrors(error_read_, errors_);  // what it wrote just before it exited
+      ReadSaid();  // what it wrote just before it exited
       return status;
     }
     CheckDeadline();
@@ -356,11 +434,30 @@ std::string CommandText(const std::vector<std::string>& command) {
   return text;
 }
 
-void RunPrintCommand(const std::vector<std::string>& command, std::string_view input,
-                     const WaitOptions& waits) {
-  if (command.empty()) throw RunFault(kDeviceTimeout, "print command: none is set");
+namespace {
+
+std::string Run(const std::vector<std::string>& command, CommandInput& input,
+                const WaitOptions& waits) {
   CommandRun run(command, input, waits);
   run.CheckSucceeded(run.AwaitExit());
+  return run.output();
+}
+
+}  // namespace
+
+std::string RunPrintCommand(const std::vector<std::string>& command, std::string_view input,
+                            const WaitOptions& waits) {
+  if (command.empty()) throw RunFault(kDeviceTimeout, "print command: none is set");
+  BytesInput bytes(input);
+  return Run(command, bytes, waits);
+}
+
+std::string RunPrintCommand(const std::vector<std::string>& command, int input_fd,
+                            const WaitOptions& waits) {
+  if (command.empty()) throw RunFault(kDeviceTimeout, "print command: none is set");
+  const std::string shown = "print command " + CommandText(command);
+  FileInput file(input_fd, shown);
+  return Run(command, file, waits);
 }
 
 }  // namespace drillsmith

@@ -3,8 +3,9 @@
 //
 // The command is started without a shell (the program is looked up on
 // PATH, the arguments are passed as they are), with its standard output
-// thrown away and its standard error kept for the fault message, so that
-// nothing it says lands on the program's screen. The document goes into a
+// kept for the caller (lp says its request id there) and its standard
+// error kept for the fault message, so that nothing it says lands on the
+// program's screen. The document goes into a
 // pipe in short slices: between them WaitOptions::while_waiting is called,
 // so the break key and stop signals work while the command takes its time
 // (a break stops the command). The command runs in a process group of its
@@ -28,11 +29,20 @@
 
 namespace drillsmith {
 
+// How much of the command's standard output is kept.
+inline constexpr size_t kKeptOutputBytes = 4096;
+
 // Runs `command` (program first) with `input` on its standard input and
-// returns once it has taken all of it and exited with status 0; throws a
+// returns once it has taken all of it and exited with status 0, with the
+// first kKeptOutputBytes of what it wrote to standard output; throws a
 // RunFault otherwise.
-void RunPrintCommand(const std::vector<std::string>& command, std::string_view input,
-                     const WaitOptions& waits);
+std::string RunPrintCommand(const std::vector<std::string>& command, std::string_view input,
+                            const WaitOptions& waits);
+// The same with the whole of the file open on `input_fd` (read from its
+// start; its own offset is left alone) as the input: a large document
+// need not be in memory.
+std::string RunPrintCommand(const std::vector<std::string>& command, int input_fd,
+                            const WaitOptions& waits);
 
 // The command as a shell would need it typed: words joined by spaces, a
 // word with spaces or other special characters in single quotes.

@@ -18,6 +18,7 @@ std::string SummaryLine(const PrintedSheet& sheet) {
   }
   if (!sheet.failure.empty()) return line + "not saved: " + sheet.failure;
   line += sheet.where;
+  if (!sheet.request.empty()) line += ": request " + sheet.request;
   if (sheet.unfinished) line += " (unfinished: the run ended while it printed)";
   return line;
 }

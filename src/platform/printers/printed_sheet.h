@@ -24,6 +24,7 @@ struct PrintedSheet {
   std::string where;        // the file, device or command that took it
   bool unfinished = false;  // the run ended before the job's last byte
   std::string failure;      // not empty: it could not be saved, and why
+  std::string request = "";  // the print queue's request id for it, if it told one
 };
 
 // The sheets a run's destination has handed on, in order. Whoever wants to
@@ -53,7 +54,8 @@ class PrintedSheets {
 
 // The line that tells the user where a sheet went, for example
 // «drillsmith: sheet # 417 (whole-number addition, 12 problems):
-// sheet-417-whole-addition.pdf».
+// sheet-417-whole-addition.pdf», or with the queue's request id
+// «...: print queue lp: request classroom-42».
 std::string SummaryLine(const PrintedSheet& sheet);
 
 inline constexpr std::chrono::milliseconds kDeviceTimeoutAfter{30000};

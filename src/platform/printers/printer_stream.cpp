@@ -1,6 +1,7 @@
 #include "platform/printers/printer_stream.h"
 
 #include <cstdint>
+#include <utility>
 
 namespace drillsmith {
 namespace {
@@ -12,11 +13,13 @@ constexpr uint8_t kDc2 = 18;
 constexpr uint8_t kEscape = 27;
 constexpr uint8_t kFirstText = 32;
 
-// The paper as it comes out: the pages finished so far and the one under
-// the print head.
-class Paper {
+}  // namespace
+
+// The paper as it comes out: each page is handed on as it is finished;
+// the one under the print head is kept.
+class PrinterStreamDecoder::Paper {
  public:
-  Paper() { StartPage(); }
+  explicit Paper(Take take) : take_(std::move(take)) { StartPage(); }
 
   void CarriageReturn() { column_ = 0; }
 
@@ -46,10 +49,10 @@ class Paper {
 
   void Command() { sent_ = true; }
 
-  // The pages, with the page under the head when something was sent to it.
-  std::vector<PrintedPage> Take() && {
-    if (sent_) pages_.push_back(std::move(page_));
-    return std::move(pages_);
+  // The stream has ended: the page under the head comes out when
+  // something was sent to it.
+  void End() {
+    if (sent_) take_(page_);
   }
 
  private:
@@ -59,22 +62,30 @@ class Paper {
     sent_ = false;
   }
   void FinishPage() {
-    pages_.push_back(std::move(page_));
+    take_(page_);
     StartPage();
   }
 
-  std::vector<PrintedPage> pages_;
+  Take take_;
   PrintedPage page_;
   int line_ = 0;
   size_t column_ = 0;
   bool sent_ = false;  // a character or a printer command reached this page
 };
 
-}  // namespace
+PrinterStreamDecoder::PrinterStreamDecoder(Take take)
+    : paper_(std::make_unique<Paper>(std::move(take))) {}
 
-std::vector<PrintedPage> DecodePrinterStream(std::string_view bytes) {
-  Paper paper;
-  for (size_t i = 0; i < bytes.size(); ++i) {
+PrinterStreamDecoder::~PrinterStreamDecoder() = default;
+
+void PrinterStreamDecoder::Feed(std::string_view bytes) {
+  Paper& paper = *paper_;
+  size_t i = 0;
+  if (escape_pending_ && !bytes.empty()) {
+    escape_pending_ = false;
+    i = 1;  // the command's byte, whatever it is
+  }
+  for (; i < bytes.size(); ++i) {
     const auto code = static_cast<uint8_t>(bytes[i]);
     switch (code) {
       case kCarriageReturn:
@@ -90,15 +101,24 @@ std::vector<PrintedPage> DecodePrinterStream(std::string_view bytes) {
         paper.Command();
         break;
       case kEscape:
-        ++i;  // the command's byte, whatever it is
         paper.Command();
+        if (++i == bytes.size()) escape_pending_ = true;  // its byte comes in the next part
         break;
       default:
         if (code >= kFirstText) paper.Print(bytes[i]);
         break;
     }
   }
-  return std::move(paper).Take();
+}
+
+void PrinterStreamDecoder::End() { paper_->End(); }
+
+std::vector<PrintedPage> DecodePrinterStream(std::string_view bytes) {
+  std::vector<PrintedPage> pages;
+  PrinterStreamDecoder decoder([&pages](const PrintedPage& page) { pages.push_back(page); });
+  decoder.Feed(bytes);
+  decoder.End();
+  return pages;
 }
 
 bool HasInk(const PrintedPage& page) {

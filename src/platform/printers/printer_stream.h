@@ -32,6 +32,8 @@
 #ifndef DRILLSMITH_PLATFORM_PRINTERS_PRINTER_STREAM_H_
 #define DRILLSMITH_PLATFORM_PRINTERS_PRINTER_STREAM_H_
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,6 +52,30 @@ struct PrintedPage {
 
 // Splits a printer byte stream into pages as paper comes out of the printer.
 std::vector<PrintedPage> DecodePrinterStream(std::string_view bytes);
+
+// The same decoder for a stream that comes in parts: each page is handed
+// to `take` as soon as it is out, so that a long stream never has all its
+// pages, nor all its bytes, in memory at once. The pages are those
+// DecodePrinterStream gives for the parts joined.
+class PrinterStreamDecoder {
+ public:
+  using Take = std::function<void(const PrintedPage&)>;
+  explicit PrinterStreamDecoder(Take take);
+  ~PrinterStreamDecoder();
+  PrinterStreamDecoder(const PrinterStreamDecoder&) = delete;
+  PrinterStreamDecoder& operator=(const PrinterStreamDecoder&) = delete;
+
+  // The next part of the stream.
+  void Feed(std::string_view bytes);
+  // The stream has ended: the page it ends on comes out when something
+  // was sent to it. Nothing may be fed after it.
+  void End();
+
+ private:
+  class Paper;
+  std::unique_ptr<Paper> paper_;
+  bool escape_pending_ = false;  // the part ended between ESC and its byte
+};
 
 // Whether anything shows on the page: a character other than the space and
 // the blank of code 255.

@@ -1,71 +1,161 @@
 #include "platform/printers/queue_printer.h"
 
+#include <errno.h>
+
 #include <algorithm>
 #include <exception>
 #include <utility>
 
+#include "platform/posix.h"
 #include "platform/printers/print_command.h"
 #include "shell/fault.h"
 
 namespace drillsmith {
+namespace {
+
+constexpr size_t kNumbersInTitle = 3;
+
+constexpr const char* kSpoolName = "PDF for the print queue";
+
+// «# 405, # 417», or «# 405, # 417, # 9 and 27 more».
+std::string NumbersText(const std::vector<int>& numbers) {
+  std::string text;
+  for (size_t i = 0; i < numbers.size() && i < kNumbersInTitle; ++i) {
+    text += (i == 0 ? "# " : ", # ") + std::to_string(numbers[i]);
+  }
+  if (numbers.size() > kNumbersInTitle) {
+    text += " and " + std::to_string(numbers.size() - kNumbersInTitle) + " more";
+  }
+  return text;
+}
+
+}  // namespace
+
+// The temporary file a document's PDF is made in before the command gets
+// it; it has no name, and goes when it is closed.
+class QueuePrinter::Spool : public DocumentPrinter::Output {
+ public:
+  Spool() : file_(posix::OpenAnonymousFile()) {
+    if (!file_.valid()) {
+      throw posix::SystemFault(errno, posix::Step::kOpen, std::string(kSpoolName) + ": ");
+    }
+  }
+  void Write(std::string_view bytes) override {
+    const posix::WriteResult result = posix::WriteAll(file_.get(), bytes);
+    if (result.Complete(bytes.size())) return;
+    throw posix::SystemFault(result.error != 0 ? result.error : EIO, posix::Step::kWrite,
+                             std::string(kSpoolName) + ": ");
+  }
+  std::string Name() const override { return kSpoolName; }
+  int fd() const { return file_.get(); }
+
+ private:
+  posix::OwnedFd file_;
+};
+
+bool IsLpCommand(const std::vector<std::string>& command) {
+  if (command.empty()) return false;
+  const std::string& program = command.front();
+  const size_t slash = program.rfind('/');
+  return program.substr(slash == std::string::npos ? 0 : slash + 1) == "lp";
+}
+
+std::string QueueJobTitle(const std::vector<DocumentJob>& jobs) {
+  if (jobs.empty()) return "";
+  const PrintJob& first = jobs.front().job;
+  std::string what;
+  if (first.answer_keys) {
+    const std::vector<int>& numbers = first.key_sheet_numbers;
+    what = numbers.size() == 1 ? "answer key of sheet " + NumbersText(numbers)
+                               : "answer keys of sheets " + NumbersText(numbers);
+  } else {
+    std::vector<int> numbers;
+    for (const DocumentJob& job : jobs) numbers.push_back(job.job.sheet_number);
+    what = (numbers.size() == 1 ? "sheet " : "sheets ") + NumbersText(numbers);
+  }
+  return first.description.empty() ? what : what + " " + first.description;
+}
+
+std::vector<std::string> QueueCommand(const std::vector<std::string>& command,
+                                      const std::string& title, PaperSize paper) {
+  if (!IsLpCommand(command)) return command;
+  std::vector<std::string> run = {command.front()};
+  if (!title.empty()) run.insert(run.end(), {"-t", title});
+  run.insert(run.end(), {"-o", paper == PaperSize::kA4 ? "media=A4" : "media=Letter"});
+  run.insert(run.end(), command.begin() + 1, command.end());
+  return run;
+}
+
+std::string LpRequestId(std::string_view lp_output) {
+  constexpr std::string_view kSays = "request id is ";
+  const size_t at = lp_output.find(kSays);
+  if (at == std::string_view::npos) return "";
+  std::string id;
+  for (size_t i = at + kSays.size(); i < lp_output.size(); ++i) {
+    const char c = lp_output[i];
+    if (c == ' ' || c == '\t' || c == '\r' || c == '\n') break;
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return "";
+    id += c;
+  }
+  return id;
+}
 
 QueuePrinter::QueuePrinter(std::vector<std::string> command, PaperSize paper,
                            PrintedSheets& printed, PdfMaker make_pdf, WaitOptions waits)
-    : command_(std::move(command)),
-      paper_(paper),
-      printed_(printed),
-      make_pdf_(std::move(make_pdf)),
+    : DocumentPrinter(paper, printed, std::move(make_pdf)),
+      command_(std::move(command)),
       waits_(std::move(waits)) {}
 
 QueuePrinter::~QueuePrinter() {
   // The keyboard may be gone by now: no break key while this waits.
-  WaitOptions waits = waits_;
-  waits.while_waiting = nullptr;
+  end_waits_ = waits_;
+  end_waits_.while_waiting = nullptr;
   // Destroyed while the break key, a stop signal or a fault unwinds the
   // run: the pages printed so far are still offered, but a command that
   // does not take them is stopped at once instead of holding up the end.
-  if (std::uncaught_exceptions() > 0) waits.timeout = std::min(waits.timeout, kCutShortWait);
-  const auto send = [&](const RecordedDocument& jobs) { Send(jobs, waits); };
+  if (std::uncaught_exceptions() > 0) {
+    end_waits_.timeout = std::min(end_waits_.timeout, kCutShortWait);
+  }
   // The run was broken while the command took a document: it is offered
   // once more, before what the run printed after it.
-  if (interrupted_) HandOnAtEnd(*std::exchange(interrupted_, std::nullopt), printed_, send);
-  HandOnAtEnd(recorder_, printed_, send);
+  if (interrupted_) {
+    Interrupted document = std::move(*interrupted_);
+    interrupted_.reset();
+    AtEnd(document.jobs,
+          [&] { Send(static_cast<Spool&>(*document.output), document.jobs, end_waits_); });
+  }
+  FinishAtEnd();
 }
 
-void QueuePrinter::BeginJob(const PrintJob& job) {
-  if (recorder_.InJob()) EndJob();
-  if (auto sheets = recorder_.Begin(job)) SendNow(std::move(*sheets));
+std::unique_ptr<DocumentPrinter::Output> QueuePrinter::Open(const PrintJob&) {
+  return std::make_unique<Spool>();
 }
 
-void QueuePrinter::SheetComplete() {
-  if (auto document = recorder_.SheetComplete()) SendNow(std::move(*document));
-}
-
-void QueuePrinter::SendNow(RecordedDocument document) {
+void QueuePrinter::HandOn(std::unique_ptr<Output> output, const std::vector<DocumentJob>& jobs,
+                          bool at_end) {
+  Spool& spool = static_cast<Spool&>(*output);
+  if (at_end) {
+    Send(spool, jobs, end_waits_);
+    return;
+  }
   try {
-    Send(document, waits_);
+    Send(spool, jobs, waits_);
   } catch (const BreakRequested&) {
-    interrupted_ = std::move(document);
+    interrupted_ = Interrupted{std::move(output), jobs};
     throw;
   }
 }
 
-void QueuePrinter::Write(std::string_view bytes) { recorder_.Write(bytes); }
-
-void QueuePrinter::EndJob() {
-  if (auto document = recorder_.End()) SendNow(std::move(*document));
-}
-
-void QueuePrinter::Send(const RecordedDocument& jobs, const WaitOptions& waits) {
-  std::string pdf;
-  try {
-    pdf = make_pdf_(jobs, paper_);
-  } catch (const std::exception& error) {
-    throw RunFault(kDeviceFault, "PDF for the print queue: " + std::string(error.what()));
+void QueuePrinter::Send(Spool& spool, const std::vector<DocumentJob>& jobs,
+                        const WaitOptions& waits) {
+  const std::string said =
+      RunPrintCommand(QueueCommand(command_, QueueJobTitle(jobs), paper()), spool.fd(), waits);
+  const std::string request = IsLpCommand(command_) ? LpRequestId(said) : "";
+  const std::string where = request.empty() ? "print queue (" + CommandText(command_) + ")"
+                                            : "print queue " + CommandText({command_.front()});
+  for (const DocumentJob& job : jobs) {
+    printed().push_back({job.job, where, job.unfinished, "", request});
   }
-  RunPrintCommand(command_, pdf, waits);
-  const std::string where = "print queue (" + CommandText(command_) + ")";
-  for (const RecordedJob& job : jobs) printed_.push_back({job.job, where, job.unfinished, ""});
 }
 
 }  // namespace drillsmith

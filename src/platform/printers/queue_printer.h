@@ -3,27 +3,40 @@
 // lp -d classroom) with the PDF on its standard input (see print_command.h
 // for how it is run and its faults).
 //
-// The PDF is made and sent as soon as the job's sheet is complete (or when
-// the job ends, if it never says so); a job of answer keys is a queue job
-// of its own. When the run ends in the
-// middle of a job, the pages the job printed so far are still sent, when
-// the printer is destroyed (without the break key then: the run is ending).
-// When it is destroyed because the run is being cut short (the break key,
-// a stop signal, a fault), the command gets kCutShortWait to take them and
-// finish; one that does not (it never reads, say) is stopped then, and the
-// sheet's line says it was not saved, so the end of the run is not held up
-// for the printer's timeout.
+// The PDF is made in a temporary file without a name, page by page as the
+// jobs' sheets complete, and sent as soon as the document's last sheet is
+// complete (or when the job ends, if it never says so); a job of answer
+// keys is a queue job of its own (see document_printer.h). When the run
+// ends in the middle of a job, the pages the job printed so far are still
+// sent, when the printer is destroyed (without the break key then: the run
+// is ending). When it is destroyed because the run is being cut short (the
+// break key, a stop signal, a fault), the command gets kCutShortWait to
+// take them and finish; one that does not (it never reads, say) is stopped
+// then, and the sheet's line says it was not saved, so the end of the run
+// is not held up for the printer's timeout.
+//
+// When the command's program is lp (its first word, or a path ending in
+// /lp), the queue job is told its title and paper: lp gets
+// -t "sheet # 417 whole-number addition" and -o media=A4 (or
+// media=Letter) before the site's own arguments, each a word of its own
+// (no shell is involved, so no title can be read as more options), and
+// the site's own -t or -o media, coming later, still win. The request id
+// lp prints («request id is classroom-42 (1 file(s))») goes into the
+// sheets' lines: «print queue lp: request classroom-42». Any other command
+// gets the PDF with its arguments exactly as written.
 // SetJobsPerDocument(n) sends n jobs as one PDF, as the PDF printer does.
 #ifndef DRILLSMITH_PLATFORM_PRINTERS_QUEUE_PRINTER_H_
 #define DRILLSMITH_PLATFORM_PRINTERS_QUEUE_PRINTER_H_
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "platform/printers/job_recorder.h"
+#include "platform/printers/document_printer.h"
 #include "platform/printers/printed_sheet.h"
+#include "platform/printers/sheets_pdf.h"
 #include "shell/services.h"
 #include "shell/settings.h"
 
@@ -31,7 +44,7 @@ namespace drillsmith {
 
 inline constexpr std::chrono::milliseconds kCutShortWait{1000};
 
-class QueuePrinter : public PrinterDevice {
+class QueuePrinter : public DocumentPrinter {
  public:
   QueuePrinter(std::vector<std::string> command, PaperSize paper, PrintedSheets& printed,
                PdfMaker make_pdf, WaitOptions waits = {});
@@ -40,27 +53,45 @@ class QueuePrinter : public PrinterDevice {
   QueuePrinter(const QueuePrinter&) = delete;
   QueuePrinter& operator=(const QueuePrinter&) = delete;
 
-  void SetJobsPerDocument(int count) { recorder_.SetJobsPerDocument(count); }
-
-  void BeginJob(const PrintJob& job) override;
-  void Write(std::string_view bytes) override;
-  void SheetComplete() override;
-  void EndJob() override;
-
  private:
-  void Send(const RecordedDocument& jobs, const WaitOptions& waits);
-  // Sends while the run goes on; a document whose sending the break key
-  // cut off is kept, to be offered again when the run ends.
-  void SendNow(RecordedDocument document);
+  class Spool;
+
+  std::unique_ptr<Output> Open(const PrintJob& first) override;
+  // Runs the command on the whole PDF; a document whose sending the break
+  // key cut off is kept, to be offered again when the run ends.
+  void HandOn(std::unique_ptr<Output> output, const std::vector<DocumentJob>& jobs,
+              bool at_end) override;
+  void Send(Spool& spool, const std::vector<DocumentJob>& jobs, const WaitOptions& waits);
 
   std::vector<std::string> command_;
-  PaperSize paper_;
-  PrintedSheets& printed_;
-  PdfMaker make_pdf_;
   WaitOptions waits_;
-  JobRecorder recorder_;
-  std::optional<RecordedDocument> interrupted_;
+  WaitOptions end_waits_;  // the waits while the run ends
+  struct Interrupted {
+    std::unique_ptr<Output> output;
+    std::vector<DocumentJob> jobs;
+  };
+  std::optional<Interrupted> interrupted_;
 };
+
+// Whether the command's program is lp: its first word, alone or as the
+// last part of a path.
+bool IsLpCommand(const std::vector<std::string>& command);
+
+// The queue job's title for a document of `jobs`: «sheet # 417
+// whole-number addition», «sheets # 405, # 417 whole-number addition»,
+// «answer keys of sheets # 405, # 417 whole-number addition»; past three
+// numbers, «... # 9 and 27 more ...».
+std::string QueueJobTitle(const std::vector<DocumentJob>& jobs);
+
+// The command run for a document: with lp, the title and the media
+// (-t TITLE -o media=A4|Letter) after the program, then the site's words;
+// any other command as it is.
+std::vector<std::string> QueueCommand(const std::vector<std::string>& command,
+                                      const std::string& title, PaperSize paper);
+
+// The request id in what lp printed («request id is classroom-42 (1
+// file(s))» gives «classroom-42»), or "".
+std::string LpRequestId(std::string_view lp_output);
 
 }  // namespace drillsmith
 

@@ -1,6 +1,7 @@
 #include "platform/printers/sheets_pdf.h"
 
-#include "platform/printers/pdf_render.h"
+#include <utility>
+
 #include "platform/printers/printer_stream.h"
 
 namespace drillsmith {
@@ -12,33 +13,62 @@ std::string SheetsPdfTitle(const PrintJob& job) {
 
 namespace {
 
-std::string MakePdf(const RecordedDocument& jobs, PaperSize paper, bool duplex) {
-  std::vector<PrintedPage> pages;
-  for (const RecordedJob& job : jobs) {
-    size_t job_pages = 0;
-    for (PrintedPage& page : DecodePrinterStream(job.bytes)) {
-      if (!HasInk(page)) continue;
-      pages.push_back(std::move(page));
-      ++job_pages;
-    }
-    if (duplex && job_pages % 2 == 1) pages.emplace_back();
-  }
+PdfDocument DocumentOf(const PrintJob& first, PaperSize paper) {
   PdfDocument document;
-  document.title = jobs.empty() ? "DRILLSMITH" : SheetsPdfTitle(jobs.front().job);
+  document.title = SheetsPdfTitle(first);
   document.paper = paper == PaperSize::kA4 ? Paper::kA4 : Paper::kLetter;
-  return RenderPdf(pages, document);
+  return document;
 }
+
+class SheetsPdf : public DocumentPdf {
+ public:
+  SheetsPdf(const PrintJob& first, PaperSize paper, bool duplex, PdfWriter::Sink sink)
+      : writer_(DocumentOf(first, paper), std::move(sink)), duplex_(duplex) {}
+
+  void BeginJob(const PrintJob&) override {
+    job_pages_ = 0;
+    decoder_ = std::make_unique<PrinterStreamDecoder>([this](const PrintedPage& page) {
+      if (!HasInk(page)) return;
+      writer_.AddPage(page);
+      ++job_pages_;
+    });
+  }
+  void AddBytes(std::string_view bytes) override { decoder_->Feed(bytes); }
+  void EndJob() override {
+    decoder_->End();
+    decoder_.reset();
+    if (duplex_ && job_pages_ % 2 == 1) writer_.AddPage(PrintedPage{});
+  }
+  void Finish() override { writer_.Finish(); }
+
+ private:
+  PdfWriter writer_;
+  bool duplex_;
+  std::unique_ptr<PrinterStreamDecoder> decoder_;  // the job in progress
+  int job_pages_ = 0;                              // its pages with ink so far
+};
 
 }  // namespace
 
-std::string MakeSheetsPdf(const RecordedDocument& jobs, PaperSize paper) {
-  return MakePdf(jobs, paper, false);
+void AddJob(DocumentPdf& pdf, const RecordedJob& job) {
+  pdf.BeginJob(job.job);
+  pdf.AddBytes(job.bytes);
+  pdf.EndJob();
 }
 
 PdfMaker SheetsPdfMaker(bool duplex) {
-  return [duplex](const RecordedDocument& jobs, PaperSize paper) {
-    return MakePdf(jobs, paper, duplex);
+  return [duplex](const PrintJob& first, PaperSize paper, PdfWriter::Sink sink) {
+    return std::make_unique<SheetsPdf>(first, paper, duplex, std::move(sink));
   };
+}
+
+std::string MakeSheetsPdf(const RecordedDocument& jobs, PaperSize paper) {
+  std::string out;
+  SheetsPdf pdf(jobs.empty() ? PrintJob{} : jobs.front().job, paper, false,
+                [&out](std::string_view bytes) { out.append(bytes); });
+  for (const RecordedJob& job : jobs) AddJob(pdf, job);
+  pdf.Finish();
+  return out;
 }
 
 }  // namespace drillsmith

@@ -27,9 +27,19 @@ StreamPrinter::StreamPrinter(Kind kind, std::string path, PrintedSheets& printed
       write_(std::move(write)) {}
 
 StreamPrinter::~StreamPrinter() {
-  // The run ends in the middle of a job: what it printed is already in the
-  // destination, line by line.
-  if (job_ && job_printed_) printed_.push_back({*job_, path_, !sheet_complete_, ""});
+  // The run ends in the middle of a job: what it printed goes out now.
+  std::string failure;
+  try {
+    Send();
+  } catch (const std::exception& error) {  // a RunFault's what() is «fault: concerns»
+    failure = error.what();
+  }
+  if (!job_) return;
+  if (job_printed_) {
+    printed_.push_back({*job_, path_, !sheet_complete_ || !failure.empty(), ""});
+  } else if (!failure.empty()) {
+    printed_.push_back({*job_, "", !sheet_complete_, failure});
+  }
 }
 
 std::string StreamPrinter::Concerns(const std::string& reason) const {
@@ -44,7 +54,13 @@ void StreamPrinter::BeginJob(const PrintJob& job) {
   sheet_complete_ = false;
 }
 
+void StreamPrinter::SheetComplete() {
+  sheet_complete_ = true;
+  Send();
+}
+
 void StreamPrinter::EndJob() {
+  Send();
   if (job_ && job_printed_) printed_.push_back({*job_, path_, false, ""});
   job_.reset();
   job_printed_ = false;
@@ -59,20 +75,31 @@ void StreamPrinter::Open() {
   if (kind_ == Kind::kFile) flags |= O_CREAT;
   fd_ = posix::Open(path_, flags, 0666);
   if (!fd_.valid()) throw posix::SystemFault(errno, posix::Step::kOpen, Concerns(""));
+  struct stat info;
+  kept_at_ =
+      fstat(fd_.get(), &info) == 0 && S_ISREG(info.st_mode) ? lseek(fd_.get(), 0, SEEK_END) : -1;
 }
 
-void StreamPrinter::CutBack(off_t line_start, size_t written) {
-  if (written == 0 || line_start < 0) return;
-  posix::Truncate(fd_.get(), line_start);
+void StreamPrinter::CutBack(size_t written) {
+  size_t whole = 0;  // the kept bytes of lines that went in whole
+  for (size_t end : line_ends_) {
+    if (end > written) break;
+    whole = end;
+  }
+  if (kept_at_ < 0) {
+    whole = written;  // a pipe or a device keeps what it took
+  } else if (whole < written) {
+    posix::Truncate(fd_.get(), kept_at_ + static_cast<off_t>(whole));
+  }
+  if (whole > 0) job_printed_ = true;
 }
 
-void StreamPrinter::WaitWritable(SteadyClock::time_point deadline, off_t line_start,
-                                 size_t written) {
+void StreamPrinter::WaitWritable(SteadyClock::time_point deadline, size_t written) {
   for (;;) {
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now());
     if (left.count() <= 0) {
-      CutBack(line_start, written);
+      CutBack(written);
       throw RunFault(kDeviceTimeout, Concerns("took no data for " + TimeoutText(waits_.timeout)));
     }
     pollfd target = {fd_.get(), POLLOUT, 0};
@@ -86,27 +113,40 @@ void StreamPrinter::WaitWritable(SteadyClock::time_point deadline, off_t line_st
 void StreamPrinter::Write(std::string_view bytes) {
   if (bytes.empty()) return;
   if (!fd_.valid()) Open();
-  // Where this line begins, for cutting a half-written line off again;
-  // -1 for a pipe or a device, which cannot be cut back.
-  struct stat info;
-  const off_t line_start =
-      fstat(fd_.get(), &info) == 0 && S_ISREG(info.st_mode) ? lseek(fd_.get(), 0, SEEK_END) : -1;
+  kept_.append(bytes);
+  line_ends_.push_back(kept_.size());
+  if (bytes.find('\f') != std::string_view::npos || kept_.size() >= kBatchBytes) Send();
+}
+
+void StreamPrinter::Send() {
+  if (kept_.empty()) return;
   size_t written = 0;
   auto deadline = SteadyClock::now() + waits_.timeout;
+  // The kept lines are gone whatever happens: sent, or cut off after a
+  // fault that ends the run.
+  struct Clear {
+    StreamPrinter& printer;
+    ~Clear() {
+      printer.kept_.clear();
+      printer.line_ends_.clear();
+    }
+  } clear{*this};
   for (;;) {
-    const posix::WriteResult result = posix::WriteAll(fd_.get(), bytes.substr(written), write_);
+    const posix::WriteResult result =
+        posix::WriteAll(fd_.get(), std::string_view(kept_).substr(written), write_);
     written += result.written;
-    if (written == bytes.size()) break;
+    if (written == kept_.size()) break;
     if (result.written > 0) deadline = SteadyClock::now() + waits_.timeout;
     if (result.error == EAGAIN || result.error == EWOULDBLOCK) {
-      WaitWritable(deadline, line_start, written);
+      WaitWritable(deadline, written);
       continue;
     }
-    CutBack(line_start, written);
+    CutBack(written);
     if (result.error == 0) throw RunFault(kDeviceFault, Concerns("takes no bytes"));
     throw posix::SystemFault(result.error, posix::Step::kWrite, Concerns(""));
   }
   job_printed_ = true;
+  if (kept_at_ >= 0) kept_at_ += static_cast<off_t>(written);
 }
 
 }  // namespace drillsmith

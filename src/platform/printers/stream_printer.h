@@ -7,12 +7,18 @@
 //     end, so a file removed or renamed between two jobs is created again
 //     (text) and a printer unplugged between jobs is noticed (device). The
 //     device printer never creates its path.
-//   - Every line reaches the operating system before Write returns, so
-//     nothing printed is lost when the run ends early.
+//   - The lines of a page go out together, in one write: a page reaches the
+//     operating system when it ends (its form feed), and whatever is left
+//     when the sheet is complete (before the program pauses for the answer
+//     key), when the job ends, and when the run ends, so nothing printed is
+//     lost when the run ends early. A long page without a form feed goes
+//     out every kBatchBytes.
 //   - A line is written whole or not at all: when a write fails part way
-//     (a full disk takes part of a line, then refuses the rest), a regular
-//     file is cut back to where that line began before the fault ends the
-//     run, so the file always ends at a line boundary.
+//     (a full disk takes part of a page, then refuses the rest), a regular
+//     file is cut back to the end of the last line that went in whole
+//     before the fault ends the run, so the file always ends at a line
+//     boundary. Where the file ends is looked up once when it is opened and
+//     then counted, not asked of the system for every line.
 //   - A destination that stops taking data (a named pipe whose reader stops
 //     reading, a printer that is off line) does not hold the program: the
 //     write waits in short slices, calling WaitOptions::while_waiting
@@ -34,12 +40,16 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/posix.h"
 #include "platform/printers/printed_sheet.h"
 #include "shell/services.h"
 
 namespace drillsmith {
+
+// The most bytes kept before they go out, whatever the page.
+inline constexpr size_t kBatchBytes = 64 * 1024;
 
 class StreamPrinter : public PrinterDevice {
  public:
@@ -51,28 +61,36 @@ class StreamPrinter : public PrinterDevice {
   // `write` stands in for write(2) in tests.
   StreamPrinter(Kind kind, std::string path, PrintedSheets& printed, WaitOptions waits = {},
                 posix::WriteCall write = nullptr);
+  // Sends what is kept; a job in progress is recorded as unfinished.
   ~StreamPrinter() override;
 
   StreamPrinter(const StreamPrinter&) = delete;
   StreamPrinter& operator=(const StreamPrinter&) = delete;
 
   void BeginJob(const PrintJob& job) override;
-  // Writes `bytes` whole (one printer line); an empty write neither opens
-  // nor changes anything.
+  // Takes `bytes` (one printer line), to go out with the rest of its page;
+  // an empty write neither opens nor changes anything. The destination is
+  // opened at the job's first line; its faults come from the call that
+  // sends the page.
   void Write(std::string_view bytes) override;
-  void SheetComplete() override { sheet_complete_ = true; }
+  // Sends what is kept.
+  void SheetComplete() override;
   void EndJob() override;
 
   const std::string& path() const { return path_; }
 
  private:
   void Open();
+  // Sends the kept lines in one write (more when the destination takes
+  // part at a time).
+  void Send();
   // Waits until the destination can take more bytes; throws "Device
   // timeout" once `deadline` has passed.
-  void WaitWritable(std::chrono::steady_clock::time_point deadline, off_t line_start,
-                    size_t written);
-  // Cuts a regular file back to `line_start` when part of a line went in.
-  void CutBack(off_t line_start, size_t written);
+  void WaitWritable(std::chrono::steady_clock::time_point deadline, size_t written);
+  // Cuts a regular file back to the end of the last kept line that went
+  // in whole, when `written` bytes of them went in; notes whether any of
+  // the job reached the destination.
+  void CutBack(size_t written);
   std::string Concerns(const std::string& reason) const;
 
   Kind kind_;
@@ -81,6 +99,11 @@ class StreamPrinter : public PrinterDevice {
   WaitOptions waits_;
   posix::WriteCall write_;
   posix::OwnedFd fd_;
+  // Where the kept lines begin in a regular file; -1 for a pipe or a
+  // device, which cannot be cut back.
+  off_t kept_at_ = -1;
+  std::string kept_;               // lines not sent yet
+  std::vector<size_t> line_ends_;  // where each kept line ends in kept_
   std::optional<PrintJob> job_;
   bool job_printed_ = false;  // a line of the job reached the destination
   bool sheet_complete_ = false;  // every page of the job's sheet was sent

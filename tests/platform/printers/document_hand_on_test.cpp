@@ -13,6 +13,7 @@
 #include "platform/printers/pdf_printer.h"
 #include "platform/printers/printer_checks.h"
 #include "platform/printers/queue_printer.h"
+#include "platform/printers/sheets_pdf.h"
 
 namespace drillsmith {
 namespace {
@@ -27,10 +28,10 @@ struct Made {
 };
 
 PdfMaker Recording(std::shared_ptr<Made> made) {
-  return [made](const RecordedDocument& jobs, PaperSize) {
+  return printers_test::WholePdf([made](const RecordedDocument& jobs, PaperSize) {
     made->documents.push_back(jobs);
     return std::string("%PDF-stand-in\n");
-  };
+  });
 }
 
 PrintJob KeyJob(std::vector<int> sheets) {
@@ -202,6 +203,62 @@ TEST(DocumentHandOn, KeysCutShortStayApartFromTheSheets) {
     ASSERT_EQ(printed.size(), 2u);
     EXPECT_TRUE(printed[1].unfinished);
   }
+}
+
+// The keys of a large set are more than a document printer holds: they go
+// into the document while they print, and every byte of them arrives,
+// none of the closing lines.
+TEST(DocumentHandOn, ALargeJobGoesIntoTheDocumentWhileItPrints) {
+  std::string keys;
+  for (int page = 0; keys.size() < 3 * kHeldBytes; ++page) {
+    keys += SamplePage("ANSWER KEY, page " + std::to_string(page));
+  }
+  for (const Destination& d : kDestinations) {
+    SCOPED_TRACE(d.name);
+    TempDir dir;
+    PrintedSheets printed;
+    auto made = std::make_shared<Made>();
+    {
+      auto printer = d.make(dir.path(), printed, made, 1);
+      printer->BeginJob(KeyJob({1, 2, 3}));
+      for (size_t at = 0; at < keys.size(); at += 1000) printer->Write(keys.substr(at, 1000));
+      EXPECT_TRUE(made->documents.empty());
+      printer->SheetComplete();
+      printer->Write(kClosing);
+      printer->EndJob();
+    }
+    ASSERT_EQ(made->documents.size(), 1u);
+    ASSERT_EQ(made->documents[0].size(), 1u);
+    EXPECT_TRUE(made->documents[0][0].bytes == keys) << "bytes lost or added on the way";
+    ASSERT_EQ(printed.size(), 1u);
+    EXPECT_FALSE(printed[0].unfinished);
+  }
+}
+
+// Through the real PDF, the pages of a large job are in the file, under its
+// temporary name, before the job is complete.
+TEST(DocumentHandOn, ALargeJobsPagesAreInTheFileBeforeItIsComplete) {
+  if (!printers_test::HaveTool("pdfinfo")) GTEST_SKIP() << "pdfinfo is not installed";
+  TempDir dir;
+  PrintedSheets printed;
+  PdfPrinter printer(dir.path(), PaperSize::kLetter, printed, SheetsPdfMaker(false));
+  printer.BeginJob(KeyJob({1, 2, 3}));
+  int pages = 0;
+  for (std::string sent; sent.size() < 4 * kHeldBytes; ++pages) {
+    const std::string page = SamplePage("ANSWER KEY, page " + std::to_string(pages));
+    printer.Write(page);
+    sent += page;
+  }
+  const std::vector<std::string> names = printers_test::Names(dir.path(), true);
+  ASSERT_EQ(names.size(), 1u);
+  EXPECT_EQ(names[0].rfind(".sheet-1-whole-addition-keys.pdf.tmp-", 0), 0u) << names[0];
+  EXPECT_GT(std::filesystem::file_size(dir.PathOf(names[0])), 64u * 1024)
+      << "the pages printed so far are not in the file";
+  printer.SheetComplete();
+  const std::string path = dir.PathOf("sheet-1-whole-addition-keys.pdf");
+  EXPECT_EQ(printers_test::PdfField(printers_test::PdfInfo(path), "Pages"), std::to_string(pages));
+  EXPECT_EQ(printers_test::Names(dir.path(), true),
+            std::vector<std::string>{"sheet-1-whole-addition-keys.pdf"});
 }
 
 TEST(DocumentHandOn, TheKeysFileIsNamedApart) {

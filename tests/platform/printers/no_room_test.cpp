@@ -100,7 +100,9 @@ TEST(NoRoom, NoInodeToCreateAFileIsOutOfPaper) {
     UseEveryInode(disk);
     PrintedSheets printed;
     PdfPrinter pdf(disk, PaperSize::kLetter, printed,
-                   [](const std::vector<RecordedJob>&, PaperSize) { return std::string("%PDF"); });
+                   printers_test::WholePdf([](const std::vector<RecordedJob>&, PaperSize) {
+                     return std::string("%PDF");
+                   }));
     Report(report_fd, Outcome(disk, [&] { PrintOneJob(pdf); }));
     StreamPrinter text(StreamPrinter::Kind::kFile, disk + "/DRILLSMITH.PRN", printed);
     Report(report_fd, Outcome(disk, [&] { PrintOneJob(text); }));
@@ -118,9 +120,9 @@ TEST(NoRoom, NoSpaceToWriteThePdfIsOutOfPaperAndLeavesNoFile) {
   const std::string said = RunOnSmallDisk(disk, "size=64k", [&](int report_fd) {
     PrintedSheets printed;
     PdfPrinter pdf(disk, PaperSize::kLetter, printed,
-                   [](const std::vector<RecordedJob>&, PaperSize) {
+                   printers_test::WholePdf([](const std::vector<RecordedJob>&, PaperSize) {
                      return "%PDF" + std::string(1 << 20, 'p');
-                   });
+                   }));
     Report(report_fd, Outcome(disk, [&] { PrintOneJob(pdf); }));
   });
   SKIP_UNLESS_MOUNTED(said);

@@ -68,18 +68,18 @@ std::string Listing(const std::vector<std::string>& names) {
 void WriteHalfAndWait(const std::string& directory, int report_fd) {
   PrintedSheets printed;
   bool wrote_half = false;
-  PdfPrinter printer(
-      directory, PaperSize::kLetter, printed,
-      [](const std::vector<RecordedJob>&, PaperSize) { return StandInPdf(); },
-      [&](int fd, const char* data, size_t size) -> ssize_t {
-        if (!wrote_half) {
-          wrote_half = true;
-          const ssize_t n = write(fd, data, size / 2);
-          Report(report_fd, "half\n");
-          return n;
-        }
-        for (;;) pause();  // a disk that takes nothing more
-      });
+  PdfPrinter printer(directory, PaperSize::kLetter, printed,
+                     printers_test::WholePdf(
+                         [](const std::vector<RecordedJob>&, PaperSize) { return StandInPdf(); }),
+                     [&](int fd, const char* data, size_t size) -> ssize_t {
+                       if (!wrote_half) {
+                         wrote_half = true;
+                         const ssize_t n = write(fd, data, size / 2);
+                         Report(report_fd, "half\n");
+                         return n;
+                       }
+                       for (;;) pause();  // a disk that takes nothing more
+                     });
   printer.BeginJob(SampleJob());
   printer.Write(SamplePage("one"));
   printer.EndJob();
@@ -151,7 +151,9 @@ TEST(PdfFile, AWholeFileTakesTheFirstFreeNameAndTheUsualMode) {
   PrintedSheets printed;
   {
     PdfPrinter printer(dir.path(), PaperSize::kLetter, printed,
-                       [](const std::vector<RecordedJob>&, PaperSize) { return StandInPdf(); });
+                       printers_test::WholePdf([](const std::vector<RecordedJob>&, PaperSize) {
+                         return StandInPdf();
+                       }));
     printer.BeginJob(SampleJob());
     printer.Write(SamplePage("one"));
     printer.EndJob();
@@ -201,7 +203,9 @@ TEST(PdfFile, WithoutHardLinksTheNameIsStillTakenOnlyWhenFree) {
     PrintedSheets printed;
     try {
       PdfPrinter printer(dir.path(), PaperSize::kLetter, printed,
-                         [](const std::vector<RecordedJob>&, PaperSize) { return StandInPdf(); });
+                         printers_test::WholePdf([](const std::vector<RecordedJob>&, PaperSize) {
+                           return StandInPdf();
+                         }));
       for (int copy = 0; copy < 2; ++copy) {
         printer.BeginJob(SampleJob());
         printer.Write(SamplePage("one"));

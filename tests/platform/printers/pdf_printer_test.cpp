@@ -24,6 +24,7 @@ using printers_test::Contents;
 using printers_test::Exists;
 using printers_test::FaultOf;
 using printers_test::HaveTool;
+using printers_test::Names;
 using printers_test::PdfField;
 using printers_test::PdfInfo;
 using printers_test::SampleJob;
@@ -42,10 +43,10 @@ struct MadeDocuments {
 };
 
 PdfMaker Recording(std::shared_ptr<MadeDocuments> made) {
-  return [made](const std::vector<RecordedJob>& jobs, PaperSize) {
+  return printers_test::WholePdf([made](const std::vector<RecordedJob>& jobs, PaperSize) {
     made->documents.push_back(jobs);
     return std::string("%PDF-stand-in\n");
-  };
+  });
 }
 
 void PrintJobOf(PrinterDevice& printer, const PrintJob& job, const std::string& bytes) {
@@ -66,7 +67,7 @@ TEST(PdfPrinter, AJobBecomesOneFileNamedAfterItsSheet) {
   for (const auto& c : kCases) {
     TempDir dir;
     PrintedSheets printed;
-    PdfPrinter printer(dir.path(), c.paper, printed, MakeSheetsPdf);
+    PdfPrinter printer(dir.path(), c.paper, printed, SheetsPdfMaker(false));
     PrintJob job = SampleJob(417);
     printer.BeginJob(job);
     printer.Write(SamplePage("ARITHMETIC - WHOLE NUMBER ADDITION"));
@@ -139,7 +140,7 @@ TEST(PdfPrinter, AJobCutShortIsStillWritten) {
   const std::string part = "\r\nhalf of page two\r\n";
   PrintedSheets printed;
   {
-    PdfPrinter printer(dir.path(), PaperSize::kLetter, printed, MakeSheetsPdf);
+    PdfPrinter printer(dir.path(), PaperSize::kLetter, printed, SheetsPdfMaker(false));
     printer.BeginJob(SampleJob());
     printer.Write(first);
     printer.Write(part);
@@ -161,7 +162,8 @@ TEST(PdfPrinter, AJobCutShortIsStillWritten) {
   ASSERT_EQ(made->documents.size(), 1u);
   ASSERT_EQ(made->documents[0].size(), 1u);
   EXPECT_EQ(made->documents[0][0].bytes, first + part);
-  EXPECT_TRUE(made->documents[0][0].unfinished);
+  ASSERT_EQ(printed.size(), 2u);
+  EXPECT_TRUE(printed[1].unfinished);
 }
 
 TEST(PdfPrinter, AJobThatPrintedNothingMakesNoFile) {
@@ -185,10 +187,15 @@ TEST(PdfPrinter, SeveralJobsCanShareAFile) {
   TempDir dir;
   PrintedSheets printed;
   {
-    PdfPrinter printer(dir.path(), PaperSize::kLetter, printed, MakeSheetsPdf);
+    PdfPrinter printer(dir.path(), PaperSize::kLetter, printed, SheetsPdfMaker(false));
     printer.SetJobsPerFile(2);
     PrintJobOf(printer, SampleJob(417), SamplePage("copy one"));
-    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+    // The first copy's page is in the file already, under its temporary
+    // name: no file has the final name yet.
+    EXPECT_TRUE(Names(dir.path()).empty());
+    const std::vector<std::string> all = Names(dir.path(), true);
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_EQ(all[0].rfind(".sheet-417-whole-addition.pdf.tmp-", 0), 0u) << all[0];
     PrintJobOf(printer, SampleJob(417), SamplePage("copy two") + SamplePage("copy two, page 2"));
     const std::string path = dir.PathOf("sheet-417-whole-addition.pdf");
     EXPECT_EQ(PdfField(PdfInfo(path), "Pages"), "3");
@@ -255,10 +262,11 @@ TEST(PdfPrinter, AWriteErrorRemovesTheHalfWrittenFile) {
 TEST(PdfPrinter, APdfThatCannotBeMadeIsADeviceFaultAndLeavesNoFile) {
   TempDir dir;
   PrintedSheets printed;
-  PdfPrinter printer(dir.path(), PaperSize::kLetter, printed,
-                     [](const std::vector<RecordedJob>&, PaperSize) -> std::string {
-                       throw std::runtime_error("the font DejaVu Sans Mono is not installed");
-                     });
+  PdfPrinter printer(
+      dir.path(), PaperSize::kLetter, printed,
+      printers_test::WholePdf([](const std::vector<RecordedJob>&, PaperSize) -> std::string {
+        throw std::runtime_error("the font DejaVu Sans Mono is not installed");
+      }));
   printer.BeginJob(SampleJob());
   printer.Write(SamplePage("one"));
   const RunFault fault = FaultOf([&] { printer.EndJob(); });

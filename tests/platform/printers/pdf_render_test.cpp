@@ -15,7 +15,9 @@
 #include <map>
 #include <regex>
 #include <sstream>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "kinds/decimal/decimal_job.h"
@@ -451,6 +453,84 @@ TEST(PdfRender, TheSameInputGivesTheSameBytes) {
     EXPECT_EQ(first.rfind("%PDF-", 0), 0u);
     EXPECT_EQ(RenderPdf(pages, {"SHEET # 12", paper}), first);
   }
+}
+
+// A writer hands its file on in blocks as the pages are made, not all at
+// the end, and the blocks joined are the file RenderPdf makes.
+TEST(PdfWriter, HandsTheFileOnAsThePagesAreMade) {
+  const auto pages = DecodePrinterStream(UnpagedDivisionStream(3000));  // a long sheet
+  ASSERT_GT(pages.size(), 10u);
+  std::vector<size_t> blocks;
+  std::string bytes;
+  size_t before_finish = 0;
+  {
+    PdfWriter writer({"SHEET # 12", Paper::kLetter}, [&](std::string_view block) {
+      blocks.push_back(block.size());
+      bytes.append(block);
+    });
+    for (const PrintedPage& page : pages) writer.AddPage(page);
+    EXPECT_EQ(writer.pages(), static_cast<int>(pages.size()));
+    before_finish = bytes.size();
+    writer.Finish();
+  }
+  EXPECT_GT(before_finish, bytes.size() / 2) << "the pages were held back until the end";
+  for (size_t k = 0; k + 1 < blocks.size(); ++k) EXPECT_GE(blocks[k], 64u * 1024) << k;
+  EXPECT_TRUE(bytes == RenderPdf(pages, {"SHEET # 12", Paper::kLetter}));
+}
+
+// What the sink throws (a full disk) comes out of the call that wrote, and
+// nothing more reaches the sink after that or after a writer that was
+// never finished.
+TEST(PdfWriter, ASinkThatFailsStopsTheWriting) {
+  const auto pages = DecodePrinterStream(UnpagedDivisionStream(3000));
+  int calls = 0;
+  {
+    PdfWriter writer({"T"}, [&](std::string_view) {
+      ++calls;
+      throw std::runtime_error("disk full");
+    });
+    EXPECT_THROW(
+        {
+          for (const PrintedPage& page : pages) writer.AddPage(page);
+          writer.Finish();
+        },
+        std::runtime_error);
+  }
+  EXPECT_EQ(calls, 1);
+
+  calls = 0;
+  {
+    PdfWriter writer({"T"}, [&](std::string_view) { ++calls; });
+    writer.AddPage(pages[0]);
+  }
+  EXPECT_EQ(calls, 0) << "an unfinished writer wrote its end";
+}
+
+// The font file is read directly: one that is missing or is no font is a
+// clear failure naming it.
+TEST(PdfWriter, AFontFileThatIsMissingOrNoFontIsNamed) {
+  const std::string text_file = ::testing::TempDir() + "not-a-font.ttf";
+  std::ofstream(text_file) << "not a font\n";
+  const struct {
+    std::string path;
+    std::string says;
+  } kCases[] = {
+      {"/nonexistent/DejaVuSansMono.ttf",
+       "cannot make the PDF: the font DejaVu Sans Mono is not installed (Debian package "
+       "fonts-dejavu-core, /nonexistent/DejaVuSansMono.ttf)"},
+      {text_file, "cannot make the PDF: cannot load the font file " + text_file + " (FreeType"},
+  };
+  for (const auto& c : kCases) {
+    PdfDocument doc{"T"};
+    doc.font_file = c.path;
+    try {
+      PdfWriter writer(doc, [](std::string_view) {});
+      ADD_FAILURE() << c.path << " was taken for a font";
+    } catch (const std::runtime_error& error) {
+      EXPECT_EQ(std::string(error.what()).substr(0, c.says.size()), c.says);
+    }
+  }
+  std::remove(text_file.c_str());
 }
 
 }  // namespace

@@ -10,14 +10,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/printers/sheets_pdf.h"
 #include "shell/fault.h"
 #include "shell/services.h"
 
@@ -50,6 +54,18 @@ class TempDir {
 inline bool Exists(const std::string& path) {
   struct stat info;
   return stat(path.c_str(), &info) == 0;
+}
+
+// The names in `dir`, sorted; with `hidden`, those starting with "." too
+// (a PDF's temporary name).
+inline std::vector<std::string> Names(const std::string& dir, bool hidden = false) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    const std::string name = entry.path().filename().string();
+    if (hidden || name[0] != '.') names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 inline std::string Contents(const std::string& path) {
@@ -101,6 +117,35 @@ class StalledPipe {
   int holder_ = -1;
 };
 
+// Sets (or, with nullptr, unsets) an environment variable for as long as
+// it lives, then puts back what was there.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* before = std::getenv(name)) before_ = before;
+    had_ = std::getenv(name) != nullptr;
+    if (value) {
+      setenv(name, value, 1);
+    } else {
+      unsetenv(name);
+    }
+  }
+  ~ScopedEnv() {
+    if (had_) {
+      setenv(name_.c_str(), before_.c_str(), 1);
+    } else {
+      unsetenv(name_.c_str());
+    }
+  }
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  std::string name_;
+  std::string before_;
+  bool had_ = false;
+};
+
 inline bool HaveTool(const std::string& name) {
   return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
 }
@@ -143,6 +188,45 @@ inline std::vector<std::string> PdfPageTexts(const std::string& path) {
 // Whether pdftotext found any text on a page.
 inline bool HasText(const std::string& page_text) {
   return page_text.find_first_not_of(" \n") != std::string::npos;
+}
+
+// What a stand-in PDF maker makes of a document's jobs, each job with all
+// its bytes.
+using WholeDocumentMaker = std::function<std::string(const RecordedDocument&, PaperSize)>;
+
+// A PdfMaker for tests: it keeps each job's bytes and writes what `make`
+// returns for the whole document when the document is finished.
+inline PdfMaker WholePdf(WholeDocumentMaker make) {
+  class Kept : public DocumentPdf {
+   public:
+    Kept(const WholeDocumentMaker& make, PaperSize paper, PdfWriter::Sink sink)
+        : make_(make), paper_(paper), sink_(std::move(sink)) {}
+    void BeginJob(const PrintJob& job) override {
+      jobs_.push_back(RecordedJob{job, "", false, false});
+    }
+    void AddBytes(std::string_view bytes) override { jobs_.back().bytes.append(bytes); }
+    void EndJob() override {}
+    void Finish() override { sink_(make_(jobs_, paper_)); }
+
+   private:
+    WholeDocumentMaker make_;
+    PaperSize paper_;
+    PdfWriter::Sink sink_;
+    RecordedDocument jobs_;
+  };
+  return [make](const PrintJob&, PaperSize paper, PdfWriter::Sink sink) {
+    return std::unique_ptr<DocumentPdf>(std::make_unique<Kept>(make, paper, std::move(sink)));
+  };
+}
+
+// The whole PDF `maker` makes of `jobs`, in memory.
+inline std::string PdfOf(const PdfMaker& maker, const RecordedDocument& jobs, PaperSize paper) {
+  std::string out;
+  std::unique_ptr<DocumentPdf> pdf =
+      maker(jobs.front().job, paper, [&out](std::string_view bytes) { out.append(bytes); });
+  for (const RecordedJob& job : jobs) AddJob(*pdf, job);
+  pdf->Finish();
+  return out;
 }
 
 // A page of a worksheet as the printer receives it, ended by a page eject.

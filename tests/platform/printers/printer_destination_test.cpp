@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "platform/printers/printer_checks.h"
@@ -20,6 +21,7 @@ using printers_test::PdfField;
 using printers_test::PdfInfo;
 using printers_test::SampleJob;
 using printers_test::SamplePage;
+using printers_test::ScopedEnv;
 using printers_test::TempDir;
 
 TEST(SummaryLine, SaysWhereEachSheetWent) {
@@ -102,6 +104,7 @@ TEST(PrinterDestination, PutsTheJobsOfADocumentIntoOneFile) {
 
 TEST(PrinterDestination, DescribesWhereTheSettingsSendWorksheets) {
   Settings settings;
+  settings.paper = PaperSize::kLetter;
   EXPECT_EQ(DestinationText(settings),
             "one PDF file per worksheet (letter paper) in the current directory");
   settings.paper = PaperSize::kA4;
@@ -118,6 +121,31 @@ TEST(PrinterDestination, DescribesWhereTheSettingsSendWorksheets) {
   settings.printer = PrinterKind::kDevice;
   EXPECT_EQ(DestinationText(settings),
             "the printer's byte stream, written to the device /dev/usb/lp0");
+}
+
+// Settings that name no paper take the system's; a paper they name wins.
+TEST(PrinterDestination, SettingsWithoutPaperUseTheSystemsPaper) {
+  const struct {
+    const char* system;  // PAPERSIZE
+    std::optional<PaperSize> setting;
+    const char* text;
+  } kCases[] = {
+      {"a4", std::nullopt, "one PDF file per worksheet (A4 paper) in the current directory"},
+      {"letter", std::nullopt,
+       "one PDF file per worksheet (letter paper) in the current directory"},
+      {"a4", PaperSize::kLetter,
+       "one PDF file per worksheet (letter paper) in the current directory"},
+      {"letter", PaperSize::kA4, "one PDF file per worksheet (A4 paper) in the current directory"},
+  };
+  for (const auto& c : kCases) {
+    ScopedEnv papersize("PAPERSIZE", c.system);
+    Settings settings;
+    settings.paper = c.setting;
+    EXPECT_EQ(DestinationText(settings), c.text) << c.system;
+    EXPECT_EQ(PaperOf(settings), c.setting                       ? *c.setting
+                                 : std::string(c.system) == "a4" ? PaperSize::kA4
+                                                                 : PaperSize::kLetter);
+  }
 }
 
 // A run that ends after the sheet's last page (during the answer key's

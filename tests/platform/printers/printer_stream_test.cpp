@@ -129,6 +129,32 @@ TEST(DecodePrinterStream, PagesAndLines) {
 
 // A worksheet page as the print engine sends it: a header, rows of three
 // problems at fixed columns with blank lines after them, and a page eject.
+// A stream fed in parts, cut anywhere (between ESC and its byte too), gives
+// the pages of the whole stream.
+TEST(PrinterStreamDecoder, PartsGiveThePagesOfTheWhole) {
+  const std::string kStreams[] = {
+      "\x0c\r\nA\r\n\x1b:B\r\n\x0c\r\n\x12\r\nC\r\n\x0c\r\n",
+      "one\r\n\x1b",
+      std::string(70, '\n') + "X\r\n\x0c\r\n\x0c\r\n",
+  };
+  const auto lines = [](const std::vector<PrintedPage>& pages) {
+    std::vector<std::vector<std::string>> all;
+    for (const PrintedPage& page : pages) all.push_back(page.lines);
+    return all;
+  };
+  for (const std::string& stream : kStreams) {
+    const auto whole = lines(DecodePrinterStream(stream));
+    for (size_t cut = 0; cut <= stream.size(); ++cut) {
+      std::vector<PrintedPage> pages;
+      PrinterStreamDecoder decoder([&pages](const PrintedPage& page) { pages.push_back(page); });
+      decoder.Feed(std::string_view(stream).substr(0, cut));
+      decoder.Feed(std::string_view(stream).substr(cut));
+      decoder.End();
+      EXPECT_EQ(lines(pages), whole) << "cut at " << cut;
+    }
+  }
+}
+
 TEST(DecodePrinterStream, AWorksheetFromThePrintEngine) {
   testing::MemoryPrinter device;
   Printer printer(device);

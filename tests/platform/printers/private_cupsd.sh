@@ -26,6 +26,7 @@ chmod 1777 "$dir/tmp"
 cat >"$dir/cupsd.conf" <<CONF
 Listen $dir/cups.sock
 LogLevel info
+DirtyCleanInterval 0
 WebInterface No
 Browsing Off
 <Location />

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -56,6 +57,8 @@ WaitOptions Short() {
   return waits;
 }
 
+// The document reaches the command whole, from memory or from a file, and
+// the arguments exactly as written.
 TEST(PrintCommand, GetsTheDataAndItsArgumentsExactly) {
   TempDir dir;
   const std::string lp = Script(dir, "lp", kKeepingLp);
@@ -63,12 +66,39 @@ TEST(PrintCommand, GetsTheDataAndItsArgumentsExactly) {
                                             "*"};
   std::string data;
   for (int i = 0; i < 200000; ++i) data += static_cast<char>(i * 7);  // more than a pipe holds
-  ::testing::internal::CaptureStdout();
-  RunPrintCommand(command, data, Short());
-  // What the command says on its standard output does not reach the screen.
-  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
-  EXPECT_EQ(Contents(dir.PathOf("stdin")), data);
-  EXPECT_EQ(Contents(dir.PathOf("argv")), "-d\nclassroom\n two  spaces \n$HOME; rm x\n*\n");
+  const std::string file = dir.PathOf("document");
+  WriteFile(file, data);
+  for (bool from_file : {false, true}) {
+    SCOPED_TRACE(from_file ? "from a file" : "from memory");
+    std::remove(dir.PathOf("stdin").c_str());
+    ::testing::internal::CaptureStdout();
+    std::string said;
+    if (from_file) {
+      const int fd = open(file.c_str(), O_RDONLY);
+      ASSERT_GE(fd, 0);
+      lseek(fd, 1000, SEEK_SET);  // the file's own offset does not matter
+      said = RunPrintCommand(command, fd, Short());
+      close(fd);
+    } else {
+      said = RunPrintCommand(command, data, Short());
+    }
+    // What the command says on its standard output does not reach the
+    // screen; it is handed back.
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(said, "request id is classroom-1 (1 file(s))\n");
+    EXPECT_TRUE(Contents(dir.PathOf("stdin")) == data) << "the document changed on its way";
+    EXPECT_EQ(Contents(dir.PathOf("argv")), "-d\nclassroom\n two  spaces \n$HOME; rm x\n*\n");
+  }
+}
+
+// A command that says a great deal on standard output is read all the
+// while (it never blocks on a full pipe); the start of it is kept.
+TEST(PrintCommand, KeepsTheStartOfALongOutput) {
+  TempDir dir;
+  const std::string chatty =
+      Script(dir, "chatty", "cat >/dev/null\nhead -c 300000 /dev/zero | tr '\\0' 'y'");
+  const std::string said = RunPrintCommand({chatty}, "data", Short());
+  EXPECT_EQ(said, std::string(kKeptOutputBytes, 'y'));
 }
 
 TEST(PrintCommand, StartsWithTheSignalsAtTheirDefaults) {
@@ -234,7 +264,7 @@ TEST(QueuePrinter, SendsEachJobsPdfToTheCommand) {
   TempDir dir;
   const std::string lp = Script(dir, "lp", kKeepingLp);
   PrintedSheets printed;
-  QueuePrinter printer({lp, "-d", "classroom"}, PaperSize::kA4, printed, MakeSheetsPdf);
+  QueuePrinter printer({lp, "-d", "classroom"}, PaperSize::kA4, printed, SheetsPdfMaker(false));
   printer.BeginJob(SampleJob(417));
   printer.Write(SamplePage("ARITHMETIC - WHOLE NUMBER ADDITION"));
   printer.Write(SamplePage("page two"));
@@ -245,9 +275,132 @@ TEST(QueuePrinter, SendsEachJobsPdfToTheCommand) {
   EXPECT_EQ(PdfField(info, "Pages"), "2");
   EXPECT_EQ(PdfField(info, "Title"), "ARITHMETIC - WHOLE NUMBER ADDITION, SHEET # 417");
   EXPECT_EQ(PdfField(info, "Page size"), "595.276 x 841.89 pts (A4)");
-  EXPECT_EQ(Contents(dir.PathOf("argv")), "-d\nclassroom\n");
+  // lp is told the job's title and paper, each a word of its own, before
+  // the site's arguments.
+  EXPECT_EQ(Contents(dir.PathOf("argv")),
+            "-t\nsheet # 417 whole-number addition\n-o\nmedia=A4\n-d\nclassroom\n");
   ASSERT_EQ(printed.size(), 1u);
-  EXPECT_EQ(printed[0].where, "print queue (" + lp + " -d classroom)");
+  EXPECT_EQ(printed[0].where, "print queue " + lp);
+  EXPECT_EQ(printed[0].request, "classroom-1");
+  EXPECT_EQ(SummaryLine(printed[0]),
+            "drillsmith: sheet # 417 (whole-number addition, 12 "
+            "problems): print queue " +
+                lp + ": request classroom-1");
+}
+
+// Another command gets the PDF with its arguments exactly as written, and
+// what it prints is no request id.
+TEST(QueuePrinter, OtherCommandsGetTheirArgumentsAsWritten) {
+  TempDir dir;
+  const std::string spool = Script(dir, "lp-spool", kKeepingLp);
+  PrintedSheets printed;
+  QueuePrinter printer({spool, "-d", "classroom"}, PaperSize::kLetter, printed,
+                       SheetsPdfMaker(false));
+  printer.BeginJob(SampleJob(417));
+  printer.Write(SamplePage("one"));
+  printer.EndJob();
+  EXPECT_EQ(Contents(dir.PathOf("argv")), "-d\nclassroom\n");
+  EXPECT_EQ(Contents(dir.PathOf("stdin")).substr(0, 5), "%PDF-");
+  ASSERT_EQ(printed.size(), 1u);
+  EXPECT_EQ(printed[0].where, "print queue (" + spool + " -d classroom)");
+  EXPECT_EQ(printed[0].request, "");
+}
+
+// Copies in one queue job, and the keys in one of their own, each titled
+// for what it holds; the paper goes with every job.
+TEST(QueuePrinter, EachQueueJobIsTitledForWhatItHolds) {
+  TempDir dir;
+  const std::string lp =
+      Script(dir, "lp", kKeepingLp + std::string("\ncat \"$DIR/argv\" >>\"$DIR/all\""));
+  PrintedSheets printed;
+  {
+    QueuePrinter printer({lp}, PaperSize::kLetter, printed, SheetsPdfMaker(false));
+    printer.SetJobsPerDocument(2);
+    for (int number : {405, 417}) {
+      printer.BeginJob(SampleJob(number));
+      printer.Write(SamplePage("sheet"));
+      printer.SheetComplete();
+      printer.EndJob();
+    }
+    PrintJob keys = SampleJob(405);
+    keys.answer_keys = true;
+    keys.key_sheet_numbers = {405, 417};
+    printer.BeginJob(keys);
+    printer.Write(SamplePage("ANSWER KEY"));
+    printer.SheetComplete();
+    printer.EndJob();
+  }
+  EXPECT_EQ(Contents(dir.PathOf("all")),
+            "-t\nsheets # 405, # 417 whole-number addition\n-o\nmedia=Letter\n"
+            "-t\nanswer keys of sheets # 405, # 417 whole-number addition\n-o\nmedia=Letter\n");
+  ASSERT_EQ(printed.size(), 3u);
+  for (const PrintedSheet& sheet : printed) EXPECT_EQ(sheet.request, "classroom-1");
+}
+
+TEST(QueueCommand, LpIsToldTheTitleAndThePaper) {
+  const struct {
+    std::vector<std::string> command;
+    PaperSize paper;
+    std::vector<std::string> run;
+  } kCases[] = {
+      {{"lp"}, PaperSize::kA4, {"lp", "-t", "T", "-o", "media=A4"}},
+      {{"lp", "-d", "classroom"},
+       PaperSize::kLetter,
+       {"lp", "-t", "T", "-o", "media=Letter", "-d", "classroom"}},
+      {{"/usr/bin/lp", "-t", "site's own"},
+       PaperSize::kA4,
+       {"/usr/bin/lp", "-t", "T", "-o", "media=A4", "-t", "site's own"}},
+      {{"lpr", "-P", "classroom"}, PaperSize::kA4, {"lpr", "-P", "classroom"}},
+      {{"/opt/lp/print", "x"}, PaperSize::kA4, {"/opt/lp/print", "x"}},
+      {{"lpx"}, PaperSize::kA4, {"lpx"}},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(QueueCommand(c.command, "T", c.paper), c.run) << CommandText(c.command);
+    EXPECT_EQ(IsLpCommand(c.command), c.run != c.command) << CommandText(c.command);
+  }
+  EXPECT_FALSE(IsLpCommand({}));
+}
+
+TEST(QueueJobTitle, NamesTheSheetsOrTheKeysShortly) {
+  const auto sheets = [](std::vector<int> numbers) {
+    std::vector<DocumentJob> jobs;
+    for (int n : numbers) jobs.push_back({SampleJob(n), false});
+    return jobs;
+  };
+  const auto keys = [](std::vector<int> numbers) {
+    PrintJob job = SampleJob(numbers.front());
+    job.answer_keys = true;
+    job.key_sheet_numbers = numbers;
+    return std::vector<DocumentJob>{{job, false}};
+  };
+  const struct {
+    std::vector<DocumentJob> jobs;
+    const char* title;
+  } kCases[] = {
+      {sheets({417}), "sheet # 417 whole-number addition"},
+      {sheets({405, 417}), "sheets # 405, # 417 whole-number addition"},
+      {sheets({405, 17, 900, 3, 64}), "sheets # 405, # 17, # 900 and 2 more whole-number addition"},
+      {keys({417}), "answer key of sheet # 417 whole-number addition"},
+      {keys({405, 417}), "answer keys of sheets # 405, # 417 whole-number addition"},
+      {keys({3, 17, 64, 405, 900}),
+       "answer keys of sheets # 3, # 17, # 64 and 2 more whole-number addition"},
+  };
+  for (const auto& c : kCases) EXPECT_EQ(QueueJobTitle(c.jobs), c.title);
+}
+
+TEST(LpRequestId, ReadsTheIdLpPrints) {
+  const struct {
+    const char* said;
+    const char* id;
+  } kCases[] = {
+      {"request id is classroom-42 (1 file(s))\n", "classroom-42"},
+      {"request id is drillsmith-test-7 (0 file(s))\n", "drillsmith-test-7"},
+      {"lp: warning\nrequest id is room_4-1 (1 file(s))\n", "room_4-1"},
+      {"", ""},
+      {"queued\n", ""},
+      {"request id is bad\x1b[2J (1 file(s))", ""},
+  };
+  for (const auto& c : kCases) EXPECT_EQ(LpRequestId(c.said), c.id) << c.said;
 }
 
 TEST(QueuePrinter, AJobCutShortIsStillSent) {
@@ -256,7 +409,7 @@ TEST(QueuePrinter, AJobCutShortIsStillSent) {
   const std::string lp = Script(dir, "lp", kKeepingLp);
   PrintedSheets printed;
   {
-    QueuePrinter printer({lp}, PaperSize::kLetter, printed, MakeSheetsPdf);
+    QueuePrinter printer({lp}, PaperSize::kLetter, printed, SheetsPdfMaker(false));
     printer.BeginJob(SampleJob());
     printer.Write(SamplePage("page one"));
     printer.Write("\r\nhalf of page two\r\n");
@@ -286,7 +439,7 @@ TEST(QueuePrinter, ARunCutShortDoesNotWaitOnACommandThatNeverReads) {
     WaitOptions waits;  // the printer's own 30 seconds
     const auto before = std::chrono::steady_clock::now();
     try {
-      QueuePrinter printer({lp}, PaperSize::kLetter, printed, MakeSheetsPdf, waits);
+      QueuePrinter printer({lp}, PaperSize::kLetter, printed, SheetsPdfMaker(false), waits);
       printer.BeginJob(SampleJob());
       printer.Write(SamplePage("page one"));
       throw BreakRequested();
@@ -309,14 +462,18 @@ TEST(QueuePrinter, AFailingCommandEndsTheRunAtTheJobsEnd) {
   TempDir dir;
   const std::string lp = Script(dir, "lp", "cat >/dev/null; exit 1");
   PrintedSheets printed;
-  QueuePrinter printer(
-      {lp}, PaperSize::kLetter, printed,
-      [](const std::vector<RecordedJob>&, PaperSize) { return std::string("%PDF"); }, Short());
+  QueuePrinter printer({lp}, PaperSize::kLetter, printed,
+                       printers_test::WholePdf([](const std::vector<RecordedJob>&, PaperSize) {
+                         return std::string("%PDF");
+                       }),
+                       Short());
   printer.BeginJob(SampleJob());
   printer.Write(SamplePage("one"));
   const RunFault fault = FaultOf([&] { printer.EndJob(); });
   EXPECT_EQ(fault.name(), kDeviceTimeout);
-  EXPECT_EQ(fault.concerns(), "print command " + lp + ": exited with status 1");
+  EXPECT_EQ(fault.concerns(), "print command " + lp +
+                                  " -t 'sheet # 417 whole-number addition' -o media=Letter: "
+                                  "exited with status 1");
   EXPECT_TRUE(printed.empty());
 }
 

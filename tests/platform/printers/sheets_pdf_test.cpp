@@ -78,7 +78,8 @@ TEST(SheetsPdf, LeavesOutEmptyPagesAndPadsJobsForDuplex) {
     RecordedDocument jobs;
     for (const std::string& bytes : c.jobs) jobs.push_back(Job(bytes));
     EXPECT_EQ(InkPattern(MakeSheetsPdf(jobs, PaperSize::kLetter), dir), c.pages);
-    EXPECT_EQ(InkPattern(SheetsPdfMaker(true)(jobs, PaperSize::kLetter), dir), c.duplex_pages);
+    EXPECT_EQ(InkPattern(printers_test::PdfOf(SheetsPdfMaker(true), jobs, PaperSize::kLetter), dir),
+              c.duplex_pages);
   }
 }
 

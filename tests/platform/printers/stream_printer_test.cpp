@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -41,9 +42,11 @@ TEST(StreamPrinter, AppendsEveryByteExactly) {
       "\x12\r\n"s,                  // DC2
       "\x1b:\r\n"s,                 // ESC ":"
       "  12\r\n\xf6 4\r\n\0\r\n"s,  // division sign, a NUL
-      all_codes,
+      all_codes,                    // a form feed among them ends a page
+      "after the last page\r\n"s,
   };
   std::string expected = "earlier run\r\n";
+  std::string sent = expected;  // what is in the file: every page that ended
   PrintedSheets printed;
   {
     StreamPrinter printer(Kind::kFile, path, printed);
@@ -51,16 +54,66 @@ TEST(StreamPrinter, AppendsEveryByteExactly) {
     for (const std::string& bytes : writes) {
       printer.Write(bytes);
       expected += bytes;
-      // Each write is in the file at once, before the job ends.
-      EXPECT_EQ(Contents(path), expected);
+      if (bytes.find('\f') != std::string::npos) sent = expected;
+      // Each page is in the file as soon as it ends, before the job ends.
+      EXPECT_EQ(Contents(path), sent);
     }
     printer.EndJob();
   }
   EXPECT_EQ(Contents(path), expected);
-  // A second run appends again.
-  StreamPrinter again(Kind::kFile, path, printed);
-  again.Write("next\r\n");
+  // A second run appends again; what it printed is there when it ends.
+  {
+    StreamPrinter again(Kind::kFile, path, printed);
+    again.Write("next\r\n");
+  }
   EXPECT_EQ(Contents(path), expected + "next\r\n");
+}
+
+// The lines of a page go out in one write, and what is left when the
+// sheet is complete (before the pauses of the answer key) goes out then.
+TEST(StreamPrinter, EachPageGoesOutInOneWrite) {
+  TempDir dir;
+  const std::string path = dir.PathOf("DRILLSMITH.PRN");
+  std::vector<size_t> writes;  // the size of each write
+  PrintedSheets printed;
+  StreamPrinter printer(Kind::kFile, path, printed, {},
+                        [&writes](int fd, const char* data, size_t size) {
+                          writes.push_back(size);
+                          return write(fd, data, size);
+                        });
+  printer.BeginJob(SampleJob());
+  std::string page_one;
+  for (int line = 0; line < 60; ++line) {
+    page_one += "line " + std::to_string(line) + "\r\n";
+    printer.Write("line " + std::to_string(line) + "\r\n");
+  }
+  EXPECT_TRUE(writes.empty()) << "a line went out before its page ended";
+  printer.Write("\x0c\r\n");
+  page_one += "\x0c\r\n";
+  EXPECT_EQ(writes, std::vector<size_t>{page_one.size()});
+  EXPECT_EQ(Contents(path), page_one);
+  printer.Write("the last page\r\n");
+  printer.Write("and its last line\r\n");
+  printer.SheetComplete();
+  EXPECT_EQ(Contents(path), page_one + "the last page\r\nand its last line\r\n");
+  printer.Write("\x0c\r\n");  // the closing page eject
+  printer.EndJob();
+  EXPECT_EQ(writes.size(), 3u);
+  ASSERT_EQ(printed.size(), 1u);
+  EXPECT_FALSE(printed[0].unfinished);
+
+  // A page without a form feed still goes out every kBatchBytes.
+  writes.clear();
+  printer.BeginJob(SampleJob());
+  const std::string line(100, 'x');
+  for (size_t sent = 0; sent < 3 * kBatchBytes; sent += line.size() + 2)
+    printer.Write(line + "\r\n");
+  EXPECT_EQ(writes.size(), 2u);
+  for (size_t size : writes) {
+    EXPECT_GE(size, kBatchBytes);
+    EXPECT_LT(size, kBatchBytes + line.size() + 2);
+  }
+  printer.EndJob();
 }
 
 TEST(StreamPrinter, NothingPrintedCreatesNoFile) {
@@ -178,7 +231,10 @@ TEST(StreamPrinter, AFullDeviceIsOutOfPaper) {
   for (Kind kind : {Kind::kFile, Kind::kDevice}) {
     PrintedSheets printed;
     StreamPrinter printer(kind, "/dev/full", printed);
-    const RunFault fault = FaultOf([&] { printer.Write("line\r\n"); });
+    const RunFault fault = FaultOf([&] {
+      printer.Write("line\r\n");
+      printer.EndJob();
+    });
     EXPECT_EQ(fault.name(), kOutOfPaper);
     EXPECT_NE(fault.concerns().find("/dev/full"), std::string::npos) << fault.concerns();
   }
@@ -199,10 +255,14 @@ TEST(StreamPrinter, APipeWhoseReaderWentAwayIsADeviceFault) {
   PrintedSheets printed;
   StreamPrinter printer(Kind::kFile, fifo, printed);
   printer.Write("first line\r\n");
+  printer.SheetComplete();
   char taken[64];
   EXPECT_EQ(read(reader, taken, sizeof taken), 12);
   close(reader);
-  const RunFault fault = FaultOf([&] { printer.Write("second line\r\n"); });
+  const RunFault fault = FaultOf([&] {
+    printer.Write("second line\r\n");
+    printer.EndJob();
+  });
   EXPECT_EQ(fault.name(), kDeviceFault);
   EXPECT_NE(fault.concerns().find(fifo), std::string::npos) << fault.concerns();
 
@@ -232,34 +292,40 @@ struct FailingWrite {
 // A line that cannot be written whole is cut off again: the file ends at a
 // line boundary, and the next run's output starts on a line of its own.
 TEST(StreamPrinter, AFailedLineIsCutBackToWhereItBegan) {
+  const std::string kPageOne = "line one\r\nline two\r\n\x0c\r\n";
+  const std::string kThree = "line three\r\n";  // 12 bytes
   const struct {
     const char* name;
-    size_t take;
+    size_t take;  // bytes of the second page that go in before the failure
     int error;
     const char* fault;
+    std::string kept;  // what of the second page stays in the file
   } kCases[] = {
-      {"part of a line, then a full disk", 5, ENOSPC, kOutOfPaper},
-      {"part of a line, then the quota", 1, EDQUOT, kOutOfPaper},
-      {"part of a line, then a file too large", 7, EFBIG, kDeviceFault},
-      {"a full disk at the line's first byte", 0, ENOSPC, kOutOfPaper},
-      {"an input/output error", 3, EIO, kDeviceFault},
+      {"part of a line, then a full disk", 5, ENOSPC, kOutOfPaper, ""},
+      {"part of a line, then the quota", 1, EDQUOT, kOutOfPaper, ""},
+      {"part of a line, then a file too large", 7, EFBIG, kDeviceFault, ""},
+      {"a full disk at the page's first byte", 0, ENOSPC, kOutOfPaper, ""},
+      {"an input/output error", 3, EIO, kDeviceFault, ""},
+      {"a whole line, then part of the next", 12 + 4, ENOSPC, kOutOfPaper, kThree},
+      {"exactly a whole line", 12, EFBIG, kDeviceFault, kThree},
   };
   for (const auto& c : kCases) {
     TempDir dir;
     const std::string path = dir.PathOf("DRILLSMITH.PRN");
     WriteFile(path, "earlier run\r\n");
-    auto failing = std::make_shared<FailingWrite>(FailingWrite{2, c.take, c.error});
+    auto failing = std::make_shared<FailingWrite>(FailingWrite{1, c.take, c.error});
     PrintedSheets printed;
     StreamPrinter printer(
         Kind::kFile, path, printed, {},
         [failing](int fd, const char* data, size_t size) { return (*failing)(fd, data, size); });
     printer.BeginJob(SampleJob());
-    printer.Write("line one\r\n");
-    printer.Write("line two\r\n");
-    const RunFault fault = FaultOf([&] { printer.Write("line three, not written\r\n"); });
+    for (const char* line : {"line one\r\n", "line two\r\n", "\x0c\r\n"}) printer.Write(line);
+    printer.Write(kThree);
+    printer.Write("line four, not written\r\n");
+    const RunFault fault = FaultOf([&] { printer.SheetComplete(); });
     EXPECT_EQ(fault.name(), c.fault) << c.name;
     EXPECT_NE(fault.concerns().find(path), std::string::npos) << c.name;
-    EXPECT_EQ(Contents(path), "earlier run\r\nline one\r\nline two\r\n") << c.name;
+    EXPECT_EQ(Contents(path), "earlier run\r\n" + kPageOne + c.kept) << c.name;
   }
 }
 
@@ -275,7 +341,10 @@ TEST(StreamPrinter, AStalledDestinationTimesOut) {
   waits.while_waiting = [&] { ++collected; };
   PrintedSheets printed;
   StreamPrinter printer(Kind::kFile, pipe.path(), printed, waits);
-  const RunFault fault = FaultOf([&] { printer.Write("a line that waits\r\n"); });
+  const RunFault fault = FaultOf([&] {
+    printer.Write("a line that waits\r\n");
+    printer.SheetComplete();
+  });
   EXPECT_EQ(fault.name(), kDeviceTimeout);
   EXPECT_EQ(fault.concerns(), "printer file " + pipe.path() + ": took no data for 0.3 seconds");
   // The wait went in slices, each followed by a look at the keyboard.
@@ -293,7 +362,8 @@ TEST(StreamPrinter, TheBreakKeyEndsAStalledWrite) {
   };
   PrintedSheets printed;
   StreamPrinter printer(Kind::kDevice, pipe.path(), printed, waits);
-  EXPECT_THROW(printer.Write("a line that waits\r\n"), BreakRequested);
+  printer.Write("a line that waits\r\n");
+  EXPECT_THROW(printer.SheetComplete(), BreakRequested);
   EXPECT_EQ(collected, 3);
 }
 

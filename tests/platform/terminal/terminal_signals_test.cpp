@@ -202,6 +202,7 @@ TEST_F(SignalHandlersDeathTest, AWriteBeyondTheFileSizeLimitIsADeviceFault) {
         try {
           printer.BeginJob(PrintJob{});
           printer.Write(std::string(250, 'x'));
+          printer.EndJob();
         } catch (const RunFault& fault) {
           std::fprintf(stderr, "%s: %s\n", fault.name().c_str(), fault.concerns().c_str());
           std::_Exit(0);
