@@ -9,7 +9,7 @@ the source tree's CDE.DAT:
   - peak memory (the largest resident set, from the child's rusage) of a
     1,000-copy set of 99-problem sheets into one PDF, with and without
     their keys, and with keys on the text stream (what the make command
-    itself holds: it keeps every sheet's key until it prints them);
+    itself holds: one key at a time, and the sheet journal's records);
   - a 30-copy class set on the text stream against the same set as a PDF
     (wall, user and system time, the median of the runs), with the system
     calls the text set makes when strace is installed;

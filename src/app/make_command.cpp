@@ -1,6 +1,7 @@
 #include "app/make_command.h"
 
 #include <algorithm>
+#include <optional>
 #include <array>
 #include <bit>
 #include <charconv>
@@ -47,6 +48,13 @@ class NoKeys : public KeySource {
 
  private:
   const std::function<bool()>& stopped_;
+};
+
+// A printer that takes everything and keeps nothing: a sheet drawn again
+// only for its key prints nowhere.
+class DiscardingPrinter : public PrinterDevice {
+ public:
+  void Write(std::string_view) override {}
 };
 
 // A clock whose reading gives the seed wanted: SeedFromClock takes the bit
@@ -455,30 +463,56 @@ void RunMake(const MakeRequest& request, const KindRegistry& kinds, const Settin
   // its first, so the same command and seed still give the same set.
   std::array<bool, kSheetNumbers> taken{};
   int seed_index = 0;
-  // Keys on paper come after all the sheets, as one job of their own.
-  std::vector<AnswerKeyText> answer_keys;
+  // Keys on paper come after all the sheets, as one job of their own. A
+  // set's keys are not kept while its sheets print: each is made again
+  // from its sheet's seed when its turn comes, so that a large set holds
+  // one key at a time. A single sheet's key is simply kept.
+  std::vector<std::pair<int, uint32_t>> made;  // each copy's number and seed
+  std::optional<AnswerKeyText> single_key;
+  const auto draw = [&](Context& on, uint32_t copy_seed, std::unique_ptr<WorksheetKind>& kind) {
+    clock.SetSeed(copy_seed);
+    kind = entry->make();
+    Job job = RequestedJob(request);
+    DrawSheet(on, *kind, job);
+    return job;
+  };
   for (int copy = 0; copy < request.copies; ++copy) {
     if (stopped && stopped()) throw BreakRequested();
     for (;;) {
       if (seed_index >= kMostSeedsTried) {
         throw std::logic_error("no seed gave a sheet number not taken yet");
       }
-      clock.SetSeed(CopySeed(seed, seed_index++));
-      std::unique_ptr<WorksheetKind> kind = entry->make();
-      Job job = RequestedJob(request);
-      DrawSheet(ctx, *kind, job);
+      const uint32_t copy_seed = CopySeed(seed, seed_index++);
+      std::unique_ptr<WorksheetKind> kind;
+      const Job job = draw(ctx, copy_seed, kind);
       const int number = RoundToWhole(job.sheet_number);
       if (taken[number]) continue;
       taken[number] = true;
       AnswerKeyText key = PrintSheet(ctx, *kind, job, kind->Plan(job.operation));
-      if (request.key) answer_keys.push_back(std::move(key));
+      if (request.key && request.copies == 1) single_key = std::move(key);
+      made.emplace_back(number, copy_seed);
       break;
     }
   }
-  if (answer_keys.empty()) return;
+  if (!request.key || made.empty()) return;
   const std::unique_ptr<WorksheetKind> kind = entry->make();
   const Job job = RequestedJob(request);
-  PrintKeyJob(ctx, *kind, job, std::move(answer_keys), EndsOnNewPage(kind->Plan(job.operation)));
+  if (single_key) {
+    PrintKeyJob(ctx, *kind, job, {std::move(*single_key)}, EndsOnNewPage(kind->Plan(job.operation)));
+    return;
+  }
+  std::sort(made.begin(), made.end());
+  std::vector<int> numbers;
+  for (const auto& [number, copy_seed] : made) numbers.push_back(number);
+  DiscardingPrinter discard;
+  Printer discard_printer(discard);
+  Context key_ctx{screen, keyboard, discard_printer, clock, random, settings, files, ctx.state};
+  PrintKeyJob(ctx, *kind, job, std::move(numbers), EndsOnNewPage(kind->Plan(job.operation)),
+              [&](size_t i) {
+                std::unique_ptr<WorksheetKind> sheet_kind;
+                const Job sheet = draw(key_ctx, made[i].second, sheet_kind);
+                return PrintSheet(key_ctx, *sheet_kind, sheet, sheet_kind->Plan(sheet.operation));
+              });
 }
 
 }  // namespace drillsmith

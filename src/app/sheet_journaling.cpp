@@ -66,8 +66,9 @@ void SheetJournaling::End(uint64_t serial) {
   if (found == pending_.end()) return;
   Pending& p = found->second;
   std::tie(p.ended_checksum, p.ended_whole) = PrintedChecksum(p, false);
-  p.expected = std::string();
-  p.printed = std::string();
+  // Swapped out, not assigned: assigning an empty string keeps the buffer.
+  std::string().swap(p.expected);
+  std::string().swap(p.printed);
 }
 
 void SheetJournaling::Delivered(const PrintJob& job, const std::string& where, bool unfinished,

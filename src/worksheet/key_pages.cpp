@@ -7,10 +7,6 @@
 namespace drillsmith {
 namespace {
 
-void Append(std::vector<std::string>& page, const std::vector<std::string>& lines) {
-  page.insert(page.end(), lines.begin(), lines.end());
-}
-
 // The heading of a page a long key goes on to.
 std::vector<std::string> ContinuedHeading(const AnswerKeyText& key) {
   std::vector<std::string> heading = key.heading;
@@ -26,47 +22,76 @@ int AnswerKeyText::LineCount() const {
   return count;
 }
 
-std::vector<std::vector<std::string>> PackKeyPages(std::vector<AnswerKeyText> keys) {
+void KeyPageLayout::Lines(const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) line_(line);
+  lines_on_page_ += static_cast<int>(lines.size());
+}
+
+void KeyPageLayout::NextPage() {
+  if (lines_on_page_ == 0) return;
+  page_end_();
+  lines_on_page_ = 0;
+}
+
+void KeyPageLayout::Add(const AnswerKeyText& key) {
+  if (key.LineCount() <= kKeyPageLines) {
+    if (key.LineCount() > Room()) NextPage();
+    Lines(key.heading);
+    for (const auto& row : key.rows) Lines(row);
+    return;
+  }
+  // Longer than a page: from a page of its own, breaking between rows.
+  NextPage();
+  Lines(key.heading);
+  for (const auto& row : key.rows) {
+    if (static_cast<int>(row.size()) > Room() &&
+        lines_on_page_ > static_cast<int>(key.heading.size())) {
+      NextPage();
+      Lines(ContinuedHeading(key));
+    }
+    Lines(row);
+  }
+}
+
+namespace {
+
+void SortBySheetNumber(std::vector<AnswerKeyText>& keys) {
   std::stable_sort(keys.begin(), keys.end(), [](const AnswerKeyText& a, const AnswerKeyText& b) {
     return a.sheet_number < b.sheet_number;
   });
-  std::vector<std::vector<std::string>> pages;
-  std::vector<std::string> page;
-  const auto room = [&page] { return kKeyPageLines - static_cast<int>(page.size()); };
-  const auto next_page = [&] {
-    if (!page.empty()) pages.push_back(std::move(page));
-    page.clear();
-  };
-  for (const AnswerKeyText& key : keys) {
-    if (key.LineCount() <= kKeyPageLines) {
-      if (key.LineCount() > room()) next_page();
-      Append(page, key.heading);
-      for (const auto& row : key.rows) Append(page, row);
-      continue;
-    }
-    // Longer than a page: from a page of its own, breaking between rows.
-    next_page();
-    Append(page, key.heading);
-    for (const auto& row : key.rows) {
-      if (static_cast<int>(row.size()) > room() && page.size() > key.heading.size()) {
-        next_page();
-        Append(page, ContinuedHeading(key));
-      }
-      Append(page, row);
-    }
-  }
-  next_page();
+}
+
+}  // namespace
+
+std::vector<std::vector<std::string>> PackKeyPages(std::vector<AnswerKeyText> keys) {
+  SortBySheetNumber(keys);
+  std::vector<std::vector<std::string>> pages(1);
+  KeyPageLayout layout([&pages](const std::string& line) { pages.back().push_back(line); },
+                       [&pages] { pages.emplace_back(); });
+  for (const AnswerKeyText& key : keys) layout.Add(key);
+  layout.Finish();
+  pages.pop_back();  // the page after the last one ended
   return pages;
 }
 
+KeyPagePrinter::KeyPagePrinter(Printer& printer, bool on_new_page)
+    : printer_(printer),
+      at_top_(on_new_page),
+      layout_(
+          [this](const std::string& line) {
+            // The first line of the first key: the printer goes to the top
+            // of a page first.
+            if (!started_ && !at_top_) PageEject(printer_);
+            started_ = true;
+            PrinterPrint(printer_, {line}, kEndLine);
+          },
+          [this] { PageEject(printer_); }) {}
+
 void PrintAnswerKeys(Printer& printer, std::vector<AnswerKeyText> keys, bool on_new_page) {
-  const std::vector<std::vector<std::string>> pages = PackKeyPages(std::move(keys));
-  if (pages.empty()) return;
-  if (!on_new_page) PageEject(printer);
-  for (const auto& page : pages) {
-    for (const std::string& line : page) PrinterPrint(printer, {line}, kEndLine);
-    PageEject(printer);
-  }
+  SortBySheetNumber(keys);
+  KeyPagePrinter pages(printer, on_new_page);
+  for (const AnswerKeyText& key : keys) pages.Add(key);
+  pages.Finish();
 }
 
 }  // namespace drillsmith

@@ -12,6 +12,7 @@
 #ifndef DRILLSMITH_WORKSHEET_KEY_PAGES_H_
 #define DRILLSMITH_WORKSHEET_KEY_PAGES_H_
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,47 @@ struct AnswerKeyText {
 // The lines of a key page: a form feed's line end takes a page's first
 // line, so every page holds this many lines of keys.
 inline constexpr int kKeyPageLines = 65;
+
+// Lays keys out on pages one key at a time, in the order they are added,
+// so that a long run of keys (a class set's) is never held at once: each
+// line goes to `line` as soon as its place is known, and `page_end` is told
+// when a page is full or at Finish. A page that would hold nothing is never
+// started.
+class KeyPageLayout {
+ public:
+  KeyPageLayout(std::function<void(const std::string&)> line, std::function<void()> page_end)
+      : line_(std::move(line)), page_end_(std::move(page_end)) {}
+
+  void Add(const AnswerKeyText& key);
+  // Ends the last page, if a key was added since the last page ended.
+  void Finish() { NextPage(); }
+
+ private:
+  void Lines(const std::vector<std::string>& lines);
+  void NextPage();
+  int Room() const { return kKeyPageLines - lines_on_page_; }
+
+  std::function<void(const std::string&)> line_;
+  std::function<void()> page_end_;
+  int lines_on_page_ = 0;
+};
+
+// Prints keys on `printer` as they are added, packed onto pages as
+// PrintAnswerKeys packs them; add them in sheet-number order. `on_new_page`
+// as for PrintAnswerKeys. Nothing is printed when no key is added.
+class KeyPagePrinter {
+ public:
+  KeyPagePrinter(Printer& printer, bool on_new_page);
+
+  void Add(const AnswerKeyText& key) { layout_.Add(key); }
+  void Finish() { layout_.Finish(); }
+
+ private:
+  Printer& printer_;
+  bool at_top_;  // the printer stands at the top of a page
+  bool started_ = false;
+  KeyPageLayout layout_;
+};
 
 // The printer lines of `keys` in sheet-number order, packed onto pages;
 // every page ends with a page eject. `on_new_page` says whether the

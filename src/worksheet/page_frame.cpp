@@ -167,26 +167,39 @@ bool EndsOnNewPage(const SheetPlan& plan) {
   return plan.paged || plan.after_key != AfterKey::kNothing;
 }
 
-PrintJob DescribeKeyJob(const WorksheetKind& kind, const Job& job,
-                        const std::vector<AnswerKeyText>& keys) {
+PrintJob DescribeKeyJob(const WorksheetKind& kind, const Job& job, std::vector<int> numbers) {
   PrintJob print_job = DescribePrintJob(kind, job);
   print_job.answer_keys = true;
   print_job.sheet_title = "ANSWER KEY" + std::string(kind.Labels(job.operation).operation_title);
-  for (const AnswerKeyText& key : keys) print_job.key_sheet_numbers.push_back(key.sheet_number);
-  std::sort(print_job.key_sheet_numbers.begin(), print_job.key_sheet_numbers.end());
+  std::sort(numbers.begin(), numbers.end());
+  print_job.key_sheet_numbers = std::move(numbers);
   if (!print_job.key_sheet_numbers.empty()) {
     print_job.sheet_number = print_job.key_sheet_numbers.front();
   }
   return print_job;
 }
 
-void PrintKeyJob(Context& ctx, const WorksheetKind& kind, const Job& job,
-                 std::vector<AnswerKeyText> keys, bool on_new_page) {
-  if (keys.empty()) return;
-  ctx.printer.BeginJob(DescribeKeyJob(kind, job, keys));
-  PrintAnswerKeys(ctx.printer, std::move(keys), on_new_page);
+void PrintKeyJob(Context& ctx, const WorksheetKind& kind, const Job& job, std::vector<int> numbers,
+                 bool on_new_page, const std::function<AnswerKeyText(size_t)>& key_of) {
+  if (numbers.empty()) return;
+  const size_t count = numbers.size();
+  ctx.printer.BeginJob(DescribeKeyJob(kind, job, std::move(numbers)));
+  KeyPagePrinter pages(ctx.printer, on_new_page);
+  for (size_t i = 0; i < count; ++i) pages.Add(key_of(i));
+  pages.Finish();
   ctx.printer.SheetComplete();
   ctx.printer.EndJob();
+}
+
+void PrintKeyJob(Context& ctx, const WorksheetKind& kind, const Job& job,
+                 std::vector<AnswerKeyText> keys, bool on_new_page) {
+  std::stable_sort(keys.begin(), keys.end(), [](const AnswerKeyText& a, const AnswerKeyText& b) {
+    return a.sheet_number < b.sheet_number;
+  });
+  std::vector<int> numbers;
+  for (const AnswerKeyText& key : keys) numbers.push_back(key.sheet_number);
+  PrintKeyJob(ctx, kind, job, std::move(numbers), on_new_page,
+              [&keys](size_t i) { return std::move(keys[i]); });
 }
 
 }  // namespace drillsmith

@@ -9,6 +9,7 @@
 #ifndef DRILLSMITH_WORKSHEET_PAGE_FRAME_H_
 #define DRILLSMITH_WORKSHEET_PAGE_FRAME_H_
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,12 @@ bool EndsOnNewPage(const SheetPlan& plan);
 // answer keys, from the top of a page.
 void PrintKeyJob(Context& ctx, const WorksheetKind& kind, const Job& job,
                  std::vector<AnswerKeyText> keys, bool on_new_page);
+
+// The same for the keys of the sheets `numbers`, made one at a time so that
+// they are never all held: `key_of(i)` gives the i-th key in sheet-number
+// order (of `numbers` sorted) when its turn comes.
+void PrintKeyJob(Context& ctx, const WorksheetKind& kind, const Job& job, std::vector<int> numbers,
+                 bool on_new_page, const std::function<AnswerKeyText(size_t)>& key_of);
 
 }  // namespace drillsmith
 

@@ -17,6 +17,8 @@
 #include "shell/fault.h"
 #include "support/fake_kind.h"
 #include "support/fakes.h"
+#include "worksheet/key_pages.h"
+#include "worksheet/page_frame.h"
 
 namespace drillsmith {
 namespace {
@@ -307,6 +309,49 @@ TEST(Make, TheKeyOnPaperIsTheKeyOnTheScreen) {
 
 // A stop noted from outside ends the run with a break between copies or
 // at a pause of the copy being made; the copies before it are complete.
+// A set's keys are made again from each sheet's seed when the keys are
+// printed: they are the keys the sheets' own jobs showed.
+TEST(Make, TheKeysOfASetAreTheKeysItsSheetsShowed) {
+  for (const char* args : {"whole divide --count 12 --copies 7 --key --seed 5",
+                           "fraction subtract --count 99 --copies 3 --key --seed 6",
+                           "decimal add --places 2 --digits 3 2 --count 30 --copies 4 --key --seed 7"}) {
+    Made made;
+    Make(made, args, 0);
+    const MakeParse parse = ParseMakeArguments(Words(args), ShippedKinds());
+    const std::vector<MemoryPrinter::JobMark>& jobs = made.printer.jobs();
+    ASSERT_EQ(jobs.size(), static_cast<size_t>(parse.request->copies) + 1) << args;
+    // Each sheet again, on a context of its own, keeping the key it shows.
+    const KindEntry* entry = ShippedKinds().Find(parse.request->kind);
+    std::vector<AnswerKeyText> keys;
+    TestRig rig;
+    rig.ctx.state.site_banner = "Maplewood School";
+    for (size_t i = 0; i + 1 < jobs.size(); ++i) {
+      rig.clock = testing::VirtualClock(std::bit_cast<float>(jobs[i].job.making.seed));
+      const auto kind = entry->make();
+      Job job;
+      job.operation = parse.request->operation;
+      job.first_digits = static_cast<int16_t>(parse.request->first_digits);
+      job.second_digits = static_cast<int16_t>(parse.request->second_digits);
+      job.decimal_places = static_cast<int16_t>(parse.request->places);
+      job.max_denominator = static_cast<float>(parse.request->max_denominator);
+      job.max_numerator = static_cast<float>(parse.request->max_numerator);
+      job.problem_count = static_cast<float>(parse.request->count);
+      DrawSheet(rig.ctx, *kind, job);
+      ASSERT_EQ(RoundToWhole(job.sheet_number), jobs[i].job.sheet_number) << args;
+      keys.push_back(PrintSheet(rig.ctx, *kind, job, kind->Plan(job.operation)));
+    }
+    MemoryPrinter expected;
+    Printer printer(expected);
+    PrintAnswerKeys(printer, keys, true);
+    const std::string& bytes = made.printer.bytes();
+    const std::string key_job = bytes.substr(jobs.back().begin);
+    // The set's key job starts with an eject when its last sheet does not
+    // end on a new page; the keys' pages follow.
+    ASSERT_GE(key_job.size(), expected.bytes().size()) << args;
+    EXPECT_EQ(key_job.substr(key_job.size() - expected.bytes().size()), expected.bytes()) << args;
+  }
+}
+
 TEST(Make, AStopEndsTheRunWithABreak) {
   for (int checks_before_stop : {1, 2, 5, 9}) {
     Made made;
