@@ -13,7 +13,8 @@ the source tree's CDE.DAT:
   - a 30-copy class set on the text stream against the same set as a PDF
     (wall, user and system time, the median of the runs), with the system
     calls the text set makes when strace is installed;
-  - one sheet to a PDF (median wall time).
+  - one sheet to a PDF (median wall time);
+the last two with and without the sheet journal (an existing one).
 Not part of the tests: the figures depend on the machine.
 """
 
@@ -47,14 +48,21 @@ def RunOnce(binary, args, cwd, env):
     return wall, usage.ru_utime, usage.ru_stime, usage.ru_maxrss
 
 
-def Measure(binary, args, site, env, runs):
+def Measure(binary, args, site, env, runs, journal=True):
     """The median wall, user and system time and the largest max RSS of
-    `runs` runs, each in a fresh directory."""
+    `runs` runs, each in a fresh directory. With `journal`, each timed run
+    records into a sheet journal that an untimed run made first, as a
+    classroom's journal is there already; without, the settings keep none."""
     walls, users, systems, rss = [], [], [], 0
     for _ in range(runs):
         dir = tempfile.mkdtemp(prefix="drillsmith-bench-")
         try:
             shutil.copy(site, dir)
+            if journal:
+                RunOnce(binary, ["make", "whole", "add", "--printer", "text"], dir, env)
+            else:
+                with open(os.path.join(dir, "drillsmith.toml"), "w") as f:
+                    f.write("journal = false\n")
             wall, user, system, peak = RunOnce(binary, args, dir, env)
         finally:
             shutil.rmtree(dir, ignore_errors=True)
@@ -112,11 +120,13 @@ def main():
 
     class_set = ["make", "whole", "add", "--digits", "3", "2", "--count", "24", "--copies", "30",
                  "--seed", "417"]
-    for name, printer in (("text stream", "text"), ("PDF", "pdf")):
-        wall, user, system, rss = Measure(binary, class_set + ["--printer", printer], site, env,
-                                          options.runs)
-        print("30-copy class set, %-11s: %s (user %s, system %s), peak memory %.1f MB" %
-              (name, Ms(wall), Ms(user), Ms(system), rss / 1024))
+    for journal in (False, True):
+        for name, printer in (("text stream", "text"), ("PDF", "pdf")):
+            wall, user, system, rss = Measure(binary, class_set + ["--printer", printer], site,
+                                              env, options.runs, journal)
+            print("30-copy class set, %-11s %-15s: %s (user %s, system %s), peak memory %.1f MB" %
+                  (name, "with journal" if journal else "without journal", Ms(wall), Ms(user),
+                   Ms(system), rss / 1024))
     calls = SystemCalls(binary, class_set + ["--printer", "text"], site, env)
     if calls is not None:
         fstat = calls.get("fstat", 0) + calls.get("newfstatat", 0)
@@ -124,9 +134,11 @@ def main():
               (calls.get("write", 0), calls.get("lseek", 0), fstat, calls.get("ftruncate", 0)))
 
     one = ["make", "whole", "add", "--seed", "5"]
-    wall, user, system, rss = Measure(binary, one, site, env, options.runs)
-    print("one sheet to a PDF: %s (user %s, system %s), peak memory %.1f MB" %
-          (Ms(wall), Ms(user), Ms(system), rss / 1024))
+    for journal in (False, True):
+        wall, user, system, rss = Measure(binary, one, site, env, options.runs, journal)
+        print("one sheet to a PDF %-15s: %s (user %s, system %s), peak memory %.1f MB" %
+              ("with journal" if journal else "without journal", Ms(wall), Ms(user), Ms(system),
+               rss / 1024))
 
 
 if __name__ == "__main__":
