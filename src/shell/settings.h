@@ -69,7 +69,7 @@ struct Settings {
   // kPdf: the directory that receives one PDF file per worksheet, and the
   // paper its pages are laid out on (kQueue uses the paper too).
   std::string pdf_directory = ".";
-  // Not set: the system's paper (PAPERSIZE, /etc/papersize, the locale).
+  // Not set: the system's paper (PAPERSIZE, else /etc/papersize).
   std::optional<PaperSize> paper;
   // kPdf and kQueue: each sheet, and each job of keys, is padded to an even
   // number of pages, so that on a double-sided printer none starts on the

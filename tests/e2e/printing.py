@@ -68,7 +68,8 @@ def SheetLines(app):
     """The lines the run printed, after giving the terminal back, about where
     its sheets (and printed keys) went."""
     return [line for line in app.AfterAlternateScreen().splitlines()
-            if line.startswith(("drillsmith: sheet # ", "drillsmith: answer keys of sheets "))]
+            if line.startswith(("drillsmith: sheet # ", "drillsmith: answer keys of sheets ",
+                                "drillsmith: answer key of sheet "))]
 
 
 def PdfInfo(path):

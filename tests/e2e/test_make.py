@@ -137,7 +137,7 @@ class Make(harness.Case):
                 for name in pdfs:
                     self.assertIn("Pages", printing.PdfInfo(self.Path(name, dir)), name)
                 for line in lines:
-                    self.assertRegex(line, r"^drillsmith: (sheet|answer keys of sheets) # ")
+                    self.assertRegex(line, r"^drillsmith: (sheet|answer keys? of sheets?) # ")
                 self.assertEqual(len(pdfs) > 0, len(lines) > 0, "a line for every file written")
 
     def test_a_killed_run_leaves_no_file_under_a_final_name(self):

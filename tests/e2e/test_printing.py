@@ -66,8 +66,8 @@ class Destinations(harness.Case):
         self.assertEqual(printing.PdfInfo(self.Path(keys[0]))["Pages"], "1")
         self.assertEqual(len(lines), 2, lines)
         self.assertIn(": " + sheets[0], lines[0])
-        self.assertRegex(lines[1], r"^drillsmith: answer keys of sheets # \d+ \(whole-number "
-                         r"addition, 15 problems each\): " + re.escape(keys[0]) + "$")
+        self.assertRegex(lines[1], r"^drillsmith: answer key of sheet # \d+ \(whole-number "
+                         r"addition, 15 problems\): " + re.escape(keys[0]) + "$")
 
     def test_text_stream(self):
         self.Settings('printer = "text"')

@@ -10,8 +10,12 @@ std::string SummaryLine(const PrintedSheet& sheet) {
   if (job.answer_keys) {
     std::string numbers;
     for (int n : job.key_sheet_numbers) numbers += (numbers.empty() ? "# " : ", # ") + std::to_string(n);
-    line = "drillsmith: answer keys of sheets " + numbers + " (" + job.description + ", " +
-           std::to_string(job.problem_count) + " problems each): ";
+    // One key (a screen job's): "answer key of sheet # 417 (..., 12 problems)".
+    line = job.key_sheet_numbers.size() == 1
+               ? "drillsmith: answer key of sheet " + numbers + " (" + job.description + ", " +
+                     std::to_string(job.problem_count) + " problems): "
+               : "drillsmith: answer keys of sheets " + numbers + " (" + job.description + ", " +
+                     std::to_string(job.problem_count) + " problems each): ";
   } else {
     line = "drillsmith: sheet # " + std::to_string(job.sheet_number) + " (" + job.description +
            ", " + std::to_string(job.problem_count) + " problems): ";

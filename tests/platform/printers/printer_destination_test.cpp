@@ -44,6 +44,20 @@ TEST(SummaryLine, SaysWhereEachSheetWent) {
   for (const auto& c : kCases) EXPECT_EQ(SummaryLine(c.sheet), c.line);
 }
 
+TEST(SummaryLine, NamesTheSheetsOfAJobOfKeys) {
+  const auto keys = [](std::vector<int> numbers) {
+    PrintedSheet sheet{SampleJob(numbers.front()), "keys.pdf", false, ""};
+    sheet.job.answer_keys = true;
+    sheet.job.key_sheet_numbers = std::move(numbers);
+    return SummaryLine(sheet);
+  };
+  EXPECT_EQ(keys({417}),
+            "drillsmith: answer key of sheet # 417 (whole-number addition, 12 problems): keys.pdf");
+  EXPECT_EQ(keys({5, 417}),
+            "drillsmith: answer keys of sheets # 5, # 417 (whole-number addition, 12 problems "
+            "each): keys.pdf");
+}
+
 TEST(PrinterDestination, TheSettingsChooseWhereTheBytesGo) {
   TempDir dir;
   Settings settings;
