@@ -17,8 +17,8 @@ import harness
 import printing
 
 kSheetLine = re.compile(r"drillsmith: sheet # (\d+) \((.*), (\d+) problems\): (.*)")
-kKeysLine = re.compile(r"drillsmith: answer keys of sheets ((?:# \d+(?:, )?)+) "
-                       r"\((.*), (\d+) problems each\): (.*)")
+kKeysLine = re.compile(r"drillsmith: answer keys? of sheets? ((?:# \d+(?:, )?)+) "
+                       r"\((.*), (\d+) problems(?: each)?\): (.*)")
 # One line of a printed page on letter paper (12 pt, the grid scaled to fit).
 kLetterLine = 12 * (792 - 36) / 792
 
