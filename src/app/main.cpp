@@ -13,6 +13,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "app/main_flow.h"
@@ -206,6 +208,22 @@ int ReportEnd(const PrintedSheets& printed, int status, const std::string& endin
   return status;
 }
 
+// How the exception that ended a run is reported: its exit status and the
+// line on standard error.
+std::pair<int, std::string> EndOf(std::exception_ptr error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const RunFault& fault) {
+    return {kExitFault, std::string("drillsmith: ") + fault.what()};
+  } catch (const BreakRequested&) {
+    return {kExitBreak, "drillsmith: Break"};
+  } catch (const std::exception& other) {
+    return {kExitFault, std::string("drillsmith: ") + other.what()};
+  } catch (...) {
+    return {kExitFault, "drillsmith: the run ended on an unknown failure"};
+  }
+}
+
 // Runs the program. When the run ends, after the terminal is restored, one
 // line per printed worksheet says on standard output where it went, and
 // then a fault or break is reported on standard error.
@@ -237,19 +255,9 @@ int RunInTerminal() {
     Printer printer(journal.Around(*printer_device));
     Context ctx{screen, keyboard, printer, clock, random, settings, files, {}};
     RunProgram(ctx, ShippedKinds());
-  } catch (const RunFault& fault) {
-    // The terminal was restored while the exception left the try block.
-    ending = std::string("drillsmith: ") + fault.what();
-    status = kExitFault;
-  } catch (const BreakRequested&) {
-    ending = "drillsmith: Break";
-    status = kExitBreak;
-  } catch (const std::exception& error) {
-    ending = std::string("drillsmith: ") + error.what();
-    status = kExitFault;
   } catch (...) {
-    ending = "drillsmith: the run ended on an unknown failure";
-    status = kExitFault;
+    // The terminal was restored while the exception left the try block.
+    std::tie(status, ending) = EndOf(std::current_exception());
   }
   return ReportEnd(printed, status, ending, journal_problem);
 }
@@ -303,15 +311,8 @@ int RunMakeCommand(const std::vector<std::string>& args) {
     const uint32_t seed =
         request.seed.value_or(SeedOfClockReading(clock.SecondsSinceMidnight()));
     RunMake(request, kinds, settings, files, journal.Around(*printer_device), seed, stopped);
-  } catch (const RunFault& fault) {
-    ending = std::string("drillsmith: ") + fault.what();
-    status = kExitFault;
-  } catch (const BreakRequested&) {
-    ending = "drillsmith: Break";
-    status = kExitBreak;
-  } catch (const std::exception& error) {
-    ending = std::string("drillsmith: ") + error.what();
-    status = kExitFault;
+  } catch (...) {
+    std::tie(status, ending) = EndOf(std::current_exception());
   }
   if (status == 0 && (stop_noted || terminal::TakeStopSignal() != 0)) {
     ending = "drillsmith: Break";
@@ -409,15 +410,8 @@ int RunReprintCommand(const std::vector<std::string>& args) {
   } catch (const ReprintRefused& refused) {
     std::fprintf(stderr, "drillsmith reprint: %s\n", refused.message.c_str());
     return refused.status;
-  } catch (const RunFault& fault) {
-    ending = std::string("drillsmith: ") + fault.what();
-    status = kExitFault;
-  } catch (const BreakRequested&) {
-    ending = "drillsmith: Break";
-    status = kExitBreak;
-  } catch (const std::exception& error) {
-    ending = std::string("drillsmith: ") + error.what();
-    status = kExitFault;
+  } catch (...) {
+    std::tie(status, ending) = EndOf(std::current_exception());
   }
   return ReportEnd(printed, status, ending, journal_problem);
 }
