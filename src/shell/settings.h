@@ -64,7 +64,7 @@ struct Settings {
   // after the worksheet (the screen still shows it).
   bool answer_key_on_printer = false;
 
-  // Where printed worksheets go (see src/platform/printers/).
+  // Where printed worksheets go: the printer destinations.
   PrinterKind printer = PrinterKind::kPdf;
   // kPdf: the directory that receives one PDF file per worksheet, and the
   // paper its pages are laid out on (kQueue uses the paper too).
