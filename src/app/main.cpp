@@ -88,7 +88,7 @@ void PrintHelp() {
       "  printer = \"device\"  the byte stream to printer_device (a device file)\n"
       "When the run ends, one line per printed worksheet says where it went.\n"
       "The answer key shows on the screen; answer_key_on_printer = true prints\n"
-      "it too, on a page after its worksheet.\n"
+      "it too, as a job (a PDF file) of its own after its worksheet.\n"
       "\n"
       "Exit status: 0 after Quit, 1 when a fault ends the run, 2 for a wrong\n"
       "argument, 130 after Ctrl+C.\n",
