@@ -161,7 +161,8 @@ class RunJournal {
         JournalingServices{*journal_, Sha256Hex, LocalDateTimeText}, kinds, settings, files,
         std::move(origin));
     printed_.SetListener([this](const PrintedSheet& sheet) {
-      journaling_->Delivered(sheet.job, sheet.where, sheet.unfinished, sheet.failure.empty());
+      journaling_->Delivered(sheet.job, ReceivedBy(sheet), sheet.unfinished,
+                             sheet.failure.empty());
     });
   }
   ~RunJournal() {

@@ -10,6 +10,7 @@ is told each job's title and paper."""
 import os
 import re
 import shutil
+import sqlite3
 import subprocess
 import tempfile
 
@@ -243,6 +244,15 @@ class ClassSets(harness.Case):
         for request in (requests[0], requests[2]):
             self.assertEqual(server.JobAttribute(request, "media"), "A4", request)
         self.assertEqual(self.Pdfs(), [], "the queue left a PDF in the directory")
+        # The sheet journal names the queue job that took each sheet.
+        db = sqlite3.connect(self.Path("drillsmith-sheets.sqlite"))
+        try:
+            received = db.execute("SELECT sheet_number, destination, received_by FROM sheets "
+                                  "ORDER BY id").fetchall()
+        finally:
+            db.close()
+        self.assertEqual(received, [(int(n), "queue", "print queue lp: request " + requests[0])
+                                    for n in numbers])
 
 
 if __name__ == "__main__":

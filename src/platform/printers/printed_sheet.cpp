@@ -4,6 +4,10 @@
 
 namespace drillsmith {
 
+std::string ReceivedBy(const PrintedSheet& sheet) {
+  return sheet.request.empty() ? sheet.where : sheet.where + ": request " + sheet.request;
+}
+
 std::string SummaryLine(const PrintedSheet& sheet) {
   const PrintJob& job = sheet.job;
   std::string line;
@@ -21,8 +25,7 @@ std::string SummaryLine(const PrintedSheet& sheet) {
            ", " + std::to_string(job.problem_count) + " problems): ";
   }
   if (!sheet.failure.empty()) return line + "not saved: " + sheet.failure;
-  line += sheet.where;
-  if (!sheet.request.empty()) line += ": request " + sheet.request;
+  line += ReceivedBy(sheet);
   if (sheet.unfinished) line += " (unfinished: the run ended while it printed)";
   return line;
 }

@@ -58,6 +58,10 @@ class PrintedSheets {
 // «...: print queue lp: request classroom-42».
 std::string SummaryLine(const PrintedSheet& sheet);
 
+// What took the sheet, as that line names it: the file or device, or the
+// queue with the request id it gave («print queue lp: request room4-17»).
+std::string ReceivedBy(const PrintedSheet& sheet);
+
 inline constexpr std::chrono::milliseconds kDeviceTimeoutAfter{30000};
 
 // How a destination waits while the printer takes nothing.
