@@ -14,16 +14,6 @@
 namespace drillsmith {
 namespace {
 
-// What a name that is not a regular file stands for, for the fault report.
-std::string_view KindOf(mode_t mode) {
-  if (S_ISDIR(mode)) return "a directory";
-  if (S_ISFIFO(mode)) return "a named pipe";
-  if (S_ISCHR(mode)) return "a character device";
-  if (S_ISBLK(mode)) return "a block device";
-  if (S_ISSOCK(mode)) return "a socket";
-  return "something else";
-}
-
 bool IsMissing(int error) { return error == ENOENT || error == ENOTDIR; }
 
 }  // namespace
@@ -42,7 +32,7 @@ std::optional<std::string> SystemFileReader::Read(const std::string& name) {
   };
   const auto check_kind = [&](const struct stat& info) {
     if (S_ISREG(info.st_mode)) return;
-    throw RunFault(kBadFileData, Where(name) + " is " + std::string(KindOf(info.st_mode)) +
+    throw RunFault(kBadFileData, Where(name) + " is " + std::string(posix::KindOfFile(info.st_mode)) +
                                      ", not a regular file");
   };
   const auto check_size = [&](unsigned long long size) {

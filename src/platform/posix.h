@@ -20,6 +20,10 @@
 
 namespace drillsmith::posix {
 
+// What a name that is not a regular file stands for, as fault reports say
+// it: "a directory", "a named pipe", "a character device", ...
+std::string_view KindOfFile(mode_t mode);
+
 // A file descriptor that is closed when it goes; it can be moved, not
 // copied. An empty one holds -1.
 class OwnedFd {

@@ -14,6 +14,7 @@
 
 #include "platform/file_reader.h"
 #include "platform/journal/journal_schema.h"
+#include "platform/posix.h"
 #include "shell/fault.h"
 
 namespace drillsmith {
@@ -41,16 +42,6 @@ class Failure {
 };
 
 constexpr char kLeftAsItIs[] = "; it is left as it is";
-
-// What a name that is not a regular file stands for.
-std::string_view KindOf(mode_t mode) {
-  if (S_ISDIR(mode)) return "a directory";
-  if (S_ISFIFO(mode)) return "a named pipe";
-  if (S_ISCHR(mode)) return "a character device";
-  if (S_ISBLK(mode)) return "a block device";
-  if (S_ISSOCK(mode)) return "a socket";
-  return "something else";
-}
 
 // `text` on one line: line ends become "; ", and a long text is cut short.
 std::string OneLine(const std::string& text, size_t at_most) {
@@ -318,7 +309,7 @@ bool SqliteJournal::Open(Access access) {
     exists = false;
   } else if (!S_ISREG(info.st_mode)) {
     throw Failure(kFileAccessError,
-                  "is " + std::string(KindOf(info.st_mode)) + ", not a regular file", true);
+                  "is " + std::string(posix::KindOfFile(info.st_mode)) + ", not a regular file", true);
   }
   if (!exists && access == Access::kRead) return false;
 
