@@ -3,10 +3,12 @@
 #include <charconv>
 #include <exception>
 
+#include "app/make_command.h"
+
 namespace drillsmith {
 namespace {
 
-constexpr int kHighestSheetNumber = 999;
+constexpr int kHighestSheetNumber = kSheetNumbers - 1;
 
 template <typename T>
 std::optional<T> WholeOf(const std::string& text, T lowest, T highest) {

@@ -379,14 +379,15 @@ int RunReprintCommand(const std::vector<std::string>& args) {
     SystemFileReader files;
     Settings settings = LoadSettings(files);
     if (parsed.printer) settings.printer = *parsed.printer;
-    if (settings.journal.empty()) {
-      SettingsJournal(settings, "reprint");
-      return kExitFault;
+    ReprintChoice choice;
+    {
+      // Read on a connection of its own, closed before the reprint is
+      // recorded: the last connection to close, the recording one, then
+      // folds its write-ahead log back into the journal file.
+      const std::unique_ptr<SqliteJournal> journal = SettingsJournal(settings, "reprint");
+      if (!journal) return kExitFault;
+      choice = ChooseRecord(parsed, *journal);
     }
-    // Read on a connection of its own, closed before the reprint is
-    // recorded: the last connection to close, the recording one, then folds
-    // its write-ahead log back into the journal file.
-    const ReprintChoice choice = ChooseRecord(parsed, *SettingsJournal(settings, "reprint"));
     if (!choice.others.empty()) {
       std::vector<SheetRecord> all = {choice.record};
       all.insert(all.end(), choice.others.begin(), choice.others.end());

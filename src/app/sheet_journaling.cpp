@@ -1,19 +1,9 @@
 #include "app/sheet_journaling.h"
 
 #include <exception>
-#include <iterator>
 #include <tuple>
 
-#include "shell/fault.h"
-
 namespace drillsmith {
-
-std::string_view PrinterWord(PrinterKind printer) {
-  for (size_t k = 0; k < std::size(kPrinterKinds); ++k) {
-    if (kPrinterKinds[k] == printer) return kPrinterWords[k];
-  }
-  return "";
-}
 
 SheetJournaling::SheetJournaling(JournalingServices services, const KindRegistry& kinds,
                                  const Settings& settings, FileReader& files, std::string origin)
@@ -95,7 +85,7 @@ void SheetJournaling::Delivered(const PrintJob& job, const std::string& where, b
   record.seed = identity.making.seed;
   record.origin = origin_;
   record.reprint_of = reprint_of_;
-  record.destination = std::string(PrinterWord(settings_.printer));
+  record.destination = std::string(PrinterWordOf(settings_.printer));
   record.received_by = where;
   record.finished = !unfinished;
   record.version = DRILLSMITH_VERSION;

@@ -109,9 +109,6 @@ class JournalingPrinter : public PrinterDevice {
   uint64_t serial_ = 0;
 };
 
-// The word the settings use for `printer`: "pdf", "text", "queue", "device".
-std::string_view PrinterWord(PrinterKind printer);
-
 }  // namespace drillsmith
 
 #endif  // DRILLSMITH_APP_SHEET_JOURNALING_H_

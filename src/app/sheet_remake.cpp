@@ -1,5 +1,6 @@
 #include "app/sheet_remake.h"
 
+#include <optional>
 #include <stdexcept>
 #include <variant>
 
@@ -54,18 +55,24 @@ SheetIdentity IdentityOf(const PrintJob& job) {
 
 namespace {
 
-// The make arguments that ask for the sheet of `identity` (the seed aside).
-std::vector<std::string> MakeArguments(const SheetIdentity& identity, const KindRegistry& kinds) {
+// The parameter form of the sheet's kind and operation, if `kinds` makes it.
+std::optional<ParameterForm> FormOf(const SheetIdentity& identity, const KindRegistry& kinds) {
   const KindEntry* entry = kinds.Find(identity.kind);
   const std::optional<Operation> operation = OperationOfWord(identity.operation);
-  if (entry == nullptr || !operation) {
+  if (entry == nullptr || !operation) return std::nullopt;
+  return entry->make()->Form(*operation);
+}
+
+// The make arguments that ask for the sheet of `identity` (the seed aside).
+std::vector<std::string> MakeArguments(const SheetIdentity& identity, const KindRegistry& kinds) {
+  const std::optional<ParameterForm> form = FormOf(identity, kinds);
+  if (!form) {
     throw std::invalid_argument("no sheets of kind \"" + identity.kind + "\" and operation \"" +
                                 identity.operation + "\" are made");
   }
   const SheetMaking& m = identity.making;
   std::vector<std::string> args = {identity.kind, identity.operation};
-  const ParameterForm form = entry->make()->Form(*operation);
-  if (const auto* digits = std::get_if<DigitsForm>(&form)) {
+  if (const auto* digits = std::get_if<DigitsForm>(&*form)) {
     if (digits->asks_places) args.insert(args.end(), {"--places", std::to_string(m.places)});
     args.insert(args.end(),
                 {"--digits", std::to_string(m.first_digits), std::to_string(m.second_digits)});
@@ -90,12 +97,10 @@ RemadeSheet RemakeSheet(const SheetIdentity& identity, const KindRegistry& kinds
 }
 
 std::string ParametersText(const SheetIdentity& identity, const KindRegistry& kinds) {
-  const KindEntry* entry = kinds.Find(identity.kind);
-  const std::optional<Operation> operation = OperationOfWord(identity.operation);
-  if (entry == nullptr || !operation) return "";
+  const std::optional<ParameterForm> form = FormOf(identity, kinds);
+  if (!form) return "";
   const SheetMaking& m = identity.making;
-  const ParameterForm form = entry->make()->Form(*operation);
-  if (const auto* digits = std::get_if<DigitsForm>(&form)) {
+  if (const auto* digits = std::get_if<DigitsForm>(&*form)) {
     return (digits->asks_places ? "places " + std::to_string(m.places) + " " : std::string()) +
            "digits " + std::to_string(m.first_digits) + " " + std::to_string(m.second_digits);
   }

@@ -8,10 +8,12 @@
 #include <optional>
 #include <string_view>
 
+#include "app/make_command.h"
+
 namespace drillsmith {
 namespace {
 
-constexpr int kHighestSheetNumber = 999;
+constexpr int kHighestSheetNumber = kSheetNumbers - 1;
 
 // The value of option `name` at args[*i + 1]; else sets `error`.
 std::optional<std::string> ValueOf(const std::vector<std::string>& args, size_t* i,

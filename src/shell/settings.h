@@ -35,6 +35,14 @@ inline std::optional<PrinterKind> PrinterKindOfWord(std::string_view word) {
   return std::nullopt;
 }
 
+// The word that names `printer`.
+inline std::string_view PrinterWordOf(PrinterKind printer) {
+  for (size_t k = 0; k < std::size(kPrinterKinds); ++k) {
+    if (kPrinterKinds[k] == printer) return kPrinterWords[k];
+  }
+  return "";
+}
+
 enum class PaperSize { kLetter, kA4 };
 
 struct Settings {

@@ -304,7 +304,9 @@ TEST(SheetJournal, AReprintIsRecordedAsOneAndPrintsWhatIsAskedFor) {
     PrintReprint(remade, args, again.tee);
     ASSERT_EQ(again.device.memory.jobs().size(), c.jobs) << c.args;
     EXPECT_EQ(again.device.memory.jobs()[0].job.answer_keys, args.key_only) << c.args;
-    if (!args.key_only) EXPECT_EQ(again.device.JobBytes(0), first.device.JobBytes(0)) << c.args;
+    if (!args.key_only) {
+      EXPECT_EQ(again.device.JobBytes(0), first.device.JobBytes(0)) << c.args;
+    }
     ASSERT_EQ(again.journal.records().size(), c.recorded ? 1u : 0u) << c.args;
     if (c.recorded) {
       const SheetRecord& record = again.journal.records()[0];
