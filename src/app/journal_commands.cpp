@@ -21,6 +21,17 @@ std::optional<T> WholeOf(const std::string& text, T lowest, T highest) {
   return value;
 }
 
+// The identity of the sheet a record names.
+SheetIdentity IdentityOfRecord(const SheetRecord& record) {
+  SheetIdentity identity;
+  identity.kind = record.kind;
+  identity.operation = record.operation;
+  identity.problem_count = record.problem_count;
+  identity.making = {record.first_digits,    record.second_digits, record.places,
+                     record.max_denominator, record.max_numerator, record.seed};
+  return identity;
+}
+
 }  // namespace
 
 ReprintArgs ParseReprintArguments(const std::vector<std::string>& args) {
@@ -96,16 +107,6 @@ ReprintChoice ChooseRecord(const ReprintArgs& args, SheetJournal& journal) {
   choice.record = records.front();
   choice.others.assign(records.begin() + 1, records.end());
   return choice;
-}
-
-SheetIdentity IdentityOfRecord(const SheetRecord& record) {
-  SheetIdentity identity;
-  identity.kind = record.kind;
-  identity.operation = record.operation;
-  identity.problem_count = record.problem_count;
-  identity.making = {record.first_digits,    record.second_digits, record.places,
-                     record.max_denominator, record.max_numerator, record.seed};
-  return identity;
 }
 
 RemadeSheet RemakeChecked(const SheetRecord& record, const KindRegistry& kinds,

@@ -56,9 +56,6 @@ struct ReprintChoice {
 // (and a RunFault when the journal cannot be read).
 ReprintChoice ChooseRecord(const ReprintArgs& args, SheetJournal& journal);
 
-// The identity of the sheet a record names.
-SheetIdentity IdentityOfRecord(const SheetRecord& record);
-
 // Makes the record's sheet again and checks it against the record's
 // checksums. Throws ReprintRefused saying why when it is not the same.
 RemadeSheet RemakeChecked(const SheetRecord& record, const KindRegistry& kinds,
