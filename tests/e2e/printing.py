@@ -11,7 +11,6 @@ SystemPaper.
 import contextlib
 import os
 import shutil
-import signal
 import subprocess
 import time
 
@@ -81,39 +80,9 @@ def PdfInfo(path):
     return {k.strip(): v.strip() for k, _, v in (line.partition(":") for line in out.splitlines())}
 
 
-kServerConf = """Listen {dir}/cups.sock
-LogLevel info
-DirtyCleanInterval 0
-WebInterface No
-Browsing Off
-<Location />
-  Order allow,deny
-  Allow all
-</Location>
-<Policy default>
-  JobPrivateAccess default
-  JobPrivateValues default
-  SubscriptionPrivateAccess default
-  SubscriptionPrivateValues default
-  <Limit All>
-    Order deny,allow
-    Allow all
-  </Limit>
-</Policy>
-"""
-
-kServerFiles = """SystemGroup root
-ServerRoot {dir}
-RequestRoot {dir}/spool
-CacheDir {dir}/cache
-StateDir {dir}/state
-TempDir {dir}/tmp
-ErrorLog {dir}/log/error_log
-AccessLog {dir}/log/access_log
-PageLog {dir}/log/page_log
-ServerBin /usr/lib/cups
-DataDir /usr/share/cups
-"""
+# The print server's own script, shared with the platform's queue test.
+kServerScript = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "platform",
+                             "printers", "private_cupsd.sh")
 
 kServerNeeds = ("/usr/sbin/cupsd", "/usr/sbin/lpadmin", "/usr/lib/cups/backend/cups-pdf",
                 "/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd")
@@ -129,7 +98,6 @@ class PrintServer:
 
     def __init__(self, dir):
         self.dir = dir
-        self.process_ = None
 
     def Missing(self):
         """Why the server cannot run here, or None."""
@@ -144,33 +112,11 @@ class PrintServer:
         return os.path.join(self.dir, "cups.sock")
 
     def Start(self):
-        for sub in ("spool", "cache", "state", "log", "ppd", "tmp"):
-            os.makedirs(os.path.join(self.dir, sub), exist_ok=True)
-        # The filters run as the server's own user: they read the queue's
-        # files and write their temporary files here.
-        os.chmod(self.dir, 0o755)
-        os.chmod(os.path.join(self.dir, "tmp"), 0o1777)
-        with open(os.path.join(self.dir, "cupsd.conf"), "w") as f:
-            f.write(kServerConf.format(dir=self.dir))
-        with open(os.path.join(self.dir, "cups-files.conf"), "w") as f:
-            f.write(kServerFiles.format(dir=self.dir))
-        with open(os.path.join(self.dir, "log", "cupsd.out"), "w") as out:
-            self.process_ = subprocess.Popen(
-                ["/usr/sbin/cupsd", "-f", "-c", os.path.join(self.dir, "cupsd.conf"),
-                 "-s", os.path.join(self.dir, "cups-files.conf")],
-                stdout=out, stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL)
-        deadline = time.monotonic() + 10
-        while not os.path.exists(self.Socket()):
-            if self.process_.poll() is not None or time.monotonic() > deadline:
-                raise AssertionError("cupsd did not start:\n" + self.Log())
-            time.sleep(0.05)
-        subprocess.run(["lpadmin", "-h", self.Socket(), "-p", self.kQueue, "-E", "-v", "cups-pdf:/",
-                        "-P", "/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd"],
-                       capture_output=True, timeout=30)
-        made = subprocess.run(["lpstat", "-h", self.Socket(), "-p", self.kQueue],
-                              capture_output=True, timeout=30)
-        if made.returncode != 0:
-            raise AssertionError("the queue was not made:\n" + self.Log())
+        started = subprocess.run(["sh", kServerScript, "start", self.dir], capture_output=True,
+                                 text=True, stdin=subprocess.DEVNULL, timeout=60)
+        if started.returncode != 0:
+            raise AssertionError("the print server did not start: %s%s\n%s" %
+                                 (started.stdout, started.stderr, self.Log()))
 
     def JobAttribute(self, request, name):
         """A text attribute of the queue job `request` (drillsmith-test-7) as
@@ -204,13 +150,25 @@ class PrintServer:
         return "\n".join(text)
 
     def Stop(self):
-        if self.process_ and self.process_.poll() is None:
-            self.process_.send_signal(signal.SIGTERM)
-            try:
-                self.process_.wait(10)
-            except subprocess.TimeoutExpired:
-                self.process_.kill()
-                self.process_.wait()
+        """Ends the server and waits (up to 10 s) until its process is gone."""
+        pid_file = os.path.join(self.dir, "pid")
+        pid = None
+        if os.path.exists(pid_file):
+            with open(pid_file) as f:
+                pid = int(f.read().strip() or 0) or None
+        subprocess.run(["sh", kServerScript, "stop", self.dir], capture_output=True, timeout=30)
+        deadline = time.monotonic() + 10
+        while pid and Running(pid) and time.monotonic() < deadline:
+            time.sleep(0.05)
+
+
+def Running(pid):
+    """Whether process `pid` is still there and not a zombie."""
+    try:
+        with open("/proc/%d/stat" % pid) as f:
+            return f.read().rsplit(")", 1)[1].split()[0] != "Z"
+    except OSError:
+        return False
 
 
 def PdfFolder():
