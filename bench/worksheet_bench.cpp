@@ -8,9 +8,9 @@
 
 #include "kinds/whole/whole_problems.h"
 #include "support/fakes.h"
-#include "shell/number_text.h"
-#include "shell/printer.h"
-#include "shell/random.h"
+#include "runtime/number_text.h"
+#include "runtime/printer.h"
+#include "runtime/random.h"
 #include "worksheet/job.h"
 
 namespace drillsmith {

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Checks that the include lines keep to the layers:
-#   src/shell     (shell)        includes only shell/
-#   src/platform  (platform)     includes shell/ and platform/
-#   src/config    (application)  includes shell/ and config/: the readers
+#   src/runtime   (runtime)      includes only runtime/
+#   src/platform  (platform)     includes runtime/ and platform/
+#   src/config    (application)  includes runtime/ and config/: the readers
 #                 serve the screens and make alike and know neither
 #   application (src/screens, src/worksheet, src/kinds, src/app) includes
 #                 anything but platform/, except src/app/main.cpp, which
@@ -22,10 +22,10 @@ check() {  # check DIR ALLOWED-REGEX
   done < <(grep -rHn -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$dir" |
            grep -v -E "#[[:space:]]*include[[:space:]]*\"($allowed)/" || true)
 }
-check shell 'shell'
-check platform 'shell|platform'
-check config 'shell|config'
+check runtime 'runtime'
+check platform 'runtime|platform'
+check config 'runtime|config'
 for dir in screens worksheet kinds app; do
-  check "$dir" 'shell|config|screens|worksheet|kinds|app'
+  check "$dir" 'runtime|config|screens|worksheet|kinds|app'
 done
 exit $bad

@@ -20,8 +20,8 @@
 #include <vector>
 
 #include "app/sheet_remake.h"
-#include "shell/settings.h"
-#include "shell/sheet_journal.h"
+#include "runtime/settings.h"
+#include "runtime/sheet_journal.h"
 
 namespace drillsmith {
 

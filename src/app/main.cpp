@@ -34,13 +34,13 @@
 #include "platform/temporary_file.h"
 #include "platform/terminal/terminal.h"
 #include "platform/terminal/terminal_signals.h"
-#include "shell/context.h"
-#include "shell/fault.h"
-#include "shell/keyboard.h"
-#include "shell/printer.h"
-#include "shell/random.h"
-#include "shell/screen_model.h"
-#include "shell/settings.h"
+#include "runtime/context.h"
+#include "runtime/fault.h"
+#include "runtime/keyboard.h"
+#include "runtime/printer.h"
+#include "runtime/random.h"
+#include "runtime/screen_model.h"
+#include "runtime/settings.h"
 
 namespace drillsmith {
 namespace {

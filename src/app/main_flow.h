@@ -3,7 +3,7 @@
 #ifndef DRILLSMITH_APP_MAIN_FLOW_H_
 #define DRILLSMITH_APP_MAIN_FLOW_H_
 
-#include "shell/context.h"
+#include "runtime/context.h"
 #include "worksheet/kind_registry.h"
 
 namespace drillsmith {

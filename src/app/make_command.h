@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "shell/services.h"
-#include "shell/settings.h"
+#include "runtime/services.h"
+#include "runtime/settings.h"
 #include "worksheet/kind_registry.h"
-#include "worksheet/operation.h"
+#include "runtime/operation.h"
 
 namespace drillsmith {
 

@@ -27,9 +27,9 @@
 #include <string_view>
 
 #include "app/sheet_remake.h"
-#include "shell/services.h"
-#include "shell/settings.h"
-#include "shell/sheet_journal.h"
+#include "runtime/services.h"
+#include "runtime/settings.h"
+#include "runtime/sheet_journal.h"
 #include "worksheet/kind_registry.h"
 
 namespace drillsmith {

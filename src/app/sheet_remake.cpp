@@ -5,7 +5,7 @@
 #include <variant>
 
 #include "app/make_command.h"
-#include "worksheet/operation.h"
+#include "runtime/operation.h"
 
 namespace drillsmith {
 

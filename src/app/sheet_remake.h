@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/services.h"
-#include "shell/settings.h"
+#include "runtime/services.h"
+#include "runtime/settings.h"
 #include "worksheet/kind_registry.h"
 
 namespace drillsmith {

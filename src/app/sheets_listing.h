@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/sheet_journal.h"
+#include "runtime/sheet_journal.h"
 #include "worksheet/kind_registry.h"
 
 namespace drillsmith {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "config/settings_shape.h"
-#include "shell/cp437.h"
+#include "runtime/cp437.h"
 
 namespace drillsmith {
 namespace {

@@ -51,8 +51,8 @@
 #include <string_view>
 
 #include "config/settings_error.h"
-#include "shell/services.h"
-#include "shell/settings.h"
+#include "runtime/services.h"
+#include "runtime/settings.h"
 
 namespace drillsmith {
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "shell/cp437.h"
-#include "shell/fault.h"
+#include "runtime/cp437.h"
+#include "runtime/fault.h"
 
 namespace drillsmith {
 namespace {

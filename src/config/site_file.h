@@ -29,7 +29,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/services.h"
+#include "runtime/services.h"
 
 namespace drillsmith {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "platform/posix.h"
-#include "shell/fault.h"
+#include "runtime/fault.h"
 
 namespace drillsmith {
 namespace {

@@ -17,7 +17,7 @@
 #include <optional>
 #include <string>
 
-#include "shell/services.h"
+#include "runtime/services.h"
 
 namespace drillsmith {
 

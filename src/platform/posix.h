@@ -16,7 +16,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/fault.h"
+#include "runtime/fault.h"
 
 namespace drillsmith::posix {
 

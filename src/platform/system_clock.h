@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "shell/services.h"
+#include "runtime/services.h"
 
 namespace drillsmith {
 

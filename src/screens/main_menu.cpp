@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/number_text.h"
-#include "shell/screen_routines.h"
+#include "runtime/number_text.h"
+#include "runtime/screen_routines.h"
 
 namespace drillsmith {
 namespace {

@@ -2,7 +2,7 @@
 #ifndef DRILLSMITH_SCREENS_MAIN_MENU_H_
 #define DRILLSMITH_SCREENS_MAIN_MENU_H_
 
-#include "shell/context.h"
+#include "runtime/context.h"
 #include "worksheet/kind_registry.h"
 
 namespace drillsmith {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "screens/shadow_box.h"
-#include "shell/screen_routines.h"
+#include "runtime/screen_routines.h"
 
 namespace drillsmith {
 namespace {

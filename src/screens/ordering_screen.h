@@ -2,7 +2,7 @@
 #ifndef DRILLSMITH_SCREENS_ORDERING_SCREEN_H_
 #define DRILLSMITH_SCREENS_ORDERING_SCREEN_H_
 
-#include "shell/context.h"
+#include "runtime/context.h"
 
 namespace drillsmith {
 

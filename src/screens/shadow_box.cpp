@@ -1,6 +1,6 @@
 #include "screens/shadow_box.h"
 
-#include "shell/screen_routines.h"
+#include "runtime/screen_routines.h"
 
 namespace drillsmith {
 namespace {

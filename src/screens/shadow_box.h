@@ -6,7 +6,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "shell/screen_model.h"
+#include "runtime/screen_model.h"
 
 namespace drillsmith {
 

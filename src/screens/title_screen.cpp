@@ -4,8 +4,8 @@
 
 #include "config/site_file.h"
 #include "screens/shadow_box.h"
-#include "shell/line_entry.h"
-#include "shell/screen_routines.h"
+#include "runtime/line_entry.h"
+#include "runtime/screen_routines.h"
 
 namespace drillsmith {
 namespace {

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <optional>
 
-#include "shell/random_draws.h"
-#include "shell/screen_routines.h"
+#include "runtime/random_draws.h"
+#include "runtime/screen_routines.h"
 #include "worksheet/job_screens.h"
 #include "worksheet/page_frame.h"
 

@@ -17,8 +17,8 @@
 #include <string>
 #include <string_view>
 
-#include "shell/context.h"
-#include "worksheet/operation.h"
+#include "runtime/context.h"
+#include "runtime/operation.h"
 #include "worksheet/parameter_screen.h"
 #include "worksheet/sheet_plan.h"
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "shell/number_text.h"
-#include "shell/random_draws.h"
-#include "shell/screen_routines.h"
+#include "runtime/number_text.h"
+#include "runtime/random_draws.h"
+#include "runtime/screen_routines.h"
 
 namespace drillsmith {
 namespace {

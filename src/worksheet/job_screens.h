@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "shell/context.h"
+#include "runtime/context.h"
 
 namespace drillsmith {
 

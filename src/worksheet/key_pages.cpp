@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "shell/printer_lines.h"
+#include "runtime/printer_lines.h"
 
 namespace drillsmith {
 namespace {

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/printer.h"
+#include "runtime/printer.h"
 
 namespace drillsmith {
 

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "shell/number_text.h"
-#include "shell/printer_lines.h"
-#include "shell/screen_routines.h"
+#include "runtime/number_text.h"
+#include "runtime/printer_lines.h"
+#include "runtime/screen_routines.h"
 #include "worksheet/job_screens.h"
-#include "worksheet/operation.h"
+#include "runtime/operation.h"
 
 namespace drillsmith {
 namespace {

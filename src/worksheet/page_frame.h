@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/context.h"
+#include "runtime/context.h"
 #include "worksheet/job.h"
 #include "worksheet/key_pages.h"
 #include "worksheet/sheet_plan.h"

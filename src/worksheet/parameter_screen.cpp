@@ -3,9 +3,9 @@
 #include <cmath>
 #include <string>
 
-#include "shell/line_entry.h"
-#include "shell/random_draws.h"
-#include "shell/screen_routines.h"
+#include "runtime/line_entry.h"
+#include "runtime/random_draws.h"
+#include "runtime/screen_routines.h"
 #include "worksheet/job.h"
 
 namespace drillsmith {

@@ -11,7 +11,7 @@
 
 #include <variant>
 
-#include "shell/context.h"
+#include "runtime/context.h"
 
 namespace drillsmith {
 

@@ -1,6 +1,6 @@
 #include "worksheet/problem_rows.h"
 
-#include "shell/fault.h"
+#include "runtime/fault.h"
 #include "worksheet/page_frame.h"
 
 namespace drillsmith {

@@ -16,10 +16,10 @@
 #include <string>
 #include <string_view>
 
-#include "shell/number_text.h"
-#include "shell/printer.h"
-#include "shell/screen_model.h"
-#include "worksheet/operation.h"
+#include "runtime/number_text.h"
+#include "runtime/printer.h"
+#include "runtime/screen_model.h"
+#include "runtime/operation.h"
 
 namespace drillsmith {
 

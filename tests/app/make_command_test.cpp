@@ -14,7 +14,7 @@
 #include "kinds/integer/integer_job.h"
 #include "kinds/kinds.h"
 #include "kinds/whole/whole_job.h"
-#include "shell/fault.h"
+#include "runtime/fault.h"
 #include "support/fake_kind.h"
 #include "support/fakes.h"
 #include "worksheet/key_pages.h"

@@ -14,12 +14,12 @@
 #include "app/make_command.h"
 #include "kinds/kinds.h"
 #include "kinds/whole/whole_job.h"
-#include "shell/fault.h"
+#include "runtime/fault.h"
 #include "support/all_kinds.h"
 #include "support/fakes.h"
 #include "support/memory_journal.h"
 #include "worksheet/job.h"
-#include "worksheet/operation.h"
+#include "runtime/operation.h"
 
 namespace drillsmith {
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/fault.h"
+#include "runtime/fault.h"
 #include "support/fakes.h"
 
 namespace drillsmith {

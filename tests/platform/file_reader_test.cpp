@@ -14,7 +14,7 @@
 #include <fstream>
 #include <string>
 
-#include "shell/fault.h"
+#include "runtime/fault.h"
 
 namespace drillsmith {
 namespace {

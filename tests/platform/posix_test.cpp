@@ -19,7 +19,7 @@
 #include <utility>
 #include <vector>
 
-#include "shell/fault.h"
+#include "runtime/fault.h"
 
 namespace drillsmith::posix {
 namespace {

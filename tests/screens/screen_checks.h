@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "shell/cp437.h"
-#include "shell/screen_model.h"
+#include "runtime/cp437.h"
+#include "runtime/screen_model.h"
 #include "support/fakes.h"
 #include "support/screen_letters.h"
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "screens/screen_checks.h"
-#include "shell/cp437.h"
-#include "shell/fault.h"
+#include "runtime/cp437.h"
+#include "runtime/fault.h"
 #include "support/fakes.h"
 
 namespace drillsmith {

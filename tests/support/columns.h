@@ -9,7 +9,7 @@
 #include <string>
 #include <utility>
 
-#include "shell/screen_model.h"
+#include "runtime/screen_model.h"
 
 namespace drillsmith::testing {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "shell/printer_lines.h"
-#include "shell/random_draws.h"
-#include "shell/screen_routines.h"
+#include "runtime/printer_lines.h"
+#include "runtime/random_draws.h"
+#include "runtime/screen_routines.h"
 #include "worksheet/job.h"
 
 namespace drillsmith::testing {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "shell/fault.h"
+#include "runtime/fault.h"
 #include "app/main_flow.h"
 
 namespace drillsmith::testing {

@@ -15,10 +15,10 @@
 #include <utility>
 #include <vector>
 
-#include "shell/context.h"
-#include "shell/random.h"
-#include "shell/screen_model.h"
-#include "shell/services.h"
+#include "runtime/context.h"
+#include "runtime/random.h"
+#include "runtime/screen_model.h"
+#include "runtime/services.h"
 
 namespace drillsmith::testing {
 

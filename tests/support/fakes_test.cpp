@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/fault.h"
+#include "runtime/fault.h"
 
 namespace drillsmith::testing {
 namespace {

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/context.h"
-#include "shell/screen_model.h"
+#include "runtime/context.h"
+#include "runtime/screen_model.h"
 #include "worksheet/job.h"
 
 namespace drillsmith::testing {

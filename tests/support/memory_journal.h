@@ -15,8 +15,8 @@
 #include <utility>
 #include <vector>
 
-#include "shell/fault.h"
-#include "shell/sheet_journal.h"
+#include "runtime/fault.h"
+#include "runtime/sheet_journal.h"
 
 namespace drillsmith::testing {
 

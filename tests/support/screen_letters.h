@@ -8,7 +8,7 @@
 #include <string>
 #include <tuple>
 
-#include "shell/screen_model.h"
+#include "runtime/screen_model.h"
 
 namespace drillsmith::testing {
 

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "screens/screen_checks.h"
-#include "shell/number_text.h"
-#include "shell/random_draws.h"
-#include "shell/screen_routines.h"
+#include "runtime/number_text.h"
+#include "runtime/random_draws.h"
+#include "runtime/screen_routines.h"
 #include "support/fakes.h"
 
 namespace drillsmith {

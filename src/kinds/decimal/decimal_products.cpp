@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "kinds/decimal/decimal_formats.h"
-#include "shell/number_text.h"
+#include "runtime/number_text.h"
 
 namespace drillsmith {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "kinds/decimal/decimal_formats.h"
-#include "shell/random_draws.h"
+#include "runtime/random_draws.h"
 
 namespace drillsmith {
 namespace {

@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "shell/context.h"
+#include "runtime/context.h"
 #include "worksheet/job.h"
 
 namespace drillsmith {

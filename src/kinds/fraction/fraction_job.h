@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "shell/context.h"
+#include "runtime/context.h"
 #include "worksheet/job.h"
 
 namespace drillsmith {

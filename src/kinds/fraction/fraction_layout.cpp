@@ -1,6 +1,6 @@
 #include "kinds/fraction/fraction_layout.h"
 
-#include "shell/number_text.h"
+#include "runtime/number_text.h"
 #include "worksheet/page_frame.h"
 
 namespace drillsmith {

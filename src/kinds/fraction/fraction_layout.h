@@ -12,8 +12,8 @@
 #include <string_view>
 
 #include "kinds/fraction/fraction_problems.h"
-#include "shell/printer.h"
-#include "shell/screen_model.h"
+#include "runtime/printer.h"
+#include "runtime/screen_model.h"
 
 namespace drillsmith {
 

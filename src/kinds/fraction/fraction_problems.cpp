@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "shell/fault.h"
-#include "shell/number_text.h"
-#include "shell/random_draws.h"
+#include "runtime/fault.h"
+#include "runtime/number_text.h"
+#include "runtime/random_draws.h"
 
 namespace drillsmith {
 namespace {

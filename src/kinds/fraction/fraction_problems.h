@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/context.h"
+#include "runtime/context.h"
 #include "worksheet/job.h"
 
 namespace drillsmith {

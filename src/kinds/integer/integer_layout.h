@@ -5,7 +5,7 @@
 #define DRILLSMITH_KINDS_INTEGER_INTEGER_LAYOUT_H_
 
 #include "kinds/integer/integer_problems.h"
-#include "shell/screen_model.h"
+#include "runtime/screen_model.h"
 #include "worksheet/problem_rows.h"
 
 namespace drillsmith {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "shell/random_draws.h"
+#include "runtime/random_draws.h"
 
 namespace drillsmith {
 namespace {

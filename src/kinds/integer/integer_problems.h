@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/context.h"
+#include "runtime/context.h"
 #include "worksheet/job.h"
 #include "worksheet/problem_rows.h"
 

@@ -1,6 +1,6 @@
 #include "kinds/whole/whole_layout.h"
 
-#include "shell/screen_routines.h"
+#include "runtime/screen_routines.h"
 
 namespace drillsmith {
 

@@ -5,7 +5,7 @@
 #define DRILLSMITH_KINDS_WHOLE_WHOLE_LAYOUT_H_
 
 #include "kinds/whole/whole_problems.h"
-#include "shell/screen_model.h"
+#include "runtime/screen_model.h"
 #include "worksheet/problem_rows.h"
 
 namespace drillsmith {

@@ -15,7 +15,7 @@
 #include "platform/file_reader.h"
 #include "platform/journal/journal_schema.h"
 #include "platform/posix.h"
-#include "shell/fault.h"
+#include "runtime/fault.h"
 
 namespace drillsmith {
 

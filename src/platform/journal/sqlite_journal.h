@@ -42,7 +42,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/sheet_journal.h"
+#include "runtime/sheet_journal.h"
 
 struct sqlite3;
 struct sqlite3_stmt;

@@ -3,7 +3,7 @@
 #include <exception>
 #include <utility>
 
-#include "shell/fault.h"
+#include "runtime/fault.h"
 
 namespace drillsmith {
 namespace {

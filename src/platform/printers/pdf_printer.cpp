@@ -8,7 +8,7 @@
 
 #include "platform/posix.h"
 #include "platform/temporary_file.h"
-#include "shell/fault.h"
+#include "runtime/fault.h"
 
 namespace drillsmith {
 namespace {

@@ -17,7 +17,7 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "shell/cp437.h"
+#include "runtime/cp437.h"
 
 namespace drillsmith {
 namespace {

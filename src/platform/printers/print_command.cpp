@@ -16,7 +16,7 @@
 #include <thread>
 
 #include "platform/posix.h"
-#include "shell/fault.h"
+#include "runtime/fault.h"
 
 extern char** environ;
 

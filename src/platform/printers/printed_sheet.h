@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/services.h"
+#include "runtime/services.h"
 
 namespace drillsmith {
 

@@ -17,8 +17,8 @@
 #include <string>
 
 #include "platform/printers/printed_sheet.h"
-#include "shell/services.h"
-#include "shell/settings.h"
+#include "runtime/services.h"
+#include "runtime/settings.h"
 
 namespace drillsmith {
 

@@ -8,7 +8,7 @@
 
 #include "platform/posix.h"
 #include "platform/printers/print_command.h"
-#include "shell/fault.h"
+#include "runtime/fault.h"
 
 namespace drillsmith {
 namespace {

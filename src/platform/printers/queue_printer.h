@@ -37,8 +37,8 @@
 #include "platform/printers/document_printer.h"
 #include "platform/printers/printed_sheet.h"
 #include "platform/printers/sheets_pdf.h"
-#include "shell/services.h"
-#include "shell/settings.h"
+#include "runtime/services.h"
+#include "runtime/settings.h"
 
 namespace drillsmith {
 

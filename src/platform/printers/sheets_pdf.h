@@ -22,8 +22,8 @@
 #include <vector>
 
 #include "platform/printers/pdf_render.h"
-#include "shell/services.h"
-#include "shell/settings.h"
+#include "runtime/services.h"
+#include "runtime/settings.h"
 
 namespace drillsmith {
 

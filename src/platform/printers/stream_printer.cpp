@@ -9,7 +9,7 @@
 #include <algorithm>
 
 #include "platform/posix.h"
-#include "shell/fault.h"
+#include "runtime/fault.h"
 
 namespace drillsmith {
 namespace {

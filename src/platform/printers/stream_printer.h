@@ -44,7 +44,7 @@
 
 #include "platform/posix.h"
 #include "platform/printers/printed_sheet.h"
-#include "shell/services.h"
+#include "runtime/services.h"
 
 namespace drillsmith {
 

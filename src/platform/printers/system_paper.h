@@ -9,7 +9,7 @@
 
 #include <string_view>
 
-#include "shell/settings.h"
+#include "runtime/settings.h"
 
 namespace drillsmith {
 

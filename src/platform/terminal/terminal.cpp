@@ -21,8 +21,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/cp437.h"
-#include "shell/fault.h"
+#include "runtime/cp437.h"
+#include "runtime/fault.h"
 #include "platform/terminal/terminal_colors.h"
 #include "platform/terminal/terminal_glyphs.h"
 #include "platform/terminal/terminal_keys.h"

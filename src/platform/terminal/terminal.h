@@ -17,8 +17,8 @@
 #include <deque>
 #include <memory>
 
-#include "shell/screen_model.h"
-#include "shell/services.h"
+#include "runtime/screen_model.h"
+#include "runtime/services.h"
 
 namespace drillsmith {
 

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "shell/cp437.h"
+#include "runtime/cp437.h"
 
 namespace drillsmith::terminal {
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "shell/cp437.h"
+#include "runtime/cp437.h"
 
 namespace drillsmith::terminal {
 namespace {

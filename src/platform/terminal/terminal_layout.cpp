@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "shell/screen_model.h"
+#include "runtime/screen_model.h"
 
 namespace drillsmith::terminal {
 namespace {

@@ -9,7 +9,7 @@
 #include <regex>
 
 #include "kinds/decimal/exact_decimals.h"
-#include "shell/random.h"
+#include "runtime/random.h"
 #include "support/columns.h"
 #include "support/fakes.h"
 

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/number_text.h"
-#include "shell/random_draws.h"
+#include "runtime/number_text.h"
+#include "runtime/random_draws.h"
 #include "worksheet/job.h"
 
 namespace drillsmith::decimal_test {

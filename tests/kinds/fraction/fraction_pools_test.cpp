@@ -8,7 +8,7 @@
 
 #include "kinds/fraction/fraction_problems.h"
 #include "kinds/fraction/known_draws.h"
-#include "shell/fault.h"
+#include "runtime/fault.h"
 #include "support/fakes.h"
 #include "worksheet/job.h"
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "shell/number_text.h"
+#include "runtime/number_text.h"
 #include "support/fakes.h"
 #include "worksheet/job.h"
 

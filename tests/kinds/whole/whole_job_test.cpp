@@ -8,8 +8,8 @@
 #include <regex>
 #include <set>
 
-#include "shell/cp437.h"
-#include "shell/number_text.h"
+#include "runtime/cp437.h"
+#include "runtime/number_text.h"
 #include "support/columns.h"
 #include "support/fakes.h"
 

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "shell/number_text.h"
+#include "runtime/number_text.h"
 #include "support/fakes.h"
 #include "worksheet/job.h"
 

@@ -25,7 +25,7 @@
 #include <sstream>
 #include <string>
 
-#include "shell/sheet_journal.h"
+#include "runtime/sheet_journal.h"
 
 namespace drillsmith::testing {
 

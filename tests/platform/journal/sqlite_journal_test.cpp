@@ -19,7 +19,7 @@
 
 #include "platform/journal/journal_schema.h"
 #include "platform/journal/journal_scratch.h"
-#include "shell/fault.h"
+#include "runtime/fault.h"
 
 namespace drillsmith {
 namespace {

@@ -21,7 +21,7 @@
 #include "platform/printers/printer_checks.h"
 #include "platform/printers/stream_printer.h"
 #include "platform/process_checks.h"
-#include "shell/fault.h"
+#include "runtime/fault.h"
 
 namespace drillsmith {
 namespace {

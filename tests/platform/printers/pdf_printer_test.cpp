@@ -15,7 +15,7 @@
 
 #include "platform/printers/printer_checks.h"
 #include "platform/printers/sheets_pdf.h"
-#include "shell/fault.h"
+#include "runtime/fault.h"
 
 namespace drillsmith {
 namespace {

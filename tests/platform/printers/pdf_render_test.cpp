@@ -24,10 +24,10 @@
 #include "kinds/fraction/fraction_job.h"
 #include "kinds/integer/integer_job.h"
 #include "kinds/whole/whole_job.h"
-#include "shell/cp437.h"
-#include "shell/printer.h"
-#include "shell/printer_lines.h"
-#include "shell/screen_routines.h"
+#include "runtime/cp437.h"
+#include "runtime/printer.h"
+#include "runtime/printer_lines.h"
+#include "runtime/screen_routines.h"
 #include "support/fakes.h"
 
 namespace drillsmith {

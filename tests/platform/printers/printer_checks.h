@@ -22,8 +22,8 @@
 #include <vector>
 
 #include "platform/printers/sheets_pdf.h"
-#include "shell/fault.h"
-#include "shell/services.h"
+#include "runtime/fault.h"
+#include "runtime/services.h"
 
 namespace drillsmith::printers_test {
 

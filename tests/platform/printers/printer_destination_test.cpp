@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/printers/printer_checks.h"
-#include "shell/fault.h"
+#include "runtime/fault.h"
 
 namespace drillsmith {
 namespace {

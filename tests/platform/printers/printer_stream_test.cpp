@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "kinds/whole/whole_job.h"
-#include "shell/printer.h"
-#include "shell/printer_lines.h"
+#include "runtime/printer.h"
+#include "runtime/printer_lines.h"
 #include "support/columns.h"
 #include "support/fakes.h"
 

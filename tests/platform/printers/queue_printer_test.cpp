@@ -20,7 +20,7 @@
 #include "platform/printers/printer_checks.h"
 #include "platform/printers/sheets_pdf.h"
 #include "platform/process_checks.h"
-#include "shell/fault.h"
+#include "runtime/fault.h"
 
 namespace drillsmith {
 namespace {

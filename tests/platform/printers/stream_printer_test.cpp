@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "platform/printers/printer_checks.h"
-#include "shell/fault.h"
+#include "runtime/fault.h"
 
 namespace drillsmith {
 namespace {

@@ -15,7 +15,7 @@
 
 #include "platform/process_checks.h"
 #include "platform/terminal/terminal.h"
-#include "shell/screen_model.h"
+#include "runtime/screen_model.h"
 
 namespace drillsmith {
 namespace {

@@ -13,8 +13,8 @@
 #include <string>
 
 #include "platform/printers/stream_printer.h"
-#include "shell/fault.h"
-#include "shell/services.h"
+#include "runtime/fault.h"
+#include "runtime/services.h"
 
 namespace drillsmith::terminal {
 namespace {

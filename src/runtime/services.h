@@ -1,0 +1,119 @@
+// The services the program runs on: keyboard, clock, random source, printer,
+// file reader.
+//
+// Each is a small interface so that tests can run the program on in-memory
+// stand-ins (a scripted keyboard on a virtual clock, a printer that keeps
+// its bytes). main() builds the real ones once and hands them down in the
+// Context; nothing below main reads the time, draws random numbers, reads
+// keys, opens a printer or reads a file on its own.
+#ifndef DRILLSMITH_RUNTIME_SERVICES_H_
+#define DRILLSMITH_RUNTIME_SERVICES_H_
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace drillsmith {
+
+// Where key presses come from. Keys are bytes: a character key is its CP437
+// code, a key without a character (arrow, function key) is 0 followed by its
+// PC scan code.
+class KeySource {
+ public:
+  virtual ~KeySource() = default;
+  // Waits at most `seconds` (a negative value: without limit) for keys and
+  // appends the bytes of keys pressed to `queue`. Returns as soon as a key
+  // went down (true) or the time is over (false); with 0 it only collects
+  // keys already pressed. Waiting must not use the processor. Throws
+  // BreakRequested when the user breaks the run.
+  virtual bool Wait(double seconds, std::deque<uint8_t>& queue) = 0;
+};
+
+// Time of day.
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  // Seconds since midnight, with fractions (0 <= s < 86400).
+  virtual double SecondsSinceMidnight() = 0;
+};
+
+// A pseudo-random source.
+class RandomSource {
+ public:
+  virtual ~RandomSource() = default;
+  virtual void Seed(uint32_t seed) = 0;
+  // Uniform in [0, 1): a single-precision value that is never 1.0.
+  virtual float Fraction() = 0;
+};
+
+// What a sheet was made from, so that it can be made again: the parameters
+// its kind asked for (0 for those it does not use) and the seed its draws
+// came from.
+struct SheetMaking {
+  int first_digits = 0;
+  int second_digits = 0;
+  int places = 0;
+  int max_denominator = 0;
+  int max_numerator = 0;
+  uint32_t seed = 0;
+
+  bool operator==(const SheetMaking&) const = default;
+};
+
+// What one worksheet job prints, told to the printer before its first byte.
+struct PrintJob {
+  int sheet_number = 0;           // 0 to 999
+  std::string kind;               // "whole", "integer", "decimal", "fraction"
+  std::string operation;          // "addition", "subtraction", "multiplication", "division"
+  std::string sheet_title;        // e.g. "ARITHMETIC - WHOLE NUMBER ADDITION"
+  std::string description;        // e.g. "whole-number addition"
+  int problem_count = 0;
+  // A job of answer keys, not a worksheet: the keys of these sheets, in
+  // order (sheet_number is the first of them).
+  bool answer_keys = false;
+  std::vector<int> key_sheet_numbers;
+  SheetMaking making;  // of the sheet; not used for a job of keys
+  // Given by whoever tells the job to the printer, to find the job again in
+  // what the destination reports about it; 0 when nobody asks.
+  uint64_t serial = 0;
+};
+
+// The printer takes the byte stream of the worksheet.
+class PrinterDevice {
+ public:
+  virtual ~PrinterDevice() = default;
+  // A worksheet job starts: every Write until EndJob belongs to it.
+  virtual void BeginJob(const PrintJob& job) { (void)job; }
+  // Sends bytes (CP437 text and control codes) and returns once the printer
+  // has taken them. A printer that cannot take them throws a RunFault named
+  // "Device timeout", "Device fault" or "Out of paper".
+  virtual void Write(std::string_view bytes) = 0;
+  // Every page of the job's worksheet has been sent; what may follow in the
+  // job (the answer key, closing control lines) does not make the sheet
+  // unfinished when the run ends before it.
+  virtual void SheetComplete() {}
+  // The job's last byte has been sent. Not called when the run ends in the
+  // middle of a job; a destination then finishes what it has on its own.
+  virtual void EndJob() {}
+};
+
+// Reads the small text files the program starts from (the site file, the
+// settings file), by name relative to the directory the program runs in.
+class FileReader {
+ public:
+  virtual ~FileReader() = default;
+  // The file's bytes, or nullopt when there is no such file. Returns at
+  // once whatever the name stands for. A file that cannot be read (not a
+  // regular file, too large, no permission, a read error) throws a RunFault
+  // naming it as Where does.
+  virtual std::optional<std::string> Read(const std::string& name) = 0;
+  // How fault reports name the file: «CDE.DAT in directory /home/ann».
+  virtual std::string Where(const std::string& name) = 0;
+};
+
+}  // namespace drillsmith
+
+#endif  // DRILLSMITH_RUNTIME_SERVICES_H_

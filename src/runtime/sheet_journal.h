@@ -1,0 +1,81 @@
+// The sheet journal: a record of every printed worksheet, kept between runs.
+//
+// A worksheet's sheet number (0 to 999) is the only link between the pupil's
+// sheet and its answer key, and numbers repeat over a school year. The
+// journal keeps, for each sheet printed, when it was printed, what it held
+// (kind, operation, parameters, count, the seed its draws came from) and
+// where it went, so that a teacher can find a sheet again by its number and
+// make it again, key included. The program records into it and lists it;
+// the real journal lives in the platform, tests use an in-memory one.
+#ifndef DRILLSMITH_RUNTIME_SHEET_JOURNAL_H_
+#define DRILLSMITH_RUNTIME_SHEET_JOURNAL_H_
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace drillsmith {
+
+// One printed sheet. Numbers a sheet's kind does not use are 0.
+struct SheetRecord {
+  int64_t id = 0;          // given by the journal when it records the sheet
+  std::string printed_at;  // local date and time, "YYYY-MM-DD HH:MM:SS"
+  int sheet_number = 0;    // 0 to 999
+  std::string kind;        // slug: "whole", "integer", "decimal", "fraction"
+  std::string operation;   // "add", "subtract", "multiply", "divide"
+  std::string parameters;  // as listed: "digits 3 2", "places 2 digits 3 2", "max 20/15"
+  int first_digits = 0;
+  int second_digits = 0;
+  int places = 0;
+  int max_denominator = 0;
+  int max_numerator = 0;
+  int problem_count = 0;
+  uint32_t seed = 0;   // the seed the sheet's draws came from: it makes the sheet again
+  std::string origin;  // "screen", "make" or "reprint"
+  std::optional<int64_t> reprint_of;  // the id of the record a reprint made again
+  std::string destination;            // "pdf", "text", "queue", "device"
+  std::string received_by;            // the file name, the queue's request id, the device path
+  bool finished = false;              // false: the run ended before the sheet's last page
+  std::string version;                // the version of the program that printed it
+  std::string sheet_sha256;           // lower-case hex of the sheet's bytes
+  std::string key_sha256;             // lower-case hex of the key's bytes; "" when no key was made
+
+  bool operator==(const SheetRecord&) const = default;
+};
+
+// Which records Find returns: those that match every filter given.
+struct SheetQuery {
+  std::optional<int> number;         // this sheet number
+  std::optional<std::string> since;  // printed on or after this day, "YYYY-MM-DD"
+  std::optional<std::string> kind;   // this kind's slug
+  std::optional<int64_t> id;         // this record
+};
+
+// What the program relies on:
+//  - Record never stops the run. Printing is what the teacher asked for; a
+//    journal that cannot take a record (it cannot be created or written, it
+//    stays locked by another run past its waiting time, the disk is full,
+//    it is damaged, it was written by a newer version) keeps the reason and
+//    the run goes on. Each record is taken whole or not at all.
+//  - Problem names the journal and that reason in one line, for the run to
+//    print on standard error once it has ended.
+//  - Find gives the matching records newest first (the last recorded
+//    first). A journal that cannot be read ends the run with a RunFault
+//    saying why; a journal that was never written holds no records.
+//  - A journal that is damaged or newer than this program is never
+//    altered.
+class SheetJournal {
+ public:
+  virtual ~SheetJournal() = default;
+  // Records `record` (its id is ignored: the journal gives one).
+  virtual void Record(const SheetRecord& record) = 0;
+  // "" while every record was taken; else one line: the journal, why it
+  // could not take them and how many were lost.
+  virtual std::string Problem() const = 0;
+  virtual std::vector<SheetRecord> Find(const SheetQuery& query) = 0;
+};
+
+}  // namespace drillsmith
+
+#endif  // DRILLSMITH_RUNTIME_SHEET_JOURNAL_H_
