@@ -27,12 +27,14 @@ void BM_ClassSetToOnePdf(benchmark::State& state) {
   Settings settings;
   settings.printer = PrinterKind::kPdf;
   settings.pdf_directory = dir.string();
-  uint32_t seed = 1;
+  MakeRequest request = *parse.request;
+  request.spec.seed = 1;
   for (auto _ : state) {
     PrintedSheets printed;
     {
       std::unique_ptr<PrinterDevice> printer = MakePrinterDestination(settings, printed, {}, 30);
-      RunMake(*parse.request, ShippedKinds(), settings, files, *printer, seed++);
+      RunMake(request, ShippedKinds(), settings, files, *printer);
+      ++request.spec.seed;
     }
     state.PauseTiming();
     std::filesystem::remove_all(dir);

@@ -2,13 +2,16 @@
 
 #include <charconv>
 #include <exception>
+#include <stdexcept>
 
 #include "app/make_command.h"
+#include "app/offscreen.h"
 
 namespace drillsmith {
 namespace {
 
 constexpr int kHighestSheetNumber = kSheetNumbers - 1;
+
 
 template <typename T>
 std::optional<T> WholeOf(const std::string& text, T lowest, T highest) {
@@ -19,17 +22,6 @@ std::optional<T> WholeOf(const std::string& text, T lowest, T highest) {
     return std::nullopt;
   }
   return value;
-}
-
-// The identity of the sheet a record names.
-SheetIdentity IdentityOfRecord(const SheetRecord& record) {
-  SheetIdentity identity;
-  identity.kind = record.kind;
-  identity.operation = record.operation;
-  identity.problem_count = record.problem_count;
-  identity.making = {record.first_digits,    record.second_digits, record.places,
-                     record.max_denominator, record.max_numerator, record.seed};
-  return identity;
 }
 
 }  // namespace
@@ -114,15 +106,33 @@ RemadeSheet RemakeChecked(const SheetRecord& record, const KindRegistry& kinds,
                           const std::function<std::string(std::string_view)>& checksum) {
   const std::string which = "sheet # " + std::to_string(record.sheet_number) + " (record " +
                             std::to_string(record.id) + ")";
-  RemadeSheet remade;
-  try {
-    remade = RemakeSheet(IdentityOfRecord(record), kinds, settings, files);
-  } catch (const std::invalid_argument& error) {
-    throw ReprintRefused{which + " cannot be made again: " + error.what()};
+  const auto cannot = [&which](const std::string& why) {
+    return ReprintRefused{which + " cannot be made again: " + why};
+  };
+  if (!record.fault.empty()) throw cannot("its record was changed: " + record.fault);
+  const KindEntry* entry = kinds.Find(record.spec.kind);
+  if (entry == nullptr) {
+    throw cannot("no sheets of kind \"" + record.spec.kind + "\" are made");
   }
-  const bool sheet_same = checksum(remade.sheet.bytes) == record.sheet_sha256;
+  DiscardingPrinter nowhere;
+  Offscreen run(settings, files, nowhere);
+  run.ReadSiteBanner();
+  RemadeSheet remade;
+  remade.kind = entry->make();
+  try {
+    remade.made = MakeSheetFrom(run.ctx(), *remade.kind, record.spec);
+  } catch (const std::invalid_argument& error) {
+    throw cannot(error.what());
+  }
+  if (remade.made.sheet_number != record.sheet_number) {
+    throw cannot("its record says sheet # " + std::to_string(record.sheet_number) +
+                 ", but its seed draws sheet # " + std::to_string(remade.made.sheet_number) +
+                 " (the record was changed)");
+  }
+  const bool sheet_same =
+      !record.sheet_sha256.empty() && checksum(remade.SheetBytes()) == record.sheet_sha256;
   const bool key_same =
-      record.key_sha256.empty() || checksum(remade.key.bytes) == record.key_sha256;
+      !record.key_sha256.empty() && checksum(remade.KeyBytes()) == record.key_sha256;
   if (!sheet_same || !key_same) {
     throw ReprintRefused{which + " cannot be made again as it was printed: the " +
                          (sheet_same ? "key" : "sheet") + " this version (" + DRILLSMITH_VERSION +
@@ -133,9 +143,15 @@ RemadeSheet RemakeChecked(const SheetRecord& record, const KindRegistry& kinds,
   return remade;
 }
 
-void PrintReprint(const RemadeSheet& remade, const ReprintArgs& args, PrinterDevice& printer) {
-  if (!args.key_only) Replay(remade.sheet, printer);
-  if (!args.sheet_only) Replay(remade.key, printer);
+void PrintReprint(const RemadeSheet& remade, const ReprintArgs& args, const Settings& settings,
+                  FileReader& files, PrinterDevice& printer,
+                  const std::function<bool()>& stopped) {
+  Offscreen run(settings, files, printer, stopped);
+  const MadeSheet& made = remade.made;
+  if (!args.key_only) PrintMadeSheet(run.ctx(), *remade.kind, made);
+  if (!args.sheet_only) {
+    PrintKeyJob(run.ctx(), *remade.kind, made.job, {made.key}, EndsOnNewPage(made.plan));
+  }
 }
 
 }  // namespace drillsmith

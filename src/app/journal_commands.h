@@ -19,7 +19,11 @@
 #include <string_view>
 #include <vector>
 
-#include "app/sheet_remake.h"
+#include <memory>
+
+#include "runtime/services.h"
+#include "worksheet/kind_registry.h"
+#include "worksheet/sheet_maker.h"
 #include "runtime/settings.h"
 #include "runtime/sheet_journal.h"
 
@@ -56,15 +60,31 @@ struct ReprintChoice {
 // (and a RunFault when the journal cannot be read).
 ReprintChoice ChooseRecord(const ReprintArgs& args, SheetJournal& journal);
 
-// Makes the record's sheet again and checks it against the record's
-// checksums. Throws ReprintRefused saying why when it is not the same.
+// A record's sheet made again: the kind object that holds its problems and
+// the made sheet.
+struct RemadeSheet {
+  std::unique_ptr<WorksheetKind> kind;
+  MadeSheet made;
+
+  // The bytes of the sheet's job, and of a job of its key alone.
+  const std::string& SheetBytes() const { return made.print_job.made->sheet; }
+  const std::string& KeyBytes() const { return made.print_job.made->key; }
+};
+
+// Makes the record's sheet again from its spec, with the site banner read
+// through `files`, and checks it against the record: its number and both
+// checksums must be the record's (an empty checksum never matches). Throws
+// ReprintRefused saying why when it is not the same, or when the record's
+// stored values make no sheet.
 RemadeSheet RemakeChecked(const SheetRecord& record, const KindRegistry& kinds,
                           const Settings& settings, FileReader& files,
                           const std::function<std::string(std::string_view)>& checksum);
 
 // Prints what `args` asks for of `remade` on `printer`: the sheet, then its
-// key, or one of them.
-void PrintReprint(const RemadeSheet& remade, const ReprintArgs& args, PrinterDevice& printer);
+// key as a job of its own, or one of them. `stopped` as for make.
+void PrintReprint(const RemadeSheet& remade, const ReprintArgs& args, const Settings& settings,
+                  FileReader& files, PrinterDevice& printer,
+                  const std::function<bool()>& stopped = {});
 
 }  // namespace drillsmith
 

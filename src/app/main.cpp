@@ -152,13 +152,13 @@ class KeysWhileWaiting {
 // any, is left in `problem` for the end of the run.
 class RunJournal {
  public:
-  RunJournal(const Settings& settings, const KindRegistry& kinds, FileReader& files,
-             std::string origin, PrintedSheets& printed, std::string& problem)
+  RunJournal(const Settings& settings, std::string origin, PrintedSheets& printed,
+             std::string& problem)
       : printed_(printed), problem_(problem) {
     if (settings.journal.empty()) return;
     journal_ = std::make_unique<SqliteJournal>(settings.journal);
     journaling_ = std::make_unique<SheetJournaling>(
-        JournalingServices{*journal_, Sha256Hex, LocalDateTimeText}, kinds, settings, files,
+        JournalingServices{*journal_, Sha256Hex, LocalDateTimeText}, settings.printer,
         std::move(origin));
     printed_.SetListener([this](const PrintedSheet& sheet) {
       journaling_->Delivered(sheet.job, ReceivedBy(sheet), sheet.unfinished,
@@ -242,7 +242,7 @@ int RunInTerminal() {
     waits.while_waiting = [&keyboard_for_waits] {
       if (keyboard_for_waits != nullptr) keyboard_for_waits->Collect();
     };
-    RunJournal journal(settings, ShippedKinds(), files, "screen", printed, journal_problem);
+    RunJournal journal(settings, "screen", printed, journal_problem);
     // Made before the terminal, so destroyed after it: a job cut short is
     // finished once the terminal has been given back.
     std::unique_ptr<PrinterDevice> printer_device =
@@ -305,13 +305,15 @@ int RunMakeCommand(const std::vector<std::string>& args) {
     waits.while_waiting = [&stopped] {
       if (stopped()) throw BreakRequested();
     };
-    RunJournal journal(settings, kinds, files, "make", printed, journal_problem);
+    RunJournal journal(settings, "make", printed, journal_problem);
     std::unique_ptr<PrinterDevice> printer_device =
         MakePrinterDestination(settings, printed, waits, jobs_per_document);
-    SystemClock clock;
-    const uint32_t seed =
-        request.seed.value_or(SeedOfClockReading(clock.SecondsSinceMidnight()));
-    RunMake(request, kinds, settings, files, journal.Around(*printer_device), seed, stopped);
+    MakeRequest seeded = request;
+    if (!seeded.seed_given) {
+      SystemClock clock;
+      seeded.spec.seed = SeedOfClockReading(clock.SecondsSinceMidnight());
+    }
+    RunMake(seeded, kinds, settings, files, journal.Around(*printer_device), stopped);
   } catch (...) {
     std::tie(status, ending) = EndOf(std::current_exception());
   }
@@ -404,11 +406,11 @@ int RunReprintCommand(const std::vector<std::string>& args) {
     waits.while_waiting = [&stopped] {
       if (stopped()) throw BreakRequested();
     };
-    RunJournal run_journal(settings, kinds, files, "reprint", printed, journal_problem);
+    RunJournal run_journal(settings, "reprint", printed, journal_problem);
     if (run_journal.Journaling() != nullptr) run_journal.Journaling()->SetReprintOf(choice.record.id);
     std::unique_ptr<PrinterDevice> printer_device =
         MakePrinterDestination(settings, printed, waits);
-    PrintReprint(remade, parsed, run_journal.Around(*printer_device));
+    PrintReprint(remade, parsed, settings, files, run_journal.Around(*printer_device), stopped);
   } catch (const ReprintRefused& refused) {
     std::fprintf(stderr, "drillsmith reprint: %s\n", refused.message.c_str());
     return refused.status;

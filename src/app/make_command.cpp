@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <optional>
 #include <array>
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <deque>
@@ -14,59 +13,15 @@
 #include <utility>
 #include <variant>
 
-#include "app/main_flow.h"
-#include "config/site_file.h"
-#include "screens/title_screen.h"
+#include "app/offscreen.h"
 #include "runtime/context.h"
 #include "runtime/fault.h"
-#include "runtime/keyboard.h"
-#include "runtime/printer.h"
-#include "runtime/random.h"
-#include "runtime/screen_model.h"
 #include "worksheet/job.h"
 #include "worksheet/page_frame.h"
+#include "worksheet/sheet_maker.h"
 
 namespace drillsmith {
 namespace {
-
-// The largest bit pattern of a clock reading (86400.0f): seeds stay below it.
-constexpr uint32_t kSeedLimit = std::bit_cast<uint32_t>(86400.0f);
-static_assert(kSeedLimit == kSeedCount);
-
-// Keys never come in a run without a terminal; pauses end at once.
-// A stop asked for from outside (a signal) ends the run at the next pause,
-// as the break key ends one on the screen.
-class NoKeys : public KeySource {
- public:
-  explicit NoKeys(const std::function<bool()>& stopped) : stopped_(stopped) {}
-
-  bool Wait(double seconds, std::deque<uint8_t>&) override {
-    if (seconds < 0) throw std::logic_error("a run without a terminal waited for a key");
-    if (stopped_ && stopped_()) throw BreakRequested();
-    return false;
-  }
-
- private:
-  const std::function<bool()>& stopped_;
-};
-
-// A printer that takes everything and keeps nothing: a sheet drawn again
-// only for its key prints nowhere.
-class DiscardingPrinter : public PrinterDevice {
- public:
-  void Write(std::string_view) override {}
-};
-
-// A clock whose reading gives the seed wanted: SeedFromClock takes the bit
-// pattern of the reading as a single.
-class SeedClock : public Clock {
- public:
-  void SetSeed(uint32_t seed) { reading_ = std::bit_cast<float>(seed); }
-  double SecondsSinceMidnight() override { return reading_; }
-
- private:
-  float reading_ = 0;
-};
 
 // A whole number as typed after an option: the text, and its value when
 // it is one that fits 64 bits (a longer one is out of every range).
@@ -189,7 +144,7 @@ bool CheckRun(const TypedOptions& typed, MakeRequest& r, std::string* error) {
       *error = "--count must be a multiple of 3 from 3 to 99 (got " + typed.count->text + ")";
       return false;
     }
-    r.count = static_cast<int>(*v);
+    r.spec.count = static_cast<int>(*v);
   }
   if (typed.copies) {
     if (!InRange("--copies", *typed.copies, 1, kMaxCopies, error)) return false;
@@ -197,7 +152,8 @@ bool CheckRun(const TypedOptions& typed, MakeRequest& r, std::string* error) {
   }
   if (typed.seed) {
     if (!InRange("--seed", *typed.seed, 0, kSeedCount - 1, error)) return false;
-    r.seed = static_cast<uint32_t>(*typed.seed->value);
+    r.spec.seed = static_cast<uint32_t>(*typed.seed->value);
+    r.seed_given = true;
   }
   if (r.one_file_per_sheet && r.printer &&
       (*r.printer == PrinterKind::kText || *r.printer == PrinterKind::kDevice)) {
@@ -212,50 +168,50 @@ bool CheckRun(const TypedOptions& typed, MakeRequest& r, std::string* error) {
 // The digits (and places) against a digits form; defaults from the form.
 bool CheckDigits(const DigitsForm& form, const TypedOptions& typed, MakeRequest& r,
                  std::string* error) {
-  r.places = form.asks_places ? form.default_places : 0;
+  r.spec.parameters.places = form.asks_places ? form.default_places : 0;
   if (typed.places &&
       !InRange("--places", *typed.places, form.min_places, form.max_places, error)) {
     return false;
   }
-  if (typed.places) r.places = static_cast<int>(*typed.places->value);
-  r.first_digits = form.default_first_digits;
-  r.second_digits = form.default_second_digits;
+  if (typed.places) r.spec.parameters.places = static_cast<int>(*typed.places->value);
+  r.spec.parameters.first_digits = form.default_first_digits;
+  r.spec.parameters.second_digits = form.default_second_digits;
   if (!typed.first_digits) return true;
-  const int max_first = form.MaxFirstDigits(r.places);
+  const int max_first = form.MaxFirstDigits(r.spec.parameters.places);
   std::string first_what = "--digits: the first number's digits";
   if (max_first != form.max_first_digits) {
-    first_what += " (with " + std::to_string(r.places) + " decimal places)";
+    first_what += " (with " + std::to_string(r.spec.parameters.places) + " decimal places)";
   }
   if (!InRange(first_what, *typed.first_digits, form.min_first_digits, max_first, error)) {
     return false;
   }
-  r.first_digits = static_cast<int>(*typed.first_digits->value);
+  r.spec.parameters.first_digits = static_cast<int>(*typed.first_digits->value);
   if (!InRange("--digits: the second number's digits (at most the first's)", *typed.second_digits,
-               1, r.first_digits, error)) {
+               1, r.spec.parameters.first_digits, error)) {
     return false;
   }
-  r.second_digits = static_cast<int>(*typed.second_digits->value);
+  r.spec.parameters.second_digits = static_cast<int>(*typed.second_digits->value);
   return true;
 }
 
 // The maxima against a maxima form; defaults from the form.
 bool CheckMaxima(const MaximaForm& form, const TypedOptions& typed, MakeRequest& r,
                  std::string* error) {
-  r.max_denominator = form.default_denominator;
-  r.max_numerator = form.default_numerator;
+  r.spec.parameters.max_denominator = form.default_denominator;
+  r.spec.parameters.max_numerator = form.default_numerator;
   if (typed.max_denominator) {
     if (!InRange("--max-denominator", *typed.max_denominator, form.min_denominator,
                  form.max_denominator, error)) {
       return false;
     }
-    r.max_denominator = static_cast<int>(*typed.max_denominator->value);
+    r.spec.parameters.max_denominator = static_cast<int>(*typed.max_denominator->value);
   }
   if (typed.max_numerator) {
     if (!InRange("--max-numerator (at most the maximum denominator)", *typed.max_numerator,
-                 form.min_numerator, r.max_denominator, error)) {
+                 form.min_numerator, r.spec.parameters.max_denominator, error)) {
       return false;
     }
-    r.max_numerator = static_cast<int>(*typed.max_numerator->value);
+    r.spec.parameters.max_numerator = static_cast<int>(*typed.max_numerator->value);
   }
   return true;
 }
@@ -271,7 +227,7 @@ bool CheckParameters(const KindRegistry& kinds, const ParameterForm& form,
     return false;
   }
   if (IsMaxima(form) && typed.first_digits) {
-    *error = "--digits is not for " + r.kind +
+    *error = "--digits is not for " + r.spec.kind +
              " sheets (they take --max-denominator and --max-numerator)";
     return false;
   }
@@ -345,33 +301,11 @@ std::optional<DigitsForm> FirstPlacesForm(const KindRegistry& kinds) {
   return std::nullopt;
 }
 
-// The job of one copy: the request's operation and parameters.
-Job RequestedJob(const MakeRequest& request) {
-  Job job;
-  job.operation = request.operation;
-  job.decimal_places = static_cast<int16_t>(request.places);
-  job.first_digits = static_cast<int16_t>(request.first_digits);
-  job.second_digits = static_cast<int16_t>(request.second_digits);
-  job.max_denominator = static_cast<float>(request.max_denominator);
-  job.max_numerator = static_cast<float>(request.max_numerator);
-  job.problem_count = static_cast<float>(request.count);
-  return job;
-}
-
 // Far more seeds than a full set of 1,000 numbers needs (about 7,500 on
 // average); reaching it would mean the draws cannot give some number.
 constexpr int kMostSeedsTried = 10'000'000;
 
 }  // namespace
-
-uint32_t CopySeed(uint32_t seed, int copy) {
-  return static_cast<uint32_t>((static_cast<uint64_t>(seed) + static_cast<uint64_t>(copy)) %
-                               kSeedLimit);
-}
-
-uint32_t SeedOfClockReading(double seconds_since_midnight) {
-  return std::bit_cast<uint32_t>(static_cast<float>(seconds_since_midnight)) % kSeedLimit;
-}
 
 std::string MakeUsage(const KindRegistry& kinds) {
   std::string usage =
@@ -421,10 +355,10 @@ MakeParse ParseMakeArguments(const std::vector<std::string>& args, const KindReg
     return parse;
   }
   MakeRequest r;
-  r.kind = args[0];
-  const KindEntry* entry = kinds.Find(r.kind);
+  r.spec.kind = args[0];
+  const KindEntry* entry = kinds.Find(r.spec.kind);
   if (entry == nullptr) {
-    error = "unknown kind \"" + r.kind + "\": choose " + kinds.SlugList();
+    error = "unknown kind \"" + r.spec.kind + "\": choose " + kinds.SlugList();
     return parse;
   }
   const std::optional<Operation> operation = OperationOfWord(args[1]);
@@ -432,10 +366,10 @@ MakeParse ParseMakeArguments(const std::vector<std::string>& args, const KindReg
     error = "unknown operation \"" + args[1] + "\": choose add, subtract, multiply or divide";
     return parse;
   }
-  r.operation = *operation;
+  r.spec.operation = *operation;
   TypedOptions typed;
   if (!ReadOptions(args, typed, r, &error) || !CheckRun(typed, r, &error) ||
-      !CheckParameters(kinds, entry->make()->Form(r.operation), typed, r, &error)) {
+      !CheckParameters(kinds, entry->make()->Form(r.spec.operation), typed, r, &error)) {
     return parse;
   }
   parse.request = r;
@@ -443,76 +377,46 @@ MakeParse ParseMakeArguments(const std::vector<std::string>& args, const KindReg
 }
 
 void RunMake(const MakeRequest& request, const KindRegistry& kinds, const Settings& settings,
-             FileReader& files, PrinterDevice& printer_device, uint32_t seed,
-             const std::function<bool()>& stopped) {
-  ScreenModel screen;  // what the screen would show; nobody looks at it
-  NoKeys keys(stopped);
-  Keyboard keyboard(keys);
-  Printer printer(printer_device);
-  SeedClock clock;
-  SeededRandom random;
-  Context ctx{screen, keyboard, printer, clock, random, settings, files, {}};
-  InitProgramState(ctx.state);
-  ctx.state.site_banner = SiteBanner(ReadSiteFile(files, kSiteFileName));
+             FileReader& files, PrinterDevice& printer, const std::function<bool()>& stopped) {
+  const KindEntry* entry = kinds.Find(request.spec.kind);
+  if (entry == nullptr) throw std::logic_error("make of an unknown kind: " + request.spec.kind);
+  Offscreen run(settings, files, printer, stopped);
+  run.ReadSiteBanner();
+  Context& ctx = run.ctx();
 
-  const KindEntry* entry = kinds.Find(request.kind);
-  if (entry == nullptr) throw std::logic_error("make of an unknown kind: " + request.kind);
   // The sheet number is the only link between a pupil's sheet and its key,
   // so no two sheets of a run share one: a copy whose number an earlier copy
-  // has is made again from the next seed. The seeds a run tries follow from
-  // its first, so the same command and seed still give the same set.
+  // has is drawn again from the next seed. The number is drawn before the
+  // problems, from the same stream, so a try costs only its number. The
+  // seeds a run tries follow from its first, so the same command and seed
+  // still give the same set.
   std::array<bool, kSheetNumbers> taken{};
   int seed_index = 0;
-  // Keys on paper come after all the sheets, as one job of their own. A
-  // set's keys are not kept while its sheets print: each is made again
-  // from its sheet's seed when its turn comes, so that a large set holds
-  // one key at a time. A single sheet's key is simply kept.
-  std::vector<std::pair<int, uint32_t>> made;  // each copy's number and seed
-  std::optional<AnswerKeyText> single_key;
-  const auto draw = [&](Context& on, uint32_t copy_seed, std::unique_ptr<WorksheetKind>& kind) {
-    clock.SetSeed(copy_seed);
-    kind = entry->make();
-    Job job = RequestedJob(request);
-    DrawSheet(on, *kind, job);
-    return job;
-  };
+  // Keys on paper come after all the sheets, as one job of their own; each
+  // is kept from its sheet's making (a few KB) until then.
+  std::vector<AnswerKeyText> keys;
+  SheetSpec spec = request.spec;
   for (int copy = 0; copy < request.copies; ++copy) {
     if (stopped && stopped()) throw BreakRequested();
     for (;;) {
       if (seed_index >= kMostSeedsTried) {
         throw std::logic_error("no seed gave a sheet number not taken yet");
       }
-      const uint32_t copy_seed = CopySeed(seed, seed_index++);
-      std::unique_ptr<WorksheetKind> kind;
-      const Job job = draw(ctx, copy_seed, kind);
-      const int number = RoundToWhole(job.sheet_number);
+      spec.seed = CopySeed(request.spec.seed, seed_index++);
+      const int number = SheetNumberOf(ctx, *entry->make(), spec);
       if (taken[number]) continue;
       taken[number] = true;
-      AnswerKeyText key = PrintSheet(ctx, *kind, job, kind->Plan(job.operation));
-      if (request.key && request.copies == 1) single_key = std::move(key);
-      made.emplace_back(number, copy_seed);
+      const std::unique_ptr<WorksheetKind> kind = entry->make();
+      MadeSheet made = MakeSheetFrom(ctx, *kind, spec);
+      PrintMadeSheet(ctx, *kind, made);
+      if (request.key) keys.push_back(std::move(made.key));
       break;
     }
   }
-  if (!request.key || made.empty()) return;
+  if (keys.empty()) return;
   const std::unique_ptr<WorksheetKind> kind = entry->make();
-  const Job job = RequestedJob(request);
-  if (single_key) {
-    PrintKeyJob(ctx, *kind, job, {std::move(*single_key)}, EndsOnNewPage(kind->Plan(job.operation)));
-    return;
-  }
-  std::sort(made.begin(), made.end());
-  std::vector<int> numbers;
-  for (const auto& [number, copy_seed] : made) numbers.push_back(number);
-  DiscardingPrinter discard;
-  Printer discard_printer(discard);
-  Context key_ctx{screen, keyboard, discard_printer, clock, random, settings, files, ctx.state};
-  PrintKeyJob(ctx, *kind, job, std::move(numbers), EndsOnNewPage(kind->Plan(job.operation)),
-              [&](size_t i) {
-                std::unique_ptr<WorksheetKind> sheet_kind;
-                const Job sheet = draw(key_ctx, made[i].second, sheet_kind);
-                return PrintSheet(key_ctx, *sheet_kind, sheet, sheet_kind->Plan(sheet.operation));
-              });
+  PrintKeyJob(ctx, *kind, JobOf(request.spec), std::move(keys),
+              EndsOnNewPage(kind->Plan(request.spec.operation)));
 }
 
 }  // namespace drillsmith

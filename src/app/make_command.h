@@ -16,23 +16,20 @@
 #include <vector>
 
 #include "runtime/services.h"
+#include "runtime/sheet_spec.h"
 #include "runtime/settings.h"
+#include "worksheet/job.h"
 #include "worksheet/kind_registry.h"
 #include "runtime/operation.h"
 
 namespace drillsmith {
 
+// What make is asked for: the first copy's sheet, and how many copies,
+// whether their keys are printed too, and where they go.
 struct MakeRequest {
-  std::string kind;  // a registered kind's slug: "whole", "integer", ...
-  Operation operation = Operation::kAdd;
-  int first_digits = 0;
-  int second_digits = 0;
-  int places = 0;
-  int max_denominator = 0;
-  int max_numerator = 0;
-  int count = 12;
+  SheetSpec spec;  // spec.seed: --seed's, or without it the clock's (seed_given false)
+  bool seed_given = false;
   int copies = 1;
-  std::optional<uint32_t> seed;
   bool key = false;
   std::optional<PrinterKind> printer;  // --printer; else the settings decide
   bool one_file_per_sheet = false;
@@ -44,13 +41,7 @@ struct MakeParse {
   std::string error;  // when there is no request: what is wrong, naming the option
 };
 
-// The seeds make takes: 0 to kSeedCount - 1, the seeds a clock reading can
-// give, so that every seed names a sheet of its own.
-inline constexpr uint32_t kSeedCount = 1202241536;
-
-// Sheet numbers run from 0 to 999 and no two sheets of one run share one,
-// so a run makes at most this many copies.
-inline constexpr int kSheetNumbers = 1000;
+// A run makes at most one copy for each sheet number.
 inline constexpr int kMaxCopies = kSheetNumbers;
 
 // Parses the arguments that follow "make" and checks every value against
@@ -62,24 +53,14 @@ MakeParse ParseMakeArguments(const std::vector<std::string>& args, const KindReg
 // The usage text of the make command, with the ranges of `kinds`.
 std::string MakeUsage(const KindRegistry& kinds);
 
-// The seed a run started with `seed` tries as its `index`-th (0 for the
-// first): consecutive values, kept within the seeds a clock reading can
-// give, so that a job on the screen whose clock gives the same seed makes
-// the same sheet. Copies take them in order, skipping a seed whose sheet
-// number an earlier copy has.
-uint32_t CopySeed(uint32_t seed, int index);
-
-// The seed a run without --seed starts from: the one the clock gives now.
-uint32_t SeedOfClockReading(double seconds_since_midnight);
-
 // Makes the sheets of `request` on `printer`, each copy one print job,
-// with the site banner read through `files`. Faults end it as they end a
-// run on the screen (RunFault); when `stopped` says so (a stop signal came)
-// it ends with BreakRequested before the next copy or at the next pause of
-// the one being made.
+// with the site banner read through `files`. Copy k is drawn from the seed
+// CopySeed(request.spec.seed, k), or a later one when its number is taken.
+// Faults end it as they end a run on the screen (RunFault); when `stopped`
+// says so (a stop signal came) it ends with BreakRequested before the next
+// copy or at the next pause of the one being made.
 void RunMake(const MakeRequest& request, const KindRegistry& kinds, const Settings& settings,
-             FileReader& files, PrinterDevice& printer, uint32_t seed,
-             const std::function<bool()>& stopped = {});
+             FileReader& files, PrinterDevice& printer, const std::function<bool()>& stopped = {});
 
 }  // namespace drillsmith
 

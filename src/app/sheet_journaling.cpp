@@ -5,13 +5,9 @@
 
 namespace drillsmith {
 
-SheetJournaling::SheetJournaling(JournalingServices services, const KindRegistry& kinds,
-                                 const Settings& settings, FileReader& files, std::string origin)
-    : services_(std::move(services)),
-      kinds_(kinds),
-      settings_(settings),
-      files_(files),
-      origin_(std::move(origin)) {}
+SheetJournaling::SheetJournaling(JournalingServices services, PrinterKind destination,
+                                 std::string origin)
+    : services_(std::move(services)), destination_(destination), origin_(std::move(origin)) {}
 
 uint64_t SheetJournaling::Begin(const PrintJob& job) {
   const uint64_t serial = next_serial_++;
@@ -19,11 +15,12 @@ uint64_t SheetJournaling::Begin(const PrintJob& job) {
   Pending pending;
   pending.job = job;
   pending.job.serial = serial;
-  try {
-    RemadeSheet remade = RemakeSheet(IdentityOf(job), kinds_, settings_, files_);
-    pending.expected = std::move(remade.sheet.bytes);
-    pending.key_checksum = services_.checksum(remade.key.bytes);
-  } catch (const std::exception&) {
+  pending.job.made.reset();
+  pending.made = job.made;
+  if (pending.made) {
+    pending.expected = pending.made->sheet;
+    pending.key_checksum = services_.checksum(pending.made->key);
+  } else {
     // Recorded all the same, with the checksum of what is printed, so that
     // no reprint claims it.
     pending.matches = false;
@@ -38,7 +35,7 @@ void SheetJournaling::Bytes(uint64_t serial, std::string_view bytes) {
   Pending& p = found->second;
   if (p.matches && p.expected.compare(p.sent, bytes.size(), bytes) != 0) {
     p.matches = false;
-    p.printed = p.expected.substr(0, p.sent);
+    p.printed = std::string(p.expected.substr(0, p.sent));
   }
   if (!p.matches) p.printed.append(bytes);
   p.sent += bytes.size();
@@ -48,7 +45,8 @@ std::pair<std::string, bool> SheetJournaling::PrintedChecksum(const Pending& p,
                                                               bool beginning_will_do) const {
   const bool whole = p.matches && (beginning_will_do || p.sent == p.expected.size());
   if (whole) return {services_.checksum(p.expected), true};
-  return {services_.checksum(p.matches ? p.expected.substr(0, p.sent) : p.printed), false};
+  return {services_.checksum(p.matches ? p.expected.substr(0, p.sent) : std::string_view(p.printed)),
+          false};
 }
 
 void SheetJournaling::End(uint64_t serial) {
@@ -56,8 +54,11 @@ void SheetJournaling::End(uint64_t serial) {
   if (found == pending_.end()) return;
   Pending& p = found->second;
   std::tie(p.ended_checksum, p.ended_whole) = PrintedChecksum(p, false);
-  // Swapped out, not assigned: assigning an empty string keeps the buffer.
-  std::string().swap(p.expected);
+  // The streams go: a set's sheets may wait for the last copy before they
+  // are handed on. Swapped out, not assigned: assigning an empty string
+  // keeps the buffer.
+  p.expected = {};
+  p.made.reset();
   std::string().swap(p.printed);
 }
 
@@ -69,23 +70,14 @@ void SheetJournaling::Delivered(const PrintJob& job, const std::string& where, b
   pending_.erase(found);
   if (!saved) return;
 
-  const SheetIdentity identity = IdentityOf(p.job);
   SheetRecord record;
   record.printed_at = services_.local_time();
   record.sheet_number = p.job.sheet_number;
-  record.kind = identity.kind;
-  record.operation = identity.operation;
-  record.parameters = ParametersText(identity, kinds_);
-  record.first_digits = identity.making.first_digits;
-  record.second_digits = identity.making.second_digits;
-  record.places = identity.making.places;
-  record.max_denominator = identity.making.max_denominator;
-  record.max_numerator = identity.making.max_numerator;
-  record.problem_count = p.job.problem_count;
-  record.seed = identity.making.seed;
+  record.spec = p.job.spec;
+  record.parameters = ParametersText(record.spec.parameters);
   record.origin = origin_;
   record.reprint_of = reprint_of_;
-  record.destination = std::string(PrinterWordOf(settings_.printer));
+  record.destination = std::string(PrinterWordOf(destination_));
   record.received_by = where;
   record.finished = !unfinished;
   record.version = DRILLSMITH_VERSION;
@@ -106,8 +98,11 @@ void SheetJournaling::Delivered(const PrintJob& job, const std::string& where, b
 
 void JournalingPrinter::BeginJob(const PrintJob& job) {
   serial_ = journaling_.Begin(job);
+  // The destination gets the job without its streams: it may keep the
+  // job until the run ends, the streams are the journal's alone.
   PrintJob tagged = job;
   tagged.serial = serial_;
+  tagged.made.reset();
   inner_.BeginJob(tagged);
 }
 

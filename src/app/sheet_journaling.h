@@ -10,27 +10,27 @@
 // recorded. Jobs of answer keys are not recorded: a sheet's record is where
 // its key is found.
 //
-// The checksums are those of the sheet made again from its record, so that
-// a sheet cut short can be reprinted whole; the bytes that were printed are
-// checked against that stream as they go (they must be its beginning, or
-// all of it for a finished sheet), and a sheet whose printed bytes differ
-// is recorded with the checksum of what was printed, so that no reprint
-// claims to make it again.
+// The checksums are those of the streams the sheet was made with (its
+// print job carries them), so that a sheet cut short can be reprinted
+// whole; the bytes that were printed are checked against that stream as
+// they go (they must be its beginning, or all of it for a finished sheet),
+// and a sheet whose printed bytes differ is recorded with the checksum of
+// what was printed, so that no reprint claims to make it again. Nothing is
+// made a second time for the journal.
 #ifndef DRILLSMITH_APP_SHEET_JOURNALING_H_
 #define DRILLSMITH_APP_SHEET_JOURNALING_H_
 
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "app/sheet_remake.h"
 #include "runtime/services.h"
 #include "runtime/settings.h"
 #include "runtime/sheet_journal.h"
-#include "worksheet/kind_registry.h"
 
 namespace drillsmith {
 
@@ -45,10 +45,9 @@ struct JournalingServices {
 
 class SheetJournaling {
  public:
-  // `origin`: "screen", "make" or "reprint". The sheets are remade with the
-  // kinds, settings and site file the run prints with.
-  SheetJournaling(JournalingServices services, const KindRegistry& kinds, const Settings& settings,
-                  FileReader& files, std::string origin);
+  // `origin`: "screen", "make" or "reprint"; `destination`: the printer
+  // the run prints to.
+  SheetJournaling(JournalingServices services, PrinterKind destination, std::string origin);
 
   // A reprint's sheets are recorded as reprints of this record.
   void SetReprintOf(int64_t id) { reprint_of_ = id; }
@@ -66,7 +65,8 @@ class SheetJournaling {
  private:
   struct Pending {
     PrintJob job;
-    std::string expected;  // the sheet's stream made again ("" when it could not be)
+    std::shared_ptr<const MadeStreams> made;  // the streams the sheet was made with
+    std::string_view expected;  // made->sheet, or "" when the job carried none
     std::string key_checksum;
     size_t sent = 0;      // bytes printed so far
     bool matches = true;  // what was printed is the start of `expected`
@@ -83,9 +83,7 @@ class SheetJournaling {
   std::pair<std::string, bool> PrintedChecksum(const Pending& p, bool beginning_will_do) const;
 
   JournalingServices services_;
-  const KindRegistry& kinds_;
-  const Settings& settings_;
-  FileReader& files_;
+  PrinterKind destination_;
   std::string origin_;
   std::optional<int64_t> reprint_of_;
   uint64_t next_serial_ = 1;

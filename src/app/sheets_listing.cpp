@@ -13,6 +13,13 @@
 namespace drillsmith {
 namespace {
 
+// The operation's word, or "?" for a record whose stored operation is none
+// of the four (a record changed by hand).
+std::string OperationShown(const SheetRecord& r) {
+  if (r.fault.rfind("operation ", 0) == 0) return "?";
+  return std::string(OperationWord(r.spec.operation));
+}
+
 constexpr int kHighestSheetNumber = kSheetNumbers - 1;
 
 // The value of option `name` at args[*i + 1]; else sets `error`.
@@ -155,10 +162,10 @@ std::string SheetsTable(const std::vector<SheetRecord>& records) {
     cells.text[kId] = number(0, r.id, false);
     cells.text[kPrinted] = r.printed_at;
     cells.text[kSheet] = number(1, r.sheet_number, true);
-    cells.text[kKind] = r.kind;
-    cells.text[kOperation] = r.operation;
+    cells.text[kKind] = r.spec.kind;
+    cells.text[kOperation] = OperationShown(r);
     cells.text[kParameters] = r.parameters;
-    cells.text[kCount] = number(2, r.problem_count, false);
+    cells.text[kCount] = number(2, r.spec.count, false);
   };
 
   size_t widths[kPadded];
@@ -224,16 +231,16 @@ std::string SheetsCsv(const std::vector<SheetRecord>& records) {
         std::to_string(r.id),
         CsvField(r.printed_at),
         std::to_string(r.sheet_number),
-        CsvField(r.kind),
-        CsvField(r.operation),
+        CsvField(r.spec.kind),
+        CsvField(OperationShown(r)),
         CsvField(r.parameters),
-        std::to_string(r.first_digits),
-        std::to_string(r.second_digits),
-        std::to_string(r.places),
-        std::to_string(r.max_denominator),
-        std::to_string(r.max_numerator),
-        std::to_string(r.problem_count),
-        std::to_string(r.seed),
+        std::to_string(r.spec.parameters.first_digits),
+        std::to_string(r.spec.parameters.second_digits),
+        std::to_string(r.spec.parameters.places),
+        std::to_string(r.spec.parameters.max_denominator),
+        std::to_string(r.spec.parameters.max_numerator),
+        std::to_string(r.spec.count),
+        std::to_string(r.spec.seed),
         CsvField(r.origin),
         r.reprint_of ? std::to_string(*r.reprint_of) : "",
         CsvField(r.destination),

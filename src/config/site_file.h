@@ -63,6 +63,9 @@ SiteFields ParseSiteFile(std::string_view bytes, std::string_view file_name);
 // first 8 are the site's code); empty for a shorter field.
 std::string SiteBanner(const SiteFields& site);
 
+// The site file, opened by this bare name in the current directory.
+inline constexpr char kSiteFileName[] = "CDE.DAT";
+
 // Reads `file_name` through `files` and parses it. A missing file ends the
 // run with "File not found", naming the file and directory; a file that
 // cannot be read ends it with the reader's fault.

@@ -5,6 +5,7 @@
 #define DRILLSMITH_RUNTIME_PRINTER_H_
 
 #include <string>
+#include <string_view>
 
 #include "runtime/print_items.h"
 #include "runtime/services.h"
@@ -19,6 +20,10 @@ class Printer : public PrintTarget {
   void BeginJob(const PrintJob& job) { device_.BeginJob(job); }
   void SheetComplete() { device_.SheetComplete(); }
   void EndJob() { device_.EndJob(); }
+
+  // Sends bytes already laid out in lines (a made sheet's stream) to the
+  // device as they are; the printer stands at the start of a line.
+  void Send(std::string_view bytes) { device_.Write(bytes); }
 
   int Column() const override { return column_; }
   void Put(uint8_t code) override;

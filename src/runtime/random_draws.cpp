@@ -1,20 +1,16 @@
 #include "runtime/random_draws.h"
 
-#include <bit>
 #include <string>
 
 #include "runtime/fault.h"
 #include "runtime/number_text.h"
+#include "runtime/sheet_spec.h"
 
 namespace drillsmith {
 
 float ClockSeconds(Context& ctx) { return static_cast<float>(ctx.clock.SecondsSinceMidnight()); }
 
-uint32_t SeedFromClock(Context& ctx) {
-  const uint32_t seed = std::bit_cast<uint32_t>(ClockSeconds(ctx));
-  ctx.random.Seed(seed);
-  return seed;
-}
+uint32_t SeedFromClock(Context& ctx) { return SeedOfClockReading(ctx.clock.SecondsSinceMidnight()); }
 
 float RandomFraction(Context& ctx) { return ctx.random.Fraction(); }
 

@@ -11,8 +11,9 @@ namespace drillsmith {
 
 // The clock's seconds since midnight, as a single.
 float ClockSeconds(Context& ctx);
-// Seeds the random source with the bit pattern of that reading, and
-// returns that seed.
+// The seed of a sheet started now: SeedOfClockReading of the clock's
+// reading. The screen job's draws are seeded from it; make and reprint
+// take their seeds from the command line and the journal.
 uint32_t SeedFromClock(Context& ctx);
 float RandomFraction(Context& ctx);
 // A whole number from 1 to n.

@@ -11,10 +11,14 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "runtime/operation.h"
+#include "runtime/sheet_spec.h"
 
 namespace drillsmith {
 
@@ -49,36 +53,37 @@ class RandomSource {
   virtual float Fraction() = 0;
 };
 
-// What a sheet was made from, so that it can be made again: the parameters
-// its kind asked for (0 for those it does not use) and the seed its draws
-// came from.
-struct SheetMaking {
-  int first_digits = 0;
-  int second_digits = 0;
-  int places = 0;
-  int max_denominator = 0;
-  int max_numerator = 0;
-  uint32_t seed = 0;
-
-  bool operator==(const SheetMaking&) const = default;
+// The streams a sheet was made with, for whoever checks what a destination
+// received against them (the sheet journal): the sheet's printer stream as
+// its job prints it, and its answer key's stream as a job of that one key
+// prints it.
+struct MadeStreams {
+  std::string sheet;
+  std::string key;
 };
 
 // What one worksheet job prints, told to the printer before its first byte.
 struct PrintJob {
-  int sheet_number = 0;           // 0 to 999
-  std::string kind;               // "whole", "integer", "decimal", "fraction"
-  std::string operation;          // "addition", "subtraction", "multiplication", "division"
-  std::string sheet_title;        // e.g. "ARITHMETIC - WHOLE NUMBER ADDITION"
-  std::string description;        // e.g. "whole-number addition"
-  int problem_count = 0;
+  int sheet_number = 0;     // 0 to 999
+  SheetSpec spec;           // the sheet (for a job of keys: the first key's sheet)
+  std::string sheet_title;  // e.g. "ARITHMETIC - WHOLE NUMBER ADDITION"
+  std::string description;  // e.g. "whole-number addition"
   // A job of answer keys, not a worksheet: the keys of these sheets, in
   // order (sheet_number is the first of them).
   bool answer_keys = false;
   std::vector<int> key_sheet_numbers;
-  SheetMaking making;  // of the sheet; not used for a job of keys
   // Given by whoever tells the job to the printer, to find the job again in
   // what the destination reports about it; 0 when nobody asks.
   uint64_t serial = 0;
+  // A worksheet's streams as they were made; held only until the job has
+  // been checked, never by the destinations.
+  std::shared_ptr<const MadeStreams> made;
+
+  // The kind's slug and the operation's name ("addition"), as file names
+  // and messages use them.
+  const std::string& Kind() const { return spec.kind; }
+  std::string_view OperationName() const { return drillsmith::OperationName(spec.operation); }
+  int ProblemCount() const { return spec.count; }
 };
 
 // The printer takes the byte stream of the worksheet.

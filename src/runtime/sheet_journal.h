@@ -15,24 +15,19 @@
 #include <string>
 #include <vector>
 
+#include "runtime/sheet_spec.h"
+
 namespace drillsmith {
 
-// One printed sheet. Numbers a sheet's kind does not use are 0.
+// One printed sheet: what it was (its spec and the number it drew), when it
+// was printed and where it went, and the checksums that prove a reprint.
 struct SheetRecord {
   int64_t id = 0;          // given by the journal when it records the sheet
   std::string printed_at;  // local date and time, "YYYY-MM-DD HH:MM:SS"
   int sheet_number = 0;    // 0 to 999
-  std::string kind;        // slug: "whole", "integer", "decimal", "fraction"
-  std::string operation;   // "add", "subtract", "multiply", "divide"
+  SheetSpec spec;          // what makes the sheet again
   std::string parameters;  // as listed: "digits 3 2", "places 2 digits 3 2", "max 20/15"
-  int first_digits = 0;
-  int second_digits = 0;
-  int places = 0;
-  int max_denominator = 0;
-  int max_numerator = 0;
-  int problem_count = 0;
-  uint32_t seed = 0;   // the seed the sheet's draws came from: it makes the sheet again
-  std::string origin;  // "screen", "make" or "reprint"
+  std::string origin;      // "screen", "make" or "reprint"
   std::optional<int64_t> reprint_of;  // the id of the record a reprint made again
   std::string destination;            // "pdf", "text", "queue", "device"
   std::string received_by;            // the file name, the queue's request id, the device path
@@ -40,6 +35,11 @@ struct SheetRecord {
   std::string version;                // the version of the program that printed it
   std::string sheet_sha256;           // lower-case hex of the sheet's bytes
   std::string key_sha256;             // lower-case hex of the key's bytes; "" when no key was made
+  // Not empty for a record read back whose stored values make no sheet (an
+  // unknown operation, a value of the wrong type or out of its range, as a
+  // record changed by hand may hold): why. Such a record is listed but
+  // never made again.
+  std::string fault;
 
   bool operator==(const SheetRecord&) const = default;
 };

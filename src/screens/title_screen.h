@@ -2,12 +2,10 @@
 #ifndef DRILLSMITH_SCREENS_TITLE_SCREEN_H_
 #define DRILLSMITH_SCREENS_TITLE_SCREEN_H_
 
+#include "config/site_file.h"  // kSiteFileName, the file it reads
 #include "runtime/context.h"
 
 namespace drillsmith {
-
-// The site file, opened by this bare name in the current directory.
-inline constexpr char kSiteFileName[] = "CDE.DAT";
 
 // Reads the site file through ctx.files, sets the site banner, draws the title screen and
 // waits for RETURN on an empty entry.

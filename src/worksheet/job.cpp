@@ -7,10 +7,29 @@
 #include "runtime/screen_routines.h"
 #include "worksheet/job_screens.h"
 #include "worksheet/page_frame.h"
+#include "worksheet/sheet_maker.h"
 
 namespace drillsmith {
 
 int Job::Count() const { return RoundToWhole(problem_count); }
+
+Job JobOf(const SheetSpec& spec) {
+  Job job;
+  job.operation = spec.operation;
+  job.decimal_places = static_cast<int16_t>(spec.parameters.places);
+  job.first_digits = static_cast<int16_t>(spec.parameters.first_digits);
+  job.second_digits = static_cast<int16_t>(spec.parameters.second_digits);
+  job.max_denominator = static_cast<float>(spec.parameters.max_denominator);
+  job.max_numerator = static_cast<float>(spec.parameters.max_numerator);
+  job.problem_count = static_cast<float>(spec.count);
+  job.seed = spec.seed;
+  return job;
+}
+
+SheetParameters ParametersOf(const Job& job) {
+  return {job.first_digits, job.second_digits, job.decimal_places,
+          RoundToWhole(job.max_denominator), RoundToWhole(job.max_numerator)};
+}
 
 void FillOperandPools(Context& ctx, Job& job, int first_digits, int second_digits) {
   const double first_limit = std::pow(10.0, first_digits);
@@ -22,12 +41,12 @@ void FillOperandPools(Context& ctx, Job& job, int first_digits, int second_digit
 }
 
 void DrawSheetNumber(Context& ctx, Job& job) {
-  job.sheet_number = static_cast<float>(RandomBelow(ctx, 1000));
+  job.sheet_number = static_cast<float>(RandomBelow(ctx, kSheetNumbers));
   job.sheet_text = NumberText(job.sheet_number);
 }
 
-void ShowProgress(Context& ctx, const Job& job, int i) {
-  ctx.screen.MoveCursor(job.progress_row, 45);
+void ShowProgress(Context& ctx, int row, int i) {
+  ctx.screen.MoveCursor(row, 45);
   ColorYellowOnRed(ctx.screen);
   ScreenPrint(ctx.screen, {FormatField("##", i)}, kEndLine);
 }
@@ -64,8 +83,8 @@ std::optional<Operation> ChooseOperation(Context& ctx, const WorksheetKind& kind
 }
 
 // The printer prompt and the wait for Space (true) or Esc (false).
-bool AwaitPrinterGo(Context& ctx, const Job& job) {
-  PrinterPrompt(ctx, job.start_seconds);
+bool AwaitPrinterGo(Context& ctx, int32_t start_seconds) {
+  PrinterPrompt(ctx, start_seconds);
   ColorYellowOnBlue(ctx.screen);
   ctx.screen.MoveCursor(21, 13);
   LowerHalfBar(ctx.screen, 52);
@@ -84,9 +103,13 @@ void WorksheetKind::FillPools(Context& ctx, Job& job) {
   FillOperandPools(ctx, job, job.first_digits, job.second_digits);
 }
 
-void MakeProblems(Context& ctx, WorksheetKind& kind, Job& job) {
+namespace {
+
+// Seeds the draws and draws the sheet number and the pools in the kind's
+// order: the first draws of every sheet.
+void DrawNumberAndPools(Context& ctx, WorksheetKind& kind, Job& job) {
   kind.StartSheet(job);
-  job.seed = SeedFromClock(ctx);
+  ctx.random.Seed(job.seed);
   if (kind.Order(job.operation) == DrawOrder::kSheetNumberThenPools) {
     DrawSheetNumber(ctx, job);
     kind.FillPools(ctx, job);
@@ -94,23 +117,35 @@ void MakeProblems(Context& ctx, WorksheetKind& kind, Job& job) {
     kind.FillPools(ctx, job);
     DrawSheetNumber(ctx, job);
   }
+}
+
+}  // namespace
+
+void MakeProblems(Context& ctx, WorksheetKind& kind, Job& job, const ProblemProgress& progress) {
+  DrawNumberAndPools(ctx, kind, job);
   for (int i = 1; i <= job.Count(); ++i) {
     kind.MakeProblem(ctx, job, i);
-    ShowProgress(ctx, job, i);
+    if (progress) progress(i);
   }
   kind.FinishSheet(job);
 }
 
-void DrawSheet(Context& ctx, WorksheetKind& kind, Job& job) {
-  job.start_seconds = RoundToWhole(ClockSeconds(ctx));
-  MakeProblems(ctx, kind, job);
+int DrawnSheetNumber(Context& ctx, WorksheetKind& kind, Job& job) {
+  if (kind.Order(job.operation) == DrawOrder::kSheetNumberThenPools) {
+    // Only the number: the pools come after it.
+    ctx.random.Seed(job.seed);
+    DrawSheetNumber(ctx, job);
+  } else {
+    DrawNumberAndPools(ctx, kind, job);
+  }
+  return RoundToWhole(job.sheet_number);
 }
 
 void MakeSheet(Context& ctx, WorksheetKind& kind, Job& job) {
-  DrawSheet(ctx, kind, job);
-  const SheetPlan plan = kind.Plan(job.operation);
-  AnswerKeyText key = PrintSheet(ctx, kind, job, plan);
-  if (ctx.settings.answer_key_on_printer) PrintKeyJob(ctx, kind, job, {key}, EndsOnNewPage(plan));
+  const MadeSheet made = MakeSheetFrom(ctx, kind, SpecOfJob(kind, job));
+  job = made.job;
+  const AnswerKeyText key = PrintMadeSheet(ctx, kind, made);
+  if (ctx.settings.answer_key_on_printer) PrintKeyJob(ctx, kind, made.job, {key}, EndsOnNewPage(made.plan));
 }
 
 void RunWorksheetJob(Context& ctx, WorksheetKind& kind) {
@@ -144,12 +179,17 @@ void RunWorksheetJob(Context& ctx, WorksheetKind& kind) {
     job.start_seconds = RoundToWhole(ClockSeconds(ctx));
     WorkingBox(screen);
   }
-  MakeProblems(ctx, kind, job);
+  // The one place a sheet's seed comes from the clock.
+  job.seed = SeedFromClock(ctx);
+  const int progress_row = job.progress_row;
+  const MadeSheet made = MakeSheetFrom(ctx, kind, SpecOfJob(kind, job), [&](int i) {
+    ShowProgress(ctx, progress_row, i);
+  });
 
-  if (!AwaitPrinterGo(ctx, job)) return;
-  AnswerKeyText key = PrintSheet(ctx, kind, job, plan);
+  if (!AwaitPrinterGo(ctx, job.start_seconds)) return;
+  const AnswerKeyText key = PrintMadeSheet(ctx, kind, made);
   if (ctx.settings.answer_key_on_printer) {
-    PrintKeyJob(ctx, kind, job, {std::move(key)}, EndsOnNewPage(plan));
+    PrintKeyJob(ctx, kind, made.job, {key}, EndsOnNewPage(plan));
   }
 }
 

@@ -14,11 +14,13 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
 #include "runtime/context.h"
 #include "runtime/operation.h"
+#include "runtime/sheet_spec.h"
 #include "worksheet/parameter_screen.h"
 #include "worksheet/sheet_plan.h"
 
@@ -82,6 +84,20 @@ struct Job {
   int Count() const;
 };
 
+// The job that makes the sheet of `spec`: its operation and parameters.
+Job JobOf(const SheetSpec& spec);
+// The parameters a job asked for, as a sheet's spec holds them.
+SheetParameters ParametersOf(const Job& job);
+
+// Sheet numbers run from 0 to 999: the number printed on a pupil's sheet
+// and on its key. No two sheets of one set share one, so a set holds at
+// most this many sheets.
+inline constexpr int kSheetNumbers = 1000;
+
+// Told the number of each problem as it is made (the screen's running
+// count); empty for none.
+using ProblemProgress = std::function<void(int problem)>;
+
 // The order of a sheet's first draws after the seed; it decides which
 // sheet a seed gives, so each kind keeps its own.
 enum class DrawOrder {
@@ -121,26 +137,25 @@ class WorksheetKind {
   virtual void ShowAnswerRow(ScreenModel& screen, const Job& job, int i) = 0;
 };
 
-// Makes everything the sheet needs through the kind's steps, in the order
-// of draws that decides the sheet a seed gives.
-void MakeProblems(Context& ctx, WorksheetKind& kind, Job& job);
+// Makes everything the sheet needs through the kind's steps, drawing from
+// the random source seeded with job.seed, in the order of draws that
+// decides the sheet a seed gives. `progress` is told each problem made.
+void MakeProblems(Context& ctx, WorksheetKind& kind, Job& job, const ProblemProgress& progress = {});
+
+// The sheet number that the seed of `job` gives, drawn as MakeProblems
+// draws it (after the pools for a kind that draws them first), without the
+// problems: a set checks a copy's number before it makes the copy.
+int DrawnSheetNumber(Context& ctx, WorksheetKind& kind, Job& job);
 
 // Runs one job of `kind` and returns to the caller (the main menu) in every
 // case: after the answer key, or early on Menu, a count of 0 or Esc at the
 // printer prompt, in which cases nothing is printed.
 void RunWorksheetJob(Context& ctx, WorksheetKind& kind);
 
-// Reads the start time and makes the problems of `job`, as a job on the
-// screen does after its questions: everything the sheet needs but its
-// printing.
-void DrawSheet(Context& ctx, WorksheetKind& kind, Job& job);
-
 // Makes and prints one sheet without the screen's questions: `job` holds
-// the operation and the parameters the kind's form would have asked for
-// (digits or maxima, places, the count). The same draws, rows and page
-// frame as a job on the screen; the screen and the pauses are whatever the
-// context's are (a run without a terminal gives a scratch screen and
-// pauses that cost nothing).
+// the operation, the parameters the kind's form would have asked for and
+// the seed. The same draws, rows and page frame as a job on the screen;
+// the screen and the pauses are whatever the context's are.
 void MakeSheet(Context& ctx, WorksheetKind& kind, Job& job);
 
 // Steps the kinds call while they make their problems.
@@ -148,10 +163,10 @@ void MakeSheet(Context& ctx, WorksheetKind& kind, Job& job);
 // For k = 1 to 100: first pool k = floor(RandomFraction x 10^d1), then
 // second pool k = floor(RandomFraction x 10^d2).
 void FillOperandPools(Context& ctx, Job& job, int first_digits, int second_digits);
-// floor(RandomFraction x 1000) and its text.
+// floor(RandomFraction x kSheetNumbers) and its text.
 void DrawSheetNumber(Context& ctx, Job& job);
-// The running problem number i in the count field.
-void ShowProgress(Context& ctx, const Job& job, int i);
+// The running problem number i in the count field of `row`.
+void ShowProgress(Context& ctx, int row, int i);
 // A pool draw: the entry at RandomWhole(100).
 float DrawFromPool(Context& ctx, const OperandPool& pool);
 

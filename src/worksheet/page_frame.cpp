@@ -31,10 +31,8 @@ std::string SheetTitle(const WorksheetKind& kind, const Job& job) {
   return "ARITHMETIC" + std::string(kind.Labels(job.operation).operation_title);
 }
 
-void PrintFirstPageHeader(Context& ctx, const Job& job, const PageFrame& frame,
-                          const SheetPlan& plan) {
-  Printer& printer = ctx.printer;
-  const std::string& banner = ctx.state.site_banner;
+void PrintFirstPageHeader(Printer& printer, std::string_view banner, const Job& job,
+                          const PageFrame& frame, const SheetPlan& plan) {
   PrinterPrint(printer, {""}, kEndLine);
   PrinterPrint(printer, {Tab{CentringColumn(banner.size())}, banner}, kEndLine);
   PrinterPrint(printer, {Tab{CentringColumn(frame.sheet_title.size())}, frame.sheet_title},
@@ -47,31 +45,62 @@ void PrintFirstPageHeader(Context& ctx, const Job& job, const PageFrame& frame,
   if (plan.dc2_before_rows) PrinterDC2Line(printer);
 }
 
-void PrintRows(Context& ctx, WorksheetKind& kind, const Job& job, PageFrame& frame,
+void PrintRows(Printer& printer, WorksheetKind& kind, const Job& job, PageFrame& frame,
                const SheetPlan& plan) {
   const int count = job.Count();
   bool page_ended = false;
   for (int i = 1; i <= count; i += 3) {
-    kind.PrintRow(ctx.printer, job, i);
-    PrinterBlankLines(ctx.printer, plan.blank_lines_after_row);
+    kind.PrintRow(printer, job, i);
+    PrinterBlankLines(printer, plan.blank_lines_after_row);
     if (!plan.paged) continue;
     page_ended = (i + 2) % plan.problems_per_page == 0;
     if (page_ended) {
-      PageEject(ctx.printer);
+      PageEject(printer);
       ++frame.page_number;
       if (i < count - plan.continuation_margin) {
-        PrintContinuationHeading(ctx.printer, frame.sheet_title, frame.date_line, job.sheet_text,
+        PrintContinuationHeading(printer, frame.sheet_title, frame.date_line, job.sheet_text,
                                  frame.page_number);
       }
     }
   }
-  if (plan.paged && !page_ended) PageEject(ctx.printer);
+  if (plan.paged && !page_ended) PageEject(printer);
 }
 
-// Shows the key and returns its lines as the screen showed them.
-AnswerKeyText ShowAnswerKey(Context& ctx, WorksheetKind& kind, const Job& job, PageFrame& frame,
+PageFrame FrameOf(const WorksheetKind& kind, const Job& job, const SheetPlan& plan) {
+  PageFrame frame;
+  frame.sheet_title = SheetTitle(kind, job);
+  frame.date_line = plan.date_line;
+  frame.answer_key_title = "ANSWER KEY" + std::string(kind.Labels(job.operation).operation_title);
+  return frame;
+}
+
+// A printer device that keeps what it is sent.
+class StreamCapture : public PrinterDevice {
+ public:
+  explicit StreamCapture(std::string& bytes) : bytes_(bytes) {}
+  void Write(std::string_view bytes) override { bytes_.append(bytes); }
+
+ private:
+  std::string& bytes_;
+};
+
+// Sends `bytes` to `printer` line by line, as the page frame first printed
+// them, so that a destination that cuts a faulty stream back to whole
+// lines finds them.
+void SendLines(Printer& printer, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const size_t end = bytes.find('\n');
+    const size_t length = end == std::string_view::npos ? bytes.size() : end + 1;
+    printer.Send(bytes.substr(0, length));
+    bytes.remove_prefix(length);
+  }
+}
+
+}  // namespace
+
+AnswerKeyText ShowAnswerKey(ScreenModel& screen, WorksheetKind& kind, const Job& job,
                             const SheetPlan& plan) {
-  ScreenModel& screen = ctx.screen;
+  PageFrame frame = FrameOf(kind, job, plan);
   StatusLine(screen, StatusMessage::kAnswerKey);
   std::vector<std::string> transcript;
   screen.KeepTranscript(&transcript);
@@ -100,45 +129,64 @@ AnswerKeyText ShowAnswerKey(Context& ctx, WorksheetKind& kind, const Job& job, P
   return key;
 }
 
-}  // namespace
-
 std::string ProblemLabel(int number) { return NumberText(number).substr(1) + "."; }
 
-PrintJob DescribePrintJob(const WorksheetKind& kind, const Job& job) {
+PrintJob DescribePrintJob(const WorksheetKind& kind, const SheetSpec& spec, int sheet_number) {
   PrintJob print_job;
-  print_job.sheet_number = RoundToWhole(job.sheet_number);
-  print_job.kind = kind.Texts().slug;
-  print_job.operation = OperationName(job.operation);
-  print_job.sheet_title = SheetTitle(kind, job);
-  print_job.description = std::string(kind.Texts().noun) + " " + print_job.operation;
-  print_job.problem_count = job.Count();
-  print_job.making = {job.first_digits,
-                      job.second_digits,
-                      job.decimal_places,
-                      RoundToWhole(job.max_denominator),
-                      RoundToWhole(job.max_numerator),
-                      job.seed};
+  print_job.sheet_number = sheet_number;
+  print_job.spec = spec;
+  print_job.sheet_title = "ARITHMETIC" + std::string(kind.Labels(spec.operation).operation_title);
+  print_job.description =
+      std::string(kind.Texts().noun) + " " + std::string(OperationName(spec.operation));
   return print_job;
 }
 
-AnswerKeyText PrintSheet(Context& ctx, WorksheetKind& kind, const Job& job, const SheetPlan& plan) {
+SheetSpec SpecOfJob(const WorksheetKind& kind, const Job& job) {
+  return SheetSpec{std::string(kind.Texts().slug), job.operation, ParametersOf(job), job.Count(),
+                   job.seed};
+}
+
+SheetStreams RenderSheet(WorksheetKind& kind, const Job& job, const SheetPlan& plan,
+                         std::string_view banner) {
+  SheetStreams streams;
+  PageFrame frame = FrameOf(kind, job, plan);
+  {
+    StreamCapture capture(streams.pages);
+    Printer printer(capture);
+    PrintFirstPageHeader(printer, banner, job, frame, plan);
+    PrintRows(printer, kind, job, frame, plan);
+  }
+  StreamCapture capture(streams.after_key);
+  Printer printer(capture);
+  switch (plan.after_key) {
+    case AfterKey::kNothing:
+      break;
+    case AfterKey::kPageEject:
+      PageEject(printer);
+      break;
+    case AfterKey::kEscColonAndEject:
+      PrinterEscColonLine(printer);
+      PageEject(printer);
+      break;
+  }
+  return streams;
+}
+
+AnswerKeyText RunSheetPrinting(Context& ctx, WorksheetKind& kind, const Job& job,
+                               const SheetPlan& plan, const PrintJob& print_job,
+                               const SheetStreams& streams) {
   ScreenModel& screen = ctx.screen;
   StatusLine(screen, StatusMessage::kWorksheet, plan.worksheet_status_column);
   ColorWhiteOnBlue(screen);
-  PageFrame frame;
-  frame.sheet_title = SheetTitle(kind, job);
-  frame.date_line = plan.date_line;
-  frame.answer_key_title = "ANSWER KEY" + std::string(kind.Labels(job.operation).operation_title);
 
-  ctx.printer.BeginJob(DescribePrintJob(kind, job));
-  PrintFirstPageHeader(ctx, job, frame, plan);
-  PrintRows(ctx, kind, job, frame, plan);
+  ctx.printer.BeginJob(print_job);
+  SendLines(ctx.printer, streams.pages);
   ctx.printer.SheetComplete();
   if (plan.pause_before_printing_pause > 0) ctx.keyboard.PauseOrKey(plan.pause_before_printing_pause);
   ctx.keyboard.PauseOrKey(
       FloorOf(job.problem_count * static_cast<double>(kPrintSecondsPerProblem)));
 
-  AnswerKeyText key = ShowAnswerKey(ctx, kind, job, frame, plan);
+  AnswerKeyText key = ShowAnswerKey(screen, kind, job, plan);
   ctx.keyboard.PauseOrKey(12);
   ColorWhiteOnBlue(screen);
   if (plan.key_count_pause) {
@@ -148,42 +196,45 @@ AnswerKeyText PrintSheet(Context& ctx, WorksheetKind& kind, const Job& job, cons
   StatusLine(screen, StatusMessage::kReturning);
   ColorWhiteOnBlue(screen);
 
-  switch (plan.after_key) {
-    case AfterKey::kNothing:
-      break;
-    case AfterKey::kPageEject:
-      PageEject(ctx.printer);
-      break;
-    case AfterKey::kEscColonAndEject:
-      PrinterEscColonLine(ctx.printer);
-      PageEject(ctx.printer);
-      break;
-  }
+  SendLines(ctx.printer, streams.after_key);
   ctx.printer.EndJob();
   return key;
+}
+
+AnswerKeyText PrintSheet(Context& ctx, WorksheetKind& kind, const Job& job, const SheetPlan& plan) {
+  return RunSheetPrinting(ctx, kind, job, plan,
+                          DescribePrintJob(kind, SpecOfJob(kind, job), RoundToWhole(job.sheet_number)),
+                          RenderSheet(kind, job, plan, ctx.state.site_banner));
 }
 
 bool EndsOnNewPage(const SheetPlan& plan) {
   return plan.paged || plan.after_key != AfterKey::kNothing;
 }
 
-PrintJob DescribeKeyJob(const WorksheetKind& kind, const Job& job, std::vector<int> numbers) {
-  PrintJob print_job = DescribePrintJob(kind, job);
-  print_job.answer_keys = true;
-  print_job.sheet_title = "ANSWER KEY" + std::string(kind.Labels(job.operation).operation_title);
+PrintJob DescribeKeyJob(const WorksheetKind& kind, const SheetSpec& spec, std::vector<int> numbers) {
   std::sort(numbers.begin(), numbers.end());
+  PrintJob print_job = DescribePrintJob(kind, spec, numbers.empty() ? 0 : numbers.front());
+  print_job.answer_keys = true;
+  print_job.sheet_title = "ANSWER KEY" + std::string(kind.Labels(spec.operation).operation_title);
   print_job.key_sheet_numbers = std::move(numbers);
-  if (!print_job.key_sheet_numbers.empty()) {
-    print_job.sheet_number = print_job.key_sheet_numbers.front();
-  }
   return print_job;
+}
+
+std::string KeyJobStream(const AnswerKeyText& key, bool on_new_page) {
+  std::string bytes;
+  StreamCapture capture(bytes);
+  Printer printer(capture);
+  KeyPagePrinter pages(printer, on_new_page);
+  pages.Add(key);
+  pages.Finish();
+  return bytes;
 }
 
 void PrintKeyJob(Context& ctx, const WorksheetKind& kind, const Job& job, std::vector<int> numbers,
                  bool on_new_page, const std::function<AnswerKeyText(size_t)>& key_of) {
   if (numbers.empty()) return;
   const size_t count = numbers.size();
-  ctx.printer.BeginJob(DescribeKeyJob(kind, job, std::move(numbers)));
+  ctx.printer.BeginJob(DescribeKeyJob(kind, SpecOfJob(kind, job), std::move(numbers)));
   KeyPagePrinter pages(ctx.printer, on_new_page);
   for (size_t i = 0; i < count; ++i) pages.Add(key_of(i));
   pages.Finish();

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "runtime/context.h"
@@ -23,17 +24,50 @@ namespace drillsmith {
 // The problem number as printed before a problem: its digits and ".".
 std::string ProblemLabel(int number);
 
-// What the printer is told about the job before its first byte.
-PrintJob DescribePrintJob(const WorksheetKind& kind, const Job& job);
+// The printer's bytes of a sheet: its pages, under `banner`, and what the
+// printer gets once the answer key has been shown (an ESC ":" line, a page
+// eject, or nothing).
+struct SheetStreams {
+  std::string pages;
+  std::string after_key;
+};
 
-// Prints the worksheet, shows the answer key and runs the pauses and status
-// lines back to the menu, as `plan` says. The printer is told when the
-// sheet's last page is out (before the key scrolls on), and the job ends
-// after what follows the key. Returns the key as the screen showed it.
+// The spec of the sheet `job` of `kind` makes.
+SheetSpec SpecOfJob(const WorksheetKind& kind, const Job& job);
+
+// What the printer is told about the sheet of `spec` before its first byte.
+PrintJob DescribePrintJob(const WorksheetKind& kind, const SheetSpec& spec, int sheet_number);
+
+// Lays out the printed sheet of `job` (its problems made) as `plan` says.
+SheetStreams RenderSheet(WorksheetKind& kind, const Job& job, const SheetPlan& plan,
+                         std::string_view banner);
+
+// Shows the answer key of `job` on `screen` under its status line and
+// returns its lines as the screen showed them.
+AnswerKeyText ShowAnswerKey(ScreenModel& screen, WorksheetKind& kind, const Job& job,
+                            const SheetPlan& plan);
+
+// Prints `streams` as the job `print_job`, shows the answer key and runs
+// the pauses and status lines back to the menu, as `plan` says. The
+// printer is told when the sheet's last page is out (before the key
+// scrolls on), and the job ends after what follows the key. Returns the
+// key as the screen showed it.
+AnswerKeyText RunSheetPrinting(Context& ctx, WorksheetKind& kind, const Job& job,
+                               const SheetPlan& plan, const PrintJob& print_job,
+                               const SheetStreams& streams);
+
+// RunSheetPrinting of the sheet `job` (its problems made) lays out.
 AnswerKeyText PrintSheet(Context& ctx, WorksheetKind& kind, const Job& job, const SheetPlan& plan);
 
 // Whether the printer stands at the top of a page after a sheet of `plan`.
 bool EndsOnNewPage(const SheetPlan& plan);
+
+// What the printer is told about a job of the keys of `numbers` (sheets
+// like `spec`), in sheet-number order.
+PrintJob DescribeKeyJob(const WorksheetKind& kind, const SheetSpec& spec, std::vector<int> numbers);
+
+// The bytes of a job of `key` alone, as PrintKeyJob prints it.
+std::string KeyJobStream(const AnswerKeyText& key, bool on_new_page);
 
 // Prints `keys` (of sheets of `kind` like `job`) as one print job of
 // answer keys, from the top of a page.

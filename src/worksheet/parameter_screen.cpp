@@ -104,7 +104,7 @@ void ReadDigits(Context& ctx, Job& job, const DigitsForm& form, const Texts& tex
   ScreenPrint(screen, {"Digits of the first number: " + bounds + (form.asks_places ? "" : " ")},
               kEndLine);
   job.first_digits = ReadDigitKey(ctx, form.min_first_digits, max_first);
-  SeedFromClock(ctx);
+  ctx.random.Seed(SeedFromClock(ctx));  // the sample numbers
 
   ColorYellowOnBlue(screen);
   screen.MoveCursor(4 + shift, 4);
@@ -185,7 +185,7 @@ void ReadMaxima(Context& ctx, Job& job, const MaximaForm& form, const Texts& tex
   ScreenPrint(screen,
               {"Enter maximum denominator " + Bounds(form.min_denominator, form.max_denominator)},
               kEndLine);
-  SeedFromClock(ctx);
+  ctx.random.Seed(SeedFromClock(ctx));  // the sample numbers
 
   ColorYellowOnBlue(screen);
   screen.MoveCursor(4, 4);

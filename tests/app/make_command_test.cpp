@@ -117,17 +117,18 @@ TEST(MakeArguments, TakesTheKindsParametersAndDefaults) {
       ShippedKinds());
   ASSERT_TRUE(parse.request) << parse.error;
   const MakeRequest& r = *parse.request;
-  EXPECT_EQ(r.kind, "whole");
-  EXPECT_EQ(r.operation, Operation::kDivide);
-  EXPECT_EQ(r.first_digits, 4);
-  EXPECT_EQ(r.second_digits, 3);
-  EXPECT_EQ(r.count, 99);
+  EXPECT_EQ(r.spec.kind, "whole");
+  EXPECT_EQ(r.spec.operation, Operation::kDivide);
+  EXPECT_EQ(r.spec.parameters.first_digits, 4);
+  EXPECT_EQ(r.spec.parameters.second_digits, 3);
+  EXPECT_EQ(r.spec.count, 99);
   EXPECT_EQ(r.copies, 30);
-  EXPECT_EQ(r.seed, 7u);
+  EXPECT_EQ(r.spec.seed, 7u);
+  EXPECT_TRUE(r.seed_given);
   EXPECT_TRUE(r.key);
   EXPECT_EQ(r.printer, PrinterKind::kText);
 
-  EXPECT_EQ(ParseMakeArguments(Words("whole add --seed 1202241535"), ShippedKinds()).request->seed,
+  EXPECT_EQ(ParseMakeArguments(Words("whole add --seed 1202241535"), ShippedKinds()).request->spec.seed,
             1202241535u);
   EXPECT_TRUE(ParseMakeArguments(Words("fraction add --max-denominator 20 --max-numerator 20"),
                                  ShippedKinds())
@@ -138,11 +139,11 @@ TEST(MakeArguments, TakesTheKindsParametersAndDefaults) {
 
   parse = ParseMakeArguments(Words("whole add"), ShippedKinds());
   ASSERT_TRUE(parse.request) << parse.error;
-  EXPECT_EQ(parse.request->first_digits, 2);
-  EXPECT_EQ(parse.request->second_digits, 1);
-  EXPECT_EQ(parse.request->count, 12);
+  EXPECT_EQ(parse.request->spec.parameters.first_digits, 2);
+  EXPECT_EQ(parse.request->spec.parameters.second_digits, 1);
+  EXPECT_EQ(parse.request->spec.count, 12);
   EXPECT_EQ(parse.request->copies, 1);
-  EXPECT_FALSE(parse.request->seed);
+  EXPECT_FALSE(parse.request->seed_given);
   EXPECT_FALSE(parse.request->key);
 }
 
@@ -158,8 +159,9 @@ void Make(Made& made, const std::string& args, uint32_t seed) {
   made.files.Put("CDE.DAT", kSite);
   const MakeParse parse = ParseMakeArguments(Words(args), ShippedKinds());
   ASSERT_TRUE(parse.request) << parse.error;
-  RunMake(*parse.request, ShippedKinds(), Settings{}, made.files, made.printer,
-          parse.request->seed.value_or(seed));
+  MakeRequest request = *parse.request;
+  if (!request.seed_given) request.spec.seed = seed;
+  RunMake(request, ShippedKinds(), Settings{}, made.files, made.printer);
 }
 
 // The job on the screen, its clock set to give `seed`: op, digits, count,
@@ -235,7 +237,7 @@ TEST(Make, CopiesHaveTheirOwnNumbersAndTheSameSeedGivesTheSameSheets) {
     const std::string sheet = first.printer.bytes().substr(*job.end - (*job.end - job.begin),
                                                            *job.end - job.begin);
     sheets.insert(sheet);
-    EXPECT_EQ(job.job.problem_count, 99);
+    EXPECT_EQ(job.job.spec.count, 99);
   }
   EXPECT_EQ(sheets.size(), 30u) << "30 different sheets";
 }
@@ -309,8 +311,8 @@ TEST(Make, TheKeyOnPaperIsTheKeyOnTheScreen) {
 
 // A stop noted from outside ends the run with a break between copies or
 // at a pause of the copy being made; the copies before it are complete.
-// A set's keys are made again from each sheet's seed when the keys are
-// printed: they are the keys the sheets' own jobs showed.
+// A set's keys are the keys the sheets' own jobs showed, each sheet made
+// again from the spec its job carries.
 TEST(Make, TheKeysOfASetAreTheKeysItsSheetsShowed) {
   for (const char* args : {"whole divide --count 12 --copies 7 --key --seed 5",
                            "fraction subtract --count 99 --copies 3 --key --seed 6",
@@ -321,22 +323,14 @@ TEST(Make, TheKeysOfASetAreTheKeysItsSheetsShowed) {
     const std::vector<MemoryPrinter::JobMark>& jobs = made.printer.jobs();
     ASSERT_EQ(jobs.size(), static_cast<size_t>(parse.request->copies) + 1) << args;
     // Each sheet again, on a context of its own, keeping the key it shows.
-    const KindEntry* entry = ShippedKinds().Find(parse.request->kind);
+    const KindEntry* entry = ShippedKinds().Find(parse.request->spec.kind);
     std::vector<AnswerKeyText> keys;
     TestRig rig;
     rig.ctx.state.site_banner = "Maplewood School";
     for (size_t i = 0; i + 1 < jobs.size(); ++i) {
-      rig.clock = testing::VirtualClock(std::bit_cast<float>(jobs[i].job.making.seed));
       const auto kind = entry->make();
-      Job job;
-      job.operation = parse.request->operation;
-      job.first_digits = static_cast<int16_t>(parse.request->first_digits);
-      job.second_digits = static_cast<int16_t>(parse.request->second_digits);
-      job.decimal_places = static_cast<int16_t>(parse.request->places);
-      job.max_denominator = static_cast<float>(parse.request->max_denominator);
-      job.max_numerator = static_cast<float>(parse.request->max_numerator);
-      job.problem_count = static_cast<float>(parse.request->count);
-      DrawSheet(rig.ctx, *kind, job);
+      Job job = JobOf(jobs[i].job.spec);
+      MakeProblems(rig.ctx, *kind, job);
       ASSERT_EQ(RoundToWhole(job.sheet_number), jobs[i].job.sheet_number) << args;
       keys.push_back(PrintSheet(rig.ctx, *kind, job, kind->Plan(job.operation)));
     }
@@ -362,7 +356,7 @@ TEST(Make, AStopEndsTheRunWithABreak) {
     int checks = 0;
     const std::function<bool()> stopped = [&] { return ++checks > checks_before_stop; };
     EXPECT_THROW(
-        RunMake(*parse.request, ShippedKinds(), Settings{}, made.files, made.printer, 3, stopped),
+        RunMake(*parse.request, ShippedKinds(), Settings{}, made.files, made.printer, stopped),
         BreakRequested)
         << checks_before_stop;
     const auto& jobs = made.printer.jobs();
@@ -388,18 +382,18 @@ TEST(Make, AKindAddedToTheRegistryIsMadeLikeTheOthers) {
 
   const MakeParse parse = ParseMakeArguments(Words("fake add --count 6 --seed 5"), kinds);
   ASSERT_TRUE(parse.request) << parse.error;
-  EXPECT_EQ(parse.request->first_digits, 2);
-  EXPECT_EQ(parse.request->second_digits, 1);
+  EXPECT_EQ(parse.request->spec.parameters.first_digits, 2);
+  EXPECT_EQ(parse.request->spec.parameters.second_digits, 1);
   Made made;
   made.files.Put("CDE.DAT", kSite);
-  RunMake(*parse.request, kinds, Settings{}, made.files, made.printer, 5);
+  RunMake(*parse.request, kinds, Settings{}, made.files, made.printer);
   const std::vector<std::string> lines = PrintedLines(made.printer.bytes());
   ASSERT_GE(lines.size(), 9u);
   EXPECT_EQ(lines[2], std::string(26, ' ') + "ARITHMETIC - FAKE ADDITION");  // from column 27
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "row 1"), 1);
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "row 4"), 1);
   ASSERT_EQ(made.printer.jobs().size(), 1u);
-  EXPECT_EQ(made.printer.jobs()[0].job.kind, "fake");
+  EXPECT_EQ(made.printer.jobs()[0].job.spec.kind, "fake");
   EXPECT_EQ(made.printer.jobs()[0].job.description, "fake-number addition");
 }
 

@@ -82,20 +82,6 @@ class HandingOnPrinter : public PrinterDevice {
   std::vector<PrintJob> held_;
 };
 
-// A run's journal, journaling and printers, over `files` and `settings`.
-struct JournalledRun {
-  JournalledRun(const Settings& settings, FileReader& files, const std::string& origin)
-      : journaling({journal, SameBytes, [] { return std::string("2026-09-02 10:15:00"); }},
-                   ShippedKinds(), settings, files, origin),
-        device(journaling),
-        tee(device, journaling) {}
-
-  MemoryJournal journal;
-  SheetJournaling journaling;
-  HandingOnPrinter device;
-  JournalingPrinter tee;
-};
-
 std::vector<std::string> Words(const std::string& text) {
   std::vector<std::string> words;
   for (size_t start = 0; start <= text.size();) {
@@ -105,6 +91,38 @@ std::vector<std::string> Words(const std::string& text) {
   }
   return words;
 }
+
+// A run's journal, journaling and printers, over `files` and `settings`.
+struct JournalledRun {
+  JournalledRun(const Settings& settings, FileReader& files, const std::string& origin)
+      : journaling({journal, SameBytes, [] { return std::string("2026-09-02 10:15:00"); }},
+                   settings.printer, origin),
+        files_(files),
+        device(journaling),
+        tee(device, journaling) {}
+
+  MemoryJournal journal;
+  SheetJournaling journaling;
+  FileReader& files_;
+  HandingOnPrinter device;
+  JournalingPrinter tee;
+};
+
+// Runs make with `args` (which give the seed) on `printer`.
+void RunMakeOf(const std::string& args, const Settings& settings, FileReader& files,
+               PrinterDevice& printer) {
+  const MakeParse parse = ParseMakeArguments(Words(args), ShippedKinds());
+  ASSERT_TRUE(parse.request) << parse.error;
+  ASSERT_TRUE(parse.request->seed_given) << args;
+  RunMake(*parse.request, ShippedKinds(), settings, files, printer);
+}
+
+// The bytes of job `i` of `printer`.
+std::string BytesOfJob(const MemoryPrinter& printer, size_t i) {
+  const MemoryPrinter::JobMark& mark = printer.jobs().at(i);
+  return printer.bytes().substr(mark.begin, mark.end.value_or(printer.bytes().size()) - mark.begin);
+}
+
 
 class ScreenJobJournal : public ::testing::TestWithParam<bool> {};
 
@@ -135,12 +153,12 @@ TEST_P(ScreenJobJournal, AScreenJobIsRecordedAndItsRecordMakesItAgain) {
   const SheetRecord& record = run.journal.records()[0];
   const PrintJob& printed = run.device.memory.jobs()[0].job;
   EXPECT_EQ(record.sheet_number, printed.sheet_number);
-  EXPECT_EQ(record.kind, "whole");
-  EXPECT_EQ(record.operation, "multiply");
+  EXPECT_EQ(record.spec.kind, "whole");
+  EXPECT_EQ(record.spec.operation, Operation::kMultiply);
   EXPECT_EQ(record.parameters, "digits 4 2");
-  EXPECT_EQ(record.first_digits, 4);
-  EXPECT_EQ(record.second_digits, 2);
-  EXPECT_EQ(record.problem_count, 15);
+  EXPECT_EQ(record.spec.parameters, (SheetParameters{4, 2, 0, 0, 0}));
+  EXPECT_EQ(record.spec.count, 15);
+  EXPECT_EQ(record.fault, "");
   EXPECT_EQ(record.origin, "screen");
   EXPECT_FALSE(record.reprint_of);
   EXPECT_EQ(record.destination, "pdf");
@@ -148,12 +166,12 @@ TEST_P(ScreenJobJournal, AScreenJobIsRecordedAndItsRecordMakesItAgain) {
   EXPECT_TRUE(record.finished);
   EXPECT_EQ(record.printed_at, "2026-09-02 10:15:00");
   EXPECT_EQ(record.version, DRILLSMITH_VERSION);
-  EXPECT_NE(record.seed, std::bit_cast<uint32_t>(static_cast<float>(13 * 3600 + 0.37)));
+  EXPECT_NE(record.spec.seed, std::bit_cast<uint32_t>(static_cast<float>(13 * 3600 + 0.37)));
 
   const RemadeSheet remade =
       RemakeChecked(record, ShippedKinds(), rig.settings, rig.files, SameBytes);
-  EXPECT_EQ(remade.sheet.bytes, run.device.JobBytes(0));
-  EXPECT_EQ(remade.key.bytes, run.device.JobBytes(1));
+  EXPECT_EQ(remade.SheetBytes(), run.device.JobBytes(0));
+  EXPECT_EQ(remade.KeyBytes(), run.device.JobBytes(1));
   EXPECT_EQ(record.sheet_sha256, run.device.JobBytes(0));
   EXPECT_EQ(record.key_sha256, run.device.JobBytes(1));
 }
@@ -174,9 +192,7 @@ TEST(SheetJournal, EverySheetOfASetIsMadeAgainFromItsRecord) {
       JournalledRun run(settings, files, "make");
       // Half of them as one file handed on after the last copy.
       run.device.hold = operation == Operation::kAdd || operation == Operation::kDivide;
-      const MakeParse parse = ParseMakeArguments(Words(args), ShippedKinds());
-      ASSERT_TRUE(parse.request) << parse.error;
-      RunMake(*parse.request, ShippedKinds(), settings, files, run.tee, *parse.request->seed);
+      RunMakeOf(args, settings, files, run.tee);
       run.device.HandOnHeld();
 
       ASSERT_EQ(run.device.memory.jobs().size(), 5u);
@@ -188,10 +204,10 @@ TEST(SheetJournal, EverySheetOfASetIsMadeAgainFromItsRecord) {
         EXPECT_EQ(record.received_by, run.device.hold ? "set.pdf" : "DRILLSMITH.PRN");
         const RemadeSheet remade =
             RemakeChecked(record, ShippedKinds(), settings, files, SameBytes);
-        EXPECT_EQ(remade.sheet.bytes, run.device.JobBytes(i));
-        EXPECT_EQ(remade.key.job.key_sheet_numbers, std::vector<int>{record.sheet_number});
+        EXPECT_EQ(remade.SheetBytes(), run.device.JobBytes(i));
+        EXPECT_EQ(remade.made.sheet_number, record.sheet_number);
         // The set's keys job holds this key among the others.
-        EXPECT_NE(run.device.JobBytes(4).find(remade.key.bytes.substr(0, 40)), std::string::npos);
+        EXPECT_NE(run.device.JobBytes(4).find(remade.KeyBytes().substr(0, 40)), std::string::npos);
       }
     }
   }
@@ -208,7 +224,7 @@ TEST(SheetJournal, ASheetCutShortIsRecordedSoAndCanBeMadeWhole) {
   const MakeParse parse =
       ParseMakeArguments(Words("fraction add --count 30 --seed 5"), ShippedKinds());
   ASSERT_TRUE(parse.request);
-  EXPECT_THROW(RunMake(*parse.request, ShippedKinds(), settings, files, run.tee, 5), RunFault);
+  EXPECT_THROW(RunMake(*parse.request, ShippedKinds(), settings, files, run.tee), RunFault);
   // The destination hands on what it has when the run ends.
   run.journaling.Delivered(run.device.job_, "DRILLSMITH.PRN", true, true);
 
@@ -216,8 +232,8 @@ TEST(SheetJournal, ASheetCutShortIsRecordedSoAndCanBeMadeWhole) {
   const SheetRecord& record = run.journal.records()[0];
   EXPECT_FALSE(record.finished);
   const RemadeSheet remade = RemakeChecked(record, ShippedKinds(), settings, files, SameBytes);
-  EXPECT_GT(remade.sheet.bytes.size(), run.device.memory.bytes().size());
-  EXPECT_EQ(remade.sheet.bytes.substr(0, run.device.memory.bytes().size()),
+  EXPECT_GT(remade.SheetBytes().size(), run.device.memory.bytes().size());
+  EXPECT_EQ(remade.SheetBytes().substr(0, run.device.memory.bytes().size()),
             run.device.memory.bytes());
 }
 
@@ -227,15 +243,14 @@ TEST(SheetJournal, OnlySheetsSavedSomewhereAreRecorded) {
   const Settings settings;
   MemoryJournal journal;
   SheetJournaling journaling({journal, SameBytes, [] { return std::string("now"); }},
-                             ShippedKinds(), settings, files, "make");
-  JobCapture capture;
-  const MakeParse parse = ParseMakeArguments(Words("whole add --key"), ShippedKinds());
-  RunMake(*parse.request, ShippedKinds(), settings, files, capture, 77);
-  ASSERT_EQ(capture.Jobs().size(), 2u);
-  PrintJob sheet = capture.Jobs()[0].job;
+                             settings.printer, "make");
+  MemoryPrinter capture;
+  RunMakeOf("whole add --key --seed 77", settings, files, capture);
+  ASSERT_EQ(capture.jobs().size(), 2u);
+  PrintJob sheet = capture.jobs()[0].job;
   sheet.serial = journaling.Begin(sheet);
-  journaling.Bytes(sheet.serial, capture.Jobs()[0].bytes);
-  PrintJob key = capture.Jobs()[1].job;
+  journaling.Bytes(sheet.serial, BytesOfJob(capture, 0));
+  PrintJob key = capture.jobs()[1].job;
   key.serial = journaling.Begin(key);
   journaling.Delivered(key, "keys.pdf", false, true);        // keys: found through their sheets
   journaling.Delivered(sheet, "no/such/dir", false, false);  // saved nowhere
@@ -252,13 +267,12 @@ TEST(SheetJournal, PrintedBytesThatDifferFromTheRemadeSheetAreNeverReprinted) {
   const Settings settings;
   MemoryJournal journal;
   SheetJournaling journaling({journal, SameBytes, [] { return std::string("now"); }},
-                             ShippedKinds(), settings, files, "screen");
-  JobCapture capture;
-  const MakeParse parse = ParseMakeArguments(Words("integer divide"), ShippedKinds());
-  RunMake(*parse.request, ShippedKinds(), settings, files, capture, 4242);
-  std::string bytes = capture.Jobs()[0].bytes;
+                             settings.printer, "screen");
+  MemoryPrinter capture;
+  RunMakeOf("integer divide --seed 4242", settings, files, capture);
+  std::string bytes = BytesOfJob(capture, 0);
   bytes[bytes.size() / 2] ^= 0x20;
-  PrintJob sheet = capture.Jobs()[0].job;
+  PrintJob sheet = capture.jobs()[0].job;
   sheet.serial = journaling.Begin(sheet);
   journaling.Bytes(sheet.serial, bytes);
   journaling.Delivered(sheet, "DRILLSMITH.PRN", false, true);
@@ -280,9 +294,7 @@ TEST(SheetJournal, AReprintIsRecordedAsOneAndPrintsWhatIsAskedFor) {
   files.Put("CDE.DAT", kSite);
   const Settings settings;
   JournalledRun first(settings, files, "make");
-  const MakeParse parse =
-      ParseMakeArguments(Words("decimal subtract --count 6 --key"), ShippedKinds());
-  RunMake(*parse.request, ShippedKinds(), settings, files, first.tee, 31337);
+  RunMakeOf("decimal subtract --count 6 --key --seed 31337", settings, files, first.tee);
   const SheetRecord original = first.journal.records().at(0);
 
   const struct {
@@ -301,7 +313,7 @@ TEST(SheetJournal, AReprintIsRecordedAsOneAndPrintsWhatIsAskedFor) {
     JournalledRun again(settings, files, "reprint");
     again.journaling.SetReprintOf(original.id);
     const RemadeSheet remade = RemakeChecked(original, ShippedKinds(), settings, files, SameBytes);
-    PrintReprint(remade, args, again.tee);
+    PrintReprint(remade, args, settings, files, again.tee);
     ASSERT_EQ(again.device.memory.jobs().size(), c.jobs) << c.args;
     EXPECT_EQ(again.device.memory.jobs()[0].job.answer_keys, args.key_only) << c.args;
     if (!args.key_only) {
@@ -398,19 +410,19 @@ TEST(ReprintChoice, ARecordNamingNoSheetThisVersionMakesIsRefused) {
   MemoryFileReader files;
   files.Put("CDE.DAT", kSite);
   SheetRecord record;
-  record.kind = "whole";
-  record.operation = "add";
-  record.problem_count = 12;
-  record.first_digits = 9;  // out of the kind's range
-  record.second_digits = 1;
+  record.spec.kind = "whole";
+  record.spec.operation = Operation::kAdd;
+  record.spec.count = 12;
+  record.spec.parameters.first_digits = 9;  // out of the kind's range
+  record.spec.parameters.second_digits = 1;
   try {
     RemakeChecked(record, ShippedKinds(), Settings{}, files, SameBytes);
     ADD_FAILURE() << "remade";
   } catch (const ReprintRefused& refused) {
-    EXPECT_NE(refused.message.find("cannot be made again: --digits"), std::string::npos)
+    EXPECT_NE(refused.message.find("cannot be made again: the first number's digits must be 2 to 4 (got 9)"), std::string::npos)
         << refused.message;
   }
-  record.kind = "roman";
+  record.spec.kind = "roman";
   EXPECT_THROW(RemakeChecked(record, ShippedKinds(), Settings{}, files, SameBytes), ReprintRefused);
 }
 

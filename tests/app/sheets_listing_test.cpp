@@ -20,10 +20,10 @@ SheetRecord Printed(int64_t id, const char* at, int number, const char* kind, co
   r.id = id;
   r.printed_at = at;
   r.sheet_number = number;
-  r.kind = kind;
-  r.operation = operation;
+  r.spec.kind = kind;
+  r.spec.operation = *OperationOfWord(operation);
   r.parameters = parameters;
-  r.problem_count = count;
+  r.spec.count = count;
   r.destination = destination;
   r.received_by = received_by;
   r.finished = true;
@@ -82,17 +82,17 @@ TEST(SheetsTableTest, CountsCharactersNotBytesAndShowsControlCharactersAsQuestio
 TEST(SheetsCsvTest, HasEveryFieldAndQuotesOnlyWhatNeedsIt) {
   SheetRecord plain = Printed(3, "2024-09-02 08:15:03", 417, "whole", "add", "digits 3 2", 24,
                               "pdf", "sheet-417-whole-addition.pdf");
-  plain.first_digits = 3;
-  plain.second_digits = 2;
-  plain.seed = 4294967295u;
+  plain.spec.parameters.first_digits = 3;
+  plain.spec.parameters.second_digits = 2;
+  plain.spec.seed = 4294967295u;
   plain.origin = "make";
   plain.sheet_sha256 = "0f" + std::string(62, 'a');
   plain.key_sha256 = "";
   SheetRecord odd = Printed(4, "2024-09-03 10:00:00", 12, "fraction", "divide", "max 20/15", 12,
                             "queue", "room \"B\", left\r\nrow");
-  odd.max_denominator = 20;
-  odd.max_numerator = 15;
-  odd.seed = 0;
+  odd.spec.parameters.max_denominator = 20;
+  odd.spec.parameters.max_numerator = 15;
+  odd.spec.seed = 0;
   odd.origin = "reprint";
   odd.reprint_of = 3;
   odd.finished = false;

@@ -258,7 +258,7 @@ class RefusedReprints(JournalCase):
         cases = (
             ("sheet_sha256", Sha256(b"another sheet"), "the sheet this version"),
             ("key_sha256", Sha256(b"another key"), "the key this version"),
-            ("seed", 4, "the sheet this version"),
+            ("seed", 4, "but its seed draws sheet #"),
             ("first_digits", 3, "the sheet this version"),
             ("kind", "wholes", "cannot be made again: "),
         )

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+
 #include <string>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "runtime/random_draws.h"
 #include "runtime/screen_routines.h"
 #include "support/columns.h"
+#include "runtime/sheet_spec.h"
 #include "support/fakes.h"
 
 namespace drillsmith {
@@ -175,8 +178,8 @@ TEST(ClockTest, ClockSecondsIsTheTimeOfDayInSinglePrecision) {
 std::vector<float> SequenceAfterSeeding(double advance, int n, uint32_t* seed) {
   TestRig rig;
   rig.clock.Advance(advance);
-  SeedFromClock(rig.ctx);
-  *seed = rig.random.seeds().back();
+  *seed = SeedFromClock(rig.ctx);
+  rig.random.Seed(*seed);
   std::vector<float> values;
   for (int i = 0; i < n; ++i) values.push_back(RandomFraction(rig.ctx));
   return values;
@@ -193,9 +196,34 @@ TEST(SeedFromClockTest, SameClockSameSequenceOtherClockOtherSequence) {
   EXPECT_NE(first, later);
 }
 
+// Every seed the clock gives is one make --seed and reprint take: a
+// reading in the day's last milliseconds that rounds up to 86400 as a
+// single is the next midnight's seed, not one past the range.
+TEST(SeedFromClockTest, EveryReadingOfTheDayGivesASeedInRange) {
+  const struct {
+    double seconds;
+    uint32_t seed;
+  } kCases[] = {
+      {0.0, 0},
+      {28800.25, std::bit_cast<uint32_t>(28800.25f)},
+      {86399.99, std::bit_cast<uint32_t>(86399.99f)},
+      {86399.998, 0},  // the single nearest is 86400
+      {86399.9999, 0},
+  };
+  for (const auto& c : kCases) {
+    TestRig rig;
+    rig.clock = testing::VirtualClock(c.seconds);
+    const uint32_t seed = SeedFromClock(rig.ctx);
+    EXPECT_EQ(seed, c.seed) << c.seconds;
+    EXPECT_LT(seed, kSeedCount) << c.seconds;
+  }
+  EXPECT_EQ(std::bit_cast<uint32_t>(std::nextafter(86400.0f, 0.0f)), kSeedCount - 1)
+      << "the last reading below midnight gives the highest seed";
+}
+
 TEST(RandomWholeTest, StaysFromOneToNAndReachesBothEnds) {
   TestRig rig;
-  SeedFromClock(rig.ctx);
+  rig.random.Seed(SeedFromClock(rig.ctx));
   int lowest = 1000, highest = -1000;
   for (int draw = 0; draw < 20000; ++draw) {
     const int value = RandomWhole(rig.ctx, 100);

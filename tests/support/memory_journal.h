@@ -25,7 +25,7 @@ namespace drillsmith::testing {
 inline bool Matches(const SheetRecord& record, const SheetQuery& query) {
   if (query.number && record.sheet_number != *query.number) return false;
   if (query.since && record.printed_at < *query.since) return false;
-  if (query.kind && record.kind != *query.kind) return false;
+  if (query.kind && record.spec.kind != *query.kind) return false;
   if (query.id && record.id != *query.id) return false;
   return true;
 }

@@ -25,9 +25,13 @@ TEST(JobSkeleton, RunsItsStepsInOrder) {
   for (const std::string& c : kind.calls) {
     if (c.rfind("labels", 0) != 0) steps.push_back(c);
   }
-  EXPECT_EQ(steps,
-            (std::vector<std::string>{"form 1", "plan 1", "make 6", "pools after sheet number",
-                                      "finish", "row 1", "row 4", "answers 1", "answers 4"}));
+  // The sheet is made whole (its spec checked against the form, its rows
+  // laid out and its key drawn off the screen) before the printer prompt;
+  // after Space its key is shown on the screen.
+  EXPECT_EQ(steps, (std::vector<std::string>{"form 1", "plan 1", "form 1", "plan 1", "make 6",
+                                             "pools after sheet number", "finish", "row 1",
+                                             "row 4", "answers 1", "answers 4", "answers 1",
+                                             "answers 4"}));
   EXPECT_EQ(kind.made, (std::vector<int>{1, 2, 3, 4, 5, 6}));
   ASSERT_EQ(rig.printer_device.jobs().size(), 1u);
   EXPECT_EQ(rig.printer_device.jobs()[0].begin, 0u);
@@ -46,10 +50,12 @@ TEST(JobSkeleton, EarlyExitsPrintNothing) {
       {"an empty count", {"1", "2", "1", "\r"}, {"form 1"}},
       {"Esc at the printer prompt",
        {"1", "2", "1", "3\r", "x", "\x1b"},
-       {"form 1", "plan 1", "make 3", "pools after sheet number", "finish"}},
+       {"form 1", "plan 1", "form 1", "plan 1", "make 3", "pools after sheet number", "finish",
+        "row 1", "answers 1"}},
       {"Alt+D (0 and 32) at the printer prompt is not Space",
        {"1", "2", "1", "3\r", std::string("\0 ", 2), "\x1b"},
-       {"form 1", "plan 1", "make 3", "pools after sheet number", "finish"}},
+       {"form 1", "plan 1", "form 1", "plan 1", "make 3", "pools after sheet number", "finish",
+        "row 1", "answers 1"}},
       {"Alt+1 (0 and 120) at the bar is not 1", {std::string("\0x", 2), "5"}, {}},
   };
   for (const auto& c : kCases) {
@@ -97,6 +103,8 @@ TEST(JobSkeleton, DrawsTheSheetNumberAndThePoolsInTheKindsOrder) {
     kind.order = c.order;
     Job job;
     job.problem_count = 3;
+    job.first_digits = 2;
+    job.second_digits = 1;
     MakeSheet(rig.ctx, kind, job);
     EXPECT_EQ(kind.Calls("pools"), std::vector<std::string>{c.pools});
     EXPECT_FALSE(job.sheet_text.empty()) << "the sheet number is drawn either way";

@@ -108,7 +108,7 @@ TEST(KeyPages, ANinetyNineProblemFractionKeyAcrossAPageBreak) {
                           "--count", "99", "--key", "--seed", "9"},
                          ShippedKinds());
   ASSERT_TRUE(parse.request) << parse.error;
-  RunMake(*parse.request, ShippedKinds(), Settings{}, files, device, 9);
+  RunMake(*parse.request, ShippedKinds(), Settings{}, files, device);
   ASSERT_EQ(device.jobs().size(), 2u);
   const auto& key_job = device.jobs()[1];
   ASSERT_TRUE(key_job.job.answer_keys);

@@ -189,11 +189,11 @@ TEST(PageFrame, TheJobIsOnePrintJobWithItsNameAndTitle) {
   EXPECT_EQ(jobs[0].begin, 0u);
   EXPECT_EQ(jobs[0].end, sheet.rig.printer_device.bytes().size()) << "ends after the last eject";
   EXPECT_EQ(jobs[0].job.sheet_number, 417);
-  EXPECT_EQ(jobs[0].job.kind, "fake");
-  EXPECT_EQ(jobs[0].job.operation, "addition");
+  EXPECT_EQ(jobs[0].job.spec.kind, "fake");
+  EXPECT_EQ(jobs[0].job.spec.operation, Operation::kAdd);
   EXPECT_EQ(jobs[0].job.sheet_title, kTitle);
   EXPECT_EQ(jobs[0].job.description, "fake-number addition");
-  EXPECT_EQ(jobs[0].job.problem_count, 12);
+  EXPECT_EQ(jobs[0].job.spec.count, 12);
 }
 
 TEST(PageFrame, Pauses) {

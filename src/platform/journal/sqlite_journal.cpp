@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string_view>
 #include <thread>
 #include <utility>
@@ -16,6 +17,7 @@
 #include "platform/journal/journal_schema.h"
 #include "platform/posix.h"
 #include "runtime/fault.h"
+#include "runtime/operation.h"
 
 namespace drillsmith {
 
@@ -151,6 +153,65 @@ std::string ColumnText(sqlite3_stmt* statement, int column) {
 int BindText(sqlite3_stmt* statement, int index, const std::string& value) {
   return sqlite3_bind_text64(statement, index, value.data(), value.size(), SQLITE_TRANSIENT,
                              SQLITE_UTF8);
+}
+
+// A whole number stored in `column`, if it is one (an integer, not a real
+// or a text) from `low` to `high`; else `fault` says what the column holds.
+template <typename T>
+T StoredWhole(sqlite3_stmt* row, int column, int64_t low, int64_t high, std::string* fault) {
+  const int64_t value = sqlite3_column_int64(row, column);
+  if (sqlite3_column_type(row, column) == SQLITE_INTEGER && value >= low && value <= high) {
+    return static_cast<T>(value);
+  }
+  if (fault->empty()) {
+    const char* name = sqlite3_column_name(row, column);
+    *fault = std::string(name == nullptr ? "a column" : name) + " is not a whole number from " +
+             std::to_string(low) + " to " + std::to_string(high) + " (it holds " +
+             OneLine(ColumnText(row, column), 40) + ")";
+  }
+  return 0;
+}
+
+// The record in the row of kSelect at `row`. Every stored value is read as
+// its full 64-bit type and checked for its type and range, so that a value
+// changed by hand is never wrapped into another sheet's: such a record is
+// kept with its fault and never made again.
+SheetRecord RecordOfRow(sqlite3_stmt* row) {
+  SheetRecord r;
+  std::string& fault = r.fault;
+  constexpr int64_t kSmall = 1'000'000;  // far past every parameter's range
+  r.id = StoredWhole<int64_t>(row, 0, 1, INT64_MAX, &fault);
+  r.printed_at = ColumnText(row, 1);
+  r.sheet_number = StoredWhole<int>(row, 2, 0, 999, &fault);
+  r.spec.kind = ColumnText(row, 3);
+  const std::string operation = ColumnText(row, 4);
+  if (const std::optional<Operation> known = OperationOfWord(operation)) {
+    r.spec.operation = *known;
+  } else if (fault.empty()) {
+    fault = "operation is not add, subtract, multiply or divide (it holds " +
+            OneLine(operation, 40) + ")";
+  }
+  r.parameters = ColumnText(row, 5);
+  SheetParameters& p = r.spec.parameters;
+  p.first_digits = StoredWhole<int>(row, 6, 0, kSmall, &fault);
+  p.second_digits = StoredWhole<int>(row, 7, 0, kSmall, &fault);
+  p.places = StoredWhole<int>(row, 8, 0, kSmall, &fault);
+  p.max_denominator = StoredWhole<int>(row, 9, 0, kSmall, &fault);
+  p.max_numerator = StoredWhole<int>(row, 10, 0, kSmall, &fault);
+  r.spec.count = StoredWhole<int>(row, 11, 0, kSmall, &fault);
+  r.spec.seed = StoredWhole<uint32_t>(row, 12, 0, kSeedCount - 1, &fault);
+  r.origin = ColumnText(row, 13);
+  if (sqlite3_column_type(row, 14) != SQLITE_NULL) {
+    r.reprint_of = StoredWhole<int64_t>(row, 14, 1, INT64_MAX, &fault);
+    if (fault.empty() && *r.reprint_of == r.id) fault = "reprint_of names the record itself";
+  }
+  r.destination = ColumnText(row, 15);
+  r.received_by = ColumnText(row, 16);
+  r.finished = StoredWhole<int>(row, 17, 0, 1, &fault) != 0;
+  r.version = ColumnText(row, 18);
+  r.sheet_sha256 = ColumnText(row, 19);
+  r.key_sha256 = ColumnText(row, 20);
+  return r;
 }
 
 // Refuses a database whose marks say it is not a sheet journal this program
@@ -417,16 +478,17 @@ void SqliteJournal::Insert(const SheetRecord& record) {
   // words on the connection.
   int bound = BindText(insert, 1, record.printed_at);
   bound |= sqlite3_bind_int(insert, 2, record.sheet_number);
-  bound |= BindText(insert, 3, record.kind);
-  bound |= BindText(insert, 4, record.operation);
+  const SheetSpec& spec = record.spec;
+  bound |= BindText(insert, 3, spec.kind);
+  bound |= BindText(insert, 4, std::string(OperationWord(spec.operation)));
   bound |= BindText(insert, 5, record.parameters);
-  bound |= sqlite3_bind_int(insert, 6, record.first_digits);
-  bound |= sqlite3_bind_int(insert, 7, record.second_digits);
-  bound |= sqlite3_bind_int(insert, 8, record.places);
-  bound |= sqlite3_bind_int(insert, 9, record.max_denominator);
-  bound |= sqlite3_bind_int(insert, 10, record.max_numerator);
-  bound |= sqlite3_bind_int(insert, 11, record.problem_count);
-  bound |= sqlite3_bind_int64(insert, 12, record.seed);
+  bound |= sqlite3_bind_int(insert, 6, spec.parameters.first_digits);
+  bound |= sqlite3_bind_int(insert, 7, spec.parameters.second_digits);
+  bound |= sqlite3_bind_int(insert, 8, spec.parameters.places);
+  bound |= sqlite3_bind_int(insert, 9, spec.parameters.max_denominator);
+  bound |= sqlite3_bind_int(insert, 10, spec.parameters.max_numerator);
+  bound |= sqlite3_bind_int(insert, 11, spec.count);
+  bound |= sqlite3_bind_int64(insert, 12, spec.seed);
   bound |= BindText(insert, 13, record.origin);
   bound |= record.reprint_of ? sqlite3_bind_int64(insert, 14, *record.reprint_of)
                              : sqlite3_bind_null(insert, 14);
@@ -476,35 +538,8 @@ std::vector<SheetRecord> SqliteJournal::Select(const SheetQuery& query) {
   if (bound != SQLITE_OK) throw FailureOf(db, sqlite3_errcode(db), busy_timeout_);
 
   std::vector<SheetRecord> records;
-  if (!query.number && !query.since && !query.kind && !query.id) {
-    // Every record: the highest id counts them (none is ever deleted), and
-    // the room made at once spares moving many school years of records.
-    const int64_t highest = QueryWhole(db, "SELECT max(id) FROM sheets", busy_timeout_);
-    records.reserve(static_cast<size_t>(std::min<int64_t>(highest, 10'000'000)));
-  }
   while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
-    SheetRecord& r = records.emplace_back();
-    r.id = sqlite3_column_int64(raw, 0);
-    r.printed_at = ColumnText(raw, 1);
-    r.sheet_number = sqlite3_column_int(raw, 2);
-    r.kind = ColumnText(raw, 3);
-    r.operation = ColumnText(raw, 4);
-    r.parameters = ColumnText(raw, 5);
-    r.first_digits = sqlite3_column_int(raw, 6);
-    r.second_digits = sqlite3_column_int(raw, 7);
-    r.places = sqlite3_column_int(raw, 8);
-    r.max_denominator = sqlite3_column_int(raw, 9);
-    r.max_numerator = sqlite3_column_int(raw, 10);
-    r.problem_count = sqlite3_column_int(raw, 11);
-    r.seed = static_cast<uint32_t>(sqlite3_column_int64(raw, 12));
-    r.origin = ColumnText(raw, 13);
-    if (sqlite3_column_type(raw, 14) != SQLITE_NULL) r.reprint_of = sqlite3_column_int64(raw, 14);
-    r.destination = ColumnText(raw, 15);
-    r.received_by = ColumnText(raw, 16);
-    r.finished = sqlite3_column_int(raw, 17) != 0;
-    r.version = ColumnText(raw, 18);
-    r.sheet_sha256 = ColumnText(raw, 19);
-    r.key_sha256 = ColumnText(raw, 20);
+    records.push_back(RecordOfRow(raw));
   }
   if (rc != SQLITE_DONE) throw FailureOf(db, rc, busy_timeout_);
   return records;

@@ -30,8 +30,10 @@ std::string Concerns(const std::string& path, const std::string& reason) {
 
 std::string PdfBaseName(const PrintJob& job) {
   std::string name = "sheet-" + std::to_string(job.sheet_number);
-  for (const std::string& part : {job.kind, job.operation}) {
-    if (!part.empty()) name += "-" + part;
+  // A job that names no sheet (a test's, or an empty document) is named by
+  // its number alone.
+  if (!job.spec.kind.empty()) {
+    name += "-" + job.spec.kind + "-" + std::string(OperationName(job.spec.operation));
   }
   if (job.answer_keys) name += "-keys";
   return name;

@@ -17,12 +17,12 @@ std::string SummaryLine(const PrintedSheet& sheet) {
     // One key (a screen job's): "answer key of sheet # 417 (..., 12 problems)".
     line = job.key_sheet_numbers.size() == 1
                ? "drillsmith: answer key of sheet " + numbers + " (" + job.description + ", " +
-                     std::to_string(job.problem_count) + " problems): "
+                     std::to_string(job.spec.count) + " problems): "
                : "drillsmith: answer keys of sheets " + numbers + " (" + job.description + ", " +
-                     std::to_string(job.problem_count) + " problems each): ";
+                     std::to_string(job.spec.count) + " problems each): ";
   } else {
     line = "drillsmith: sheet # " + std::to_string(job.sheet_number) + " (" + job.description +
-           ", " + std::to_string(job.problem_count) + " problems): ";
+           ", " + std::to_string(job.spec.count) + " problems): ";
   }
   if (!sheet.failure.empty()) return line + "not saved: " + sheet.failure;
   line += ReceivedBy(sheet);

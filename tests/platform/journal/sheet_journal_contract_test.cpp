@@ -15,8 +15,8 @@
 namespace drillsmith {
 
 void PrintTo(const SheetRecord& r, std::ostream* out) {
-  *out << "{id " << r.id << ", " << r.printed_at << ", #" << r.sheet_number << " " << r.kind << " "
-       << r.operation << " \"" << r.parameters << "\" " << r.problem_count << ", seed " << r.seed
+  *out << "{id " << r.id << ", " << r.printed_at << ", #" << r.sheet_number << " " << r.spec.kind << " "
+       << r.spec.operation << " \"" << r.parameters << "\" " << r.spec.count << ", seed " << r.spec.seed
        << ", " << r.origin << ", reprint_of "
        << (r.reprint_of ? std::to_string(*r.reprint_of) : "none") << ", " << r.destination << " "
        << r.received_by << ", finished " << r.finished << ", " << r.version << "}";
@@ -62,13 +62,13 @@ TYPED_TEST(SheetJournalContract, GivesBackEveryFieldAsRecorded) {
   SheetRecord odd;
   odd.printed_at = "2024-12-31 23:59:59";
   odd.sheet_number = 0;
-  odd.kind = "fraction";
-  odd.operation = "divide";
+  odd.spec.kind = "fraction";
+  odd.spec.operation = Operation::kDivide;
   odd.parameters = "max 50/50";
-  odd.max_denominator = 50;
-  odd.max_numerator = 50;
-  odd.problem_count = 99;
-  odd.seed = 4294967295u;  // the largest seed a record can hold
+  odd.spec.parameters.max_denominator = 50;
+  odd.spec.parameters.max_numerator = 50;
+  odd.spec.count = 99;
+  odd.spec.seed = kSeedCount - 1;  // the largest seed
   odd.origin = "reprint";
   odd.reprint_of = 1;
   odd.destination = "queue";
@@ -118,7 +118,7 @@ TYPED_TEST(SheetJournalContract, FiltersCombineAndTheLastRecordedComesFirst) {
     SheetRecord r = SampleRecord(p.number);
     r.printed_at = p.at;
     r.sheet_number = p.number;
-    r.kind = p.kind;
+    r.spec.kind = p.kind;
     journal->Record(r);
   }
   ASSERT_EQ(journal->Problem(), "");

@@ -90,8 +90,8 @@ TEST(PdfPrinter, AJobBecomesOneFileNamedAfterItsSheet) {
 
 TEST(PdfPrinter, NamesTellTheSheetKindAndOperation) {
   PrintJob job = SampleJob(7);
-  job.kind = "fraction";
-  job.operation = "division";
+  job.spec.kind = "fraction";
+  job.spec.operation = Operation::kDivide;
   EXPECT_EQ(PdfBaseName(job), "sheet-7-fraction-division");
   EXPECT_EQ(PdfBaseName(SampleJob(0)), "sheet-0-whole-addition");
   EXPECT_EQ(SheetsPdfTitle(SampleJob(0)), "ARITHMETIC - WHOLE NUMBER ADDITION, SHEET # 0");

@@ -237,11 +237,11 @@ inline std::string SamplePage(const std::string& heading) {
 inline PrintJob SampleJob(int sheet_number = 417) {
   PrintJob job;
   job.sheet_number = sheet_number;
-  job.kind = "whole";
-  job.operation = "addition";
+  job.spec.kind = "whole";
+  job.spec.operation = Operation::kAdd;
   job.sheet_title = "ARITHMETIC - WHOLE NUMBER ADDITION";
   job.description = "whole-number addition";
-  job.problem_count = 12;
+  job.spec.count = 12;
   return job;
 }
 

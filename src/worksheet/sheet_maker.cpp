@@ -1,0 +1,109 @@
+#include "worksheet/sheet_maker.h"
+
+#include <memory>
+#include <stdexcept>
+#include <variant>
+
+#include "runtime/screen_model.h"
+#include "worksheet/parameter_screen.h"
+
+namespace drillsmith {
+namespace {
+
+std::string Range(int low, int high) { return std::to_string(low) + " to " + std::to_string(high); }
+
+// What is wrong with `value` as `what` of range [low, high], if anything.
+std::string OutOf(const std::string& what, int value, int low, int high) {
+  if (value >= low && value <= high) return "";
+  return what + " must be " + Range(low, high) + " (got " + std::to_string(value) + ")";
+}
+
+std::string DigitsProblem(const DigitsForm& form, const SheetParameters& p) {
+  if (p.max_denominator != 0 || p.max_numerator != 0) return "maxima are for fraction sheets only";
+  std::string problem;
+  if (form.asks_places) {
+    problem = OutOf("the decimal places", p.places, form.min_places, form.max_places);
+  } else if (p.places != 0) {
+    problem = "decimal places are for decimal sheets only";
+  }
+  if (problem.empty()) {
+    problem = OutOf("the first number's digits", p.first_digits, form.min_first_digits,
+                    form.MaxFirstDigits(p.places));
+  }
+  if (problem.empty()) {
+    problem = OutOf("the second number's digits", p.second_digits, 1, p.first_digits);
+  }
+  return problem;
+}
+
+std::string MaximaProblem(const MaximaForm& form, const SheetParameters& p) {
+  if (p.first_digits != 0 || p.second_digits != 0 || p.places != 0) {
+    return "digits and places are not for fraction sheets";
+  }
+  std::string problem = OutOf("the maximum denominator", p.max_denominator, form.min_denominator,
+                              form.max_denominator);
+  if (problem.empty()) {
+    problem = OutOf("the maximum numerator", p.max_numerator, form.min_numerator,
+                    p.max_denominator);
+  }
+  return problem;
+}
+
+}  // namespace
+
+std::string SpecProblem(const WorksheetKind& kind, const SheetSpec& spec) {
+  if (spec.kind != kind.Texts().slug) {
+    return "the kind \"" + spec.kind + "\" is not " + std::string(kind.Texts().slug);
+  }
+  const int operation = static_cast<int>(spec.operation);
+  if (operation < 1 || operation > static_cast<int>(kOperations.size())) {
+    return "the operation " + std::to_string(operation) + " is none of add, subtract, multiply or divide";
+  }
+  if (spec.count < 3 || spec.count > 99 || spec.count % 3 != 0) {
+    return "the count must be a multiple of 3 from 3 to 99 (got " + std::to_string(spec.count) + ")";
+  }
+  if (spec.seed >= kSeedCount) {
+    return "the seed must be 0 to " + std::to_string(kSeedCount - 1) + " (got " +
+           std::to_string(spec.seed) + ")";
+  }
+  const ParameterForm form = kind.Form(spec.operation);
+  if (const auto* maxima = std::get_if<MaximaForm>(&form)) {
+    return MaximaProblem(*maxima, spec.parameters);
+  }
+  return DigitsProblem(std::get<DigitsForm>(form), spec.parameters);
+}
+
+MadeSheet MakeSheetFrom(Context& ctx, WorksheetKind& kind, const SheetSpec& spec,
+                        const ProblemProgress& progress) {
+  if (const std::string problem = SpecProblem(kind, spec); !problem.empty()) {
+    throw std::invalid_argument(problem);
+  }
+  MadeSheet made;
+  made.spec = spec;
+  made.job = JobOf(spec);
+  made.plan = kind.Plan(spec.operation);
+  MakeProblems(ctx, kind, made.job, progress);
+  made.sheet_number = RoundToWhole(made.job.sheet_number);
+  made.streams = RenderSheet(kind, made.job, made.plan, ctx.state.site_banner);
+  {
+    // The key's lines as the screen shows them; nobody looks at this screen.
+    const auto scratch = std::make_unique<ScreenModel>();
+    made.key = ShowAnswerKey(*scratch, kind, made.job, made.plan);
+  }
+  made.print_job = DescribePrintJob(kind, spec, made.sheet_number);
+  made.print_job.made = std::make_shared<const MadeStreams>(
+      MadeStreams{made.streams.pages + made.streams.after_key,
+                  KeyJobStream(made.key, EndsOnNewPage(made.plan))});
+  return made;
+}
+
+int SheetNumberOf(Context& ctx, WorksheetKind& kind, const SheetSpec& spec) {
+  Job job = JobOf(spec);
+  return DrawnSheetNumber(ctx, kind, job);
+}
+
+AnswerKeyText PrintMadeSheet(Context& ctx, WorksheetKind& kind, const MadeSheet& made) {
+  return RunSheetPrinting(ctx, kind, made.job, made.plan, made.print_job, made.streams);
+}
+
+}  // namespace drillsmith

@@ -1,0 +1,59 @@
+// One maker for every sheet: a sheet's spec in, the made sheet out.
+//
+// A made sheet holds everything printing and checking need: the problems
+// as data (in the kind object it was made with, and the job's draws), the
+// printer stream of its pages, its answer key as the screen shows it, and
+// the stream of that key as a job of its own. The screen job, make, the
+// sheet journal's checks and reprint all make their sheets here, from the
+// spec alone, so the same spec gives the same bytes wherever it is made.
+#ifndef DRILLSMITH_WORKSHEET_SHEET_MAKER_H_
+#define DRILLSMITH_WORKSHEET_SHEET_MAKER_H_
+
+#include <string>
+
+#include "runtime/context.h"
+#include "runtime/sheet_spec.h"
+#include "worksheet/job.h"
+#include "worksheet/key_pages.h"
+#include "worksheet/page_frame.h"
+#include "worksheet/sheet_plan.h"
+
+namespace drillsmith {
+
+struct MadeSheet {
+  SheetSpec spec;
+  Job job;  // the parameters and the draws (sheet number, pools)
+  SheetPlan plan;
+  int sheet_number = 0;
+  SheetStreams streams;
+  AnswerKeyText key;
+  // What the printer is told of the sheet, carrying its made streams (the
+  // sheet's whole job, and the key as a job of its own) for the journal.
+  PrintJob print_job;
+};
+
+// "" when `kind` makes sheets of `spec`; else what is wrong, naming the
+// value: a kind or operation it does not make, a parameter out of its
+// form's range, a count that is not a multiple of 3 from 3 to 99, a seed
+// out of range.
+std::string SpecProblem(const WorksheetKind& kind, const SheetSpec& spec);
+
+// Makes the sheet of `spec` with `kind` (a fresh object, which then holds
+// the problems), drawing from ctx.random seeded with spec.seed, under the
+// site banner of ctx.state. `progress` is told each problem as it is
+// made. Throws std::invalid_argument with SpecProblem's words when `kind`
+// does not make `spec`.
+MadeSheet MakeSheetFrom(Context& ctx, WorksheetKind& kind, const SheetSpec& spec,
+                        const ProblemProgress& progress = {});
+
+// The sheet number `spec` draws, without making its problems.
+int SheetNumberOf(Context& ctx, WorksheetKind& kind, const SheetSpec& spec);
+
+// Prints the made sheet on ctx.printer and shows its key on ctx.screen,
+// with the pauses and status lines of a job (RunSheetPrinting). Returns the
+// key as shown.
+AnswerKeyText PrintMadeSheet(Context& ctx, WorksheetKind& kind, const MadeSheet& made);
+
+}  // namespace drillsmith
+
+#endif  // DRILLSMITH_WORKSHEET_SHEET_MAKER_H_
