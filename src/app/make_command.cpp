@@ -17,6 +17,7 @@
 #include "runtime/context.h"
 #include "runtime/fault.h"
 #include "worksheet/job.h"
+#include "worksheet/key_pages.h"
 #include "worksheet/page_frame.h"
 #include "worksheet/sheet_maker.h"
 
@@ -394,7 +395,7 @@ void RunMake(const MakeRequest& request, const KindRegistry& kinds, const Settin
   int seed_index = 0;
   // Keys on paper come after all the sheets, as one job of their own; each
   // is kept from its sheet's making (a few KB) until then.
-  std::vector<AnswerKeyText> keys;
+  std::vector<KeptKey> keys;
   SheetSpec spec = request.spec;
   for (int copy = 0; copy < request.copies; ++copy) {
     if (stopped && stopped()) throw BreakRequested();
@@ -409,14 +410,20 @@ void RunMake(const MakeRequest& request, const KindRegistry& kinds, const Settin
       const std::unique_ptr<WorksheetKind> kind = entry->make();
       MadeSheet made = MakeSheetFrom(ctx, *kind, spec);
       PrintMadeSheet(ctx, *kind, made);
-      if (request.key) keys.push_back(std::move(made.key));
+      if (request.key) keys.emplace_back(made.key);
       break;
     }
   }
   if (keys.empty()) return;
   const std::unique_ptr<WorksheetKind> kind = entry->make();
-  PrintKeyJob(ctx, *kind, JobOf(request.spec), std::move(keys),
-              EndsOnNewPage(kind->Plan(request.spec.operation)));
+  std::stable_sort(keys.begin(), keys.end(), [](const KeptKey& a, const KeptKey& b) {
+    return a.sheet_number() < b.sheet_number();
+  });
+  std::vector<int> numbers;
+  for (const KeptKey& key : keys) numbers.push_back(key.sheet_number());
+  PrintKeyJob(ctx, *kind, JobOf(request.spec), std::move(numbers),
+              EndsOnNewPage(kind->Plan(request.spec.operation)),
+              [&keys](size_t i) { return keys[i].Text(); });
 }
 
 }  // namespace drillsmith

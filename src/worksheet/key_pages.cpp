@@ -16,6 +16,43 @@ std::vector<std::string> ContinuedHeading(const AnswerKeyText& key) {
 
 }  // namespace
 
+KeptKey::KeptKey(const AnswerKeyText& key)
+    : sheet_number_(key.sheet_number), heading_lines_(static_cast<uint16_t>(key.heading.size())) {
+  const auto keep = [this](const std::string& line) {
+    text_ += line;
+    line_lengths_.push_back(static_cast<uint16_t>(line.size()));
+  };
+  for (const std::string& line : key.heading) keep(line);
+  keep(key.continued_sheet_line);
+  for (const auto& row : key.rows) {
+    row_lines_.push_back(static_cast<uint16_t>(row.size()));
+    for (const std::string& line : row) keep(line);
+  }
+  text_.shrink_to_fit();
+  line_lengths_.shrink_to_fit();
+  row_lines_.shrink_to_fit();
+}
+
+AnswerKeyText KeptKey::Text() const {
+  AnswerKeyText key;
+  key.sheet_number = sheet_number_;
+  size_t at = 0;
+  size_t line = 0;
+  const auto next = [&] {
+    const size_t length = line_lengths_[line++];
+    std::string text = text_.substr(at, length);
+    at += length;
+    return text;
+  };
+  for (uint16_t k = 0; k < heading_lines_; ++k) key.heading.push_back(next());
+  key.continued_sheet_line = next();
+  for (const uint16_t lines : row_lines_) {
+    std::vector<std::string>& row = key.rows.emplace_back();
+    for (uint16_t k = 0; k < lines; ++k) row.push_back(next());
+  }
+  return key;
+}
+
 int AnswerKeyText::LineCount() const {
   int count = static_cast<int>(heading.size());
   for (const auto& row : rows) count += static_cast<int>(row.size());

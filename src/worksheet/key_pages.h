@@ -12,6 +12,7 @@
 #ifndef DRILLSMITH_WORKSHEET_KEY_PAGES_H_
 #define DRILLSMITH_WORKSHEET_KEY_PAGES_H_
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -28,6 +29,25 @@ struct AnswerKeyText {
   std::vector<std::vector<std::string>> rows;  // each row of answers with its blank line
 
   int LineCount() const;
+};
+
+// A key held compactly while a set's sheets print and their keys wait for
+// the key job: every line in one text, a few bytes of bookkeeping per line,
+// so that a set of a thousand 99-problem keys stays a few megabytes.
+class KeptKey {
+ public:
+  explicit KeptKey(const AnswerKeyText& key);
+
+  int sheet_number() const { return sheet_number_; }
+  // The key as it was given.
+  AnswerKeyText Text() const;
+
+ private:
+  int sheet_number_;
+  std::string text_;                   // every line, one after the other
+  std::vector<uint16_t> line_lengths_;  // heading, continued line, then the rows' lines
+  uint16_t heading_lines_;
+  std::vector<uint16_t> row_lines_;
 };
 
 // The lines of a key page: a form feed's line end takes a page's first

@@ -16,9 +16,11 @@
 #include "kinds/whole/whole_job.h"
 #include "runtime/fault.h"
 #include "support/all_kinds.h"
+#include "support/fake_kind.h"
 #include "support/fakes.h"
 #include "support/memory_journal.h"
 #include "worksheet/job.h"
+#include "worksheet/sheet_maker.h"
 #include "runtime/operation.h"
 
 namespace drillsmith {
@@ -328,6 +330,65 @@ TEST(SheetJournal, AReprintIsRecordedAsOneAndPrintsWhatIsAskedFor) {
       EXPECT_EQ(record.key_sha256, original.key_sha256);
     }
   }
+}
+
+// One seed, followed from make --seed to the record and the reprint: the
+// record holds the spec make drew the copy from, and that spec alone, made
+// again, gives the sheet's bytes and its key's.
+TEST(SheetJournal, OneSeedFromMakeToTheRecordAndTheReprint) {
+  MemoryFileReader files;
+  files.Put("CDE.DAT", kSite);
+  const Settings settings;
+  JournalledRun run(settings, files, "make");
+  RunMakeOf("decimal multiply --places 2 --digits 3 2 --count 24 --copies 3 --key --seed 1202241535",
+            settings, files, run.tee);
+  ASSERT_EQ(run.journal.records().size(), 3u);
+  const SheetRecord& first = run.journal.records()[0];
+  EXPECT_EQ(first.spec, (SheetSpec{"decimal", Operation::kMultiply, {3, 2, 2, 0, 0}, 24,
+                                   1202241535u}));
+  // The second copy's seed wraps to 0 (or a later one when its number is taken).
+  EXPECT_LT(run.journal.records()[1].spec.seed, 1000u);
+
+  TestRig rig;
+  rig.ctx.state.site_banner = "Maplewood School";
+  const auto kind = ShippedKinds().Find("decimal")->make();
+  const MadeSheet made = MakeSheetFrom(rig.ctx, *kind, first.spec);
+  EXPECT_EQ(made.sheet_number, first.sheet_number);
+  EXPECT_EQ(made.print_job.made->sheet, run.device.JobBytes(0));
+  EXPECT_EQ(first.sheet_sha256, made.print_job.made->sheet);
+  EXPECT_EQ(first.key_sha256, made.print_job.made->key);
+
+  const RemadeSheet remade = RemakeChecked(first, ShippedKinds(), settings, files, SameBytes);
+  EXPECT_EQ(remade.SheetBytes(), run.device.JobBytes(0));
+}
+
+// A kind that counts the problems made by every object of it.
+class CountingKind : public testing::FakeKind {
+ public:
+  static inline int problems_made = 0;
+  void MakeProblem(Context& ctx, Job& job, int i) override {
+    ++problems_made;
+    FakeKind::MakeProblem(ctx, job, i);
+  }
+};
+
+// With the journal and the keys on paper, each sheet of a set is made
+// once: its record's checksums and its key come from that one making.
+TEST(SheetJournal, EachSheetOfASetIsMadeOnce) {
+  KindRegistry kinds;
+  kinds.Add(" 1.        Fakes         ", [] { return std::make_unique<CountingKind>(); });
+  MemoryFileReader files;
+  files.Put("CDE.DAT", kSite);
+  const Settings settings;
+  JournalledRun run(settings, files, "make");
+  const MakeParse parse =
+      ParseMakeArguments(Words("fake add --count 9 --copies 10 --key --seed 44"), kinds);
+  ASSERT_TRUE(parse.request) << parse.error;
+  CountingKind::problems_made = 0;
+  RunMake(*parse.request, kinds, settings, files, run.tee);
+  EXPECT_EQ(CountingKind::problems_made, 10 * 9);
+  EXPECT_EQ(run.journal.records().size(), 10u);
+  EXPECT_EQ(run.device.memory.jobs().size(), 11u);  // ten sheets and the keys
 }
 
 TEST(ReprintArguments, TakeTheNumberAndTheChoices) {

@@ -139,3 +139,31 @@ TEST(KeyPages, ANinetyNineProblemFractionKeyAcrossAPageBreak) {
 
 }  // namespace
 }  // namespace drillsmith
+
+namespace drillsmith {
+namespace {
+
+bool SameKey(const AnswerKeyText& a, const AnswerKeyText& b) {
+  return a.sheet_number == b.sheet_number && a.heading == b.heading &&
+         a.continued_sheet_line == b.continued_sheet_line && a.rows == b.rows;
+}
+
+// A set keeps its keys compactly until its key job: each comes back line
+// for line, rows and all, whatever its lines hold (empty lines, rows of
+// one line, CP437 bytes above 127).
+TEST(KeptKeys, GiveBackTheKeyAsItWasKept) {
+  AnswerKeyText odd = Key(0, 0, 0);
+  odd.heading = {};
+  odd.continued_sheet_line = "";
+  AnswerKeyText wide = Key(999, 33, 4);
+  wide.rows[5][1] = std::string("\xf6 \xc4\xc4 17/3", 9);
+  wide.rows[7] = {""};
+  for (const AnswerKeyText& key : {Key(417, 4, 2), odd, wide}) {
+    const KeptKey kept(key);
+    EXPECT_EQ(kept.sheet_number(), key.sheet_number);
+    EXPECT_TRUE(SameKey(kept.Text(), key)) << key.sheet_number;
+  }
+}
+
+}  // namespace
+}  // namespace drillsmith
