@@ -58,11 +58,8 @@ ReprintArgs ParseReprintArguments(const std::vector<std::string>& args) {
           return r;
         }
       } else {
-        r.printer = PrinterKindOfWord(value);
-        if (!r.printer) {
-          r.error = "--printer must be pdf, text, queue or device (got \"" + value + "\")";
-          return r;
-        }
+        r.printer = ReadPrinterOption(option, value, &r.error);
+        if (!r.printer) return r;
       }
     } else {
       r.error = "unknown option \"" + option + "\"";

@@ -120,15 +120,11 @@ bool ReadOptions(const std::vector<std::string>& args, TypedOptions& typed, Make
       r.duplex = true;
     } else if (option == "--printer") {
       if (i + 1 >= args.size()) {
-        *error = "--printer needs a value: pdf, text, queue or device";
+        *error = "--printer needs a value: " + PrinterWordsText();
         return false;
       }
-      const std::string& word = args[++i];
-      r.printer = PrinterKindOfWord(word);
-      if (!r.printer) {
-        *error = "--printer must be pdf, text, queue or device (got \"" + word + "\")";
-        return false;
-      }
+      r.printer = ReadPrinterOption("--printer", args[++i], error);
+      if (!r.printer) return false;
     } else {
       *error = "unknown option \"" + option + "\"";
       return false;
@@ -156,12 +152,9 @@ bool CheckRun(const TypedOptions& typed, MakeRequest& r, std::string* error) {
     r.spec.seed = static_cast<uint32_t>(*typed.seed->value);
     r.seed_given = true;
   }
-  if (r.one_file_per_sheet && r.printer &&
-      (*r.printer == PrinterKind::kText || *r.printer == PrinterKind::kDevice)) {
-    *error =
-        "--one-file-per-sheet is for the pdf printer only (the text and device "
-        "printers take one stream)";
-    return false;
+  if (r.printer) {
+    *error = OneFilePerSheetProblem(r, *r.printer);
+    if (!error->empty()) return false;
   }
   return true;
 }
@@ -342,10 +335,21 @@ std::string MakeUsage(const KindRegistry& kinds) {
       std::to_string(kSeedCount - 1) +
       "\n"
       "  --key                   print the answer keys too, after all the sheets\n"
-      "  --printer DEST          pdf, text, queue or device [the settings file's]\n"
+      "  --printer DEST          " + PrinterWordsText() + " [the settings file's]\n"
       "  --one-file-per-sheet    with pdf: one file for each sheet, not one for all\n"
       "  --duplex                pad each sheet and the keys to an even number of pages\n";
   return usage;
+}
+
+std::string OneFilePerSheetProblem(const MakeRequest& request, PrinterKind printer) {
+  if (!request.one_file_per_sheet ||
+      (printer != PrinterKind::kText && printer != PrinterKind::kDevice)) {
+    return "";
+  }
+  return request.printer ? "--one-file-per-sheet is for the pdf printer only (the text and device "
+                           "printers take one stream)"
+                         : "--one-file-per-sheet is for the pdf printer only (the settings file's "
+                           "printer takes one stream)";
 }
 
 MakeParse ParseMakeArguments(const std::vector<std::string>& args, const KindRegistry& kinds) {

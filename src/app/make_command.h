@@ -50,6 +50,11 @@ inline constexpr int kMaxCopies = kSheetNumbers;
 // A value out of range is quoted as it was typed.
 MakeParse ParseMakeArguments(const std::vector<std::string>& args, const KindRegistry& kinds);
 
+// "" unless --one-file-per-sheet is asked for a destination that takes one
+// stream (text, device): then why it is refused. `printer` is the run's
+// destination (--printer's, else the settings').
+std::string OneFilePerSheetProblem(const MakeRequest& request, PrinterKind printer);
+
 // The usage text of the make command, with the ranges of `kinds`.
 std::string MakeUsage(const KindRegistry& kinds);
 

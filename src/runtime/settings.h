@@ -43,6 +43,30 @@ inline std::string_view PrinterWordOf(PrinterKind printer) {
   return "";
 }
 
+// The destinations' words as a list for messages and help: "pdf, text,
+// queue or device".
+inline std::string PrinterWordsText() {
+  std::string list;
+  for (size_t k = 0; k < std::size(kPrinterWords); ++k) {
+    if (k > 0) list += k + 1 == std::size(kPrinterWords) ? " or " : ", ";
+    list += kPrinterWords[k];
+  }
+  return list;
+}
+
+// The destination an option's value names, as every command reads
+// --printer; else nullopt, with the error naming the option and the value
+// as typed.
+inline std::optional<PrinterKind> ReadPrinterOption(std::string_view option,
+                                                    std::string_view word, std::string* error) {
+  const std::optional<PrinterKind> printer = PrinterKindOfWord(word);
+  if (!printer) {
+    *error = std::string(option) + " must be " + PrinterWordsText() + " (got \"" +
+             std::string(word) + "\")";
+  }
+  return printer;
+}
+
 enum class PaperSize { kLetter, kA4 };
 
 struct Settings {

@@ -1,0 +1,107 @@
+// The program's own options: --help, --version, and the usage text the
+// command table gives.
+#include <cstdio>
+#include <string>
+
+#include "app/make_command.h"
+#include "cli/commands.h"
+#include "config/settings_file.h"
+#include "kinds/kinds.h"
+#include "platform/file_reader.h"
+#include "platform/printers/printer_destination.h"
+#include "runtime/fault.h"
+#include "runtime/settings.h"
+
+namespace drillsmith::cli {
+
+std::string UsageText() {
+  std::string text = "Usage: drillsmith [--help | --version]\n";
+  for (const Command& command : Commands()) {
+    text += "       drillsmith " + std::string(command.usage) + "\n";
+  }
+  return text;
+}
+
+int RunVersion() {
+  std::printf("drillsmith %s\n", DRILLSMITH_VERSION);
+  return kExitOk;
+}
+
+int RunHelp() {
+  std::fputs(UsageText().c_str(), stdout);
+  std::printf(
+      "\n"
+      "Drillsmith makes arithmetic practice worksheets: whole numbers, integers,\n"
+      "decimals or fractions; add, subtract, multiply or divide. It prints each\n"
+      "worksheet and shows its answer key on the screen.\n"
+      "\n"
+      "It runs full-screen in a terminal of at least 80 columns and 25 rows and\n"
+      "reads the site file CDE.DAT in the current directory.\n"
+      "\n"
+      "Keys:\n"
+      "  Enter          leaves the title screen; ends a typed number\n"
+      "  1 to 5         choose on the main menu and the operation bar\n"
+      "                 (5 quits the menu, or goes back from a job)\n"
+      "  digits         answer the prompts; Backspace edits a typed number\n"
+      "  Space / Esc    print the worksheet / go back, at the printer prompt\n"
+      "  any key        cuts a pause short\n"
+      "  Ctrl+C         ends the run at once\n"
+      "\n"
+      "Printing: each worksheet becomes a PDF file in the current directory,\n"
+      "named after its sheet number, kind and operation (for example\n"
+      "sheet-417-whole-addition.pdf); an existing file is never overwritten.\n"
+      "The settings file drillsmith.toml can send the worksheets elsewhere:\n"
+      "  printer = \"text\"    the line printer's byte stream, appended to\n"
+      "                      printer_file (default %s)\n"
+      "  printer = \"queue\"   each PDF to the print queue, with print_command\n"
+      "                      (default lp)\n"
+      "  printer = \"device\"  the byte stream to printer_device (a device file)\n"
+      "When the run ends, one line per printed worksheet says where it went.\n"
+      "The answer key shows on the screen; answer_key_on_printer = true prints\n"
+      "it too, as a job (a PDF file) of its own after its worksheet.\n"
+      "\n"
+      "Exit status: 0 after Quit, 1 when a fault ends the run, 2 for a wrong\n"
+      "argument, 130 after Ctrl+C.\n",
+      Settings{}.printer_file.c_str());
+  std::printf(
+      "\n"
+      "drillsmith make prints worksheets without the screens (no terminal needed),\n"
+      "from the same problems and pages as the jobs on the screen:\n"
+      "\n"
+      "%s"
+      "\n"
+      "A class set of 30 different sheets with their answer keys, in one PDF:\n"
+      "  drillsmith make whole add --digits 3 2 --count 24 --copies 30 --key\n"
+      "The same command with the same --seed makes the same sheets again.\n"
+      "\n"
+      "Every printed sheet is recorded in the sheet journal, the SQLite file\n"
+      "%s beside CDE.DAT (the settings' journal names another;\n"
+      "journal = false keeps none), so that it can be found and made again:\n"
+      "\n"
+      "drillsmith sheets lists the journal, newest first:\n"
+      "  --number N              only sheet # N\n"
+      "  --since YYYY-MM-DD      only sheets printed that day or later\n"
+      "  --kind KIND             only sheets of that kind\n"
+      "  --csv                   CSV for a spreadsheet instead of the table\n"
+      "\n"
+      "drillsmith reprint N prints sheet # N again, with its answer key, the\n"
+      "same bytes as before (the newest record of N unless --id chooses):\n"
+      "  --id ID                 the record with this id (drillsmith sheets shows ids)\n"
+      "  --key-only              only the answer key\n"
+      "  --sheet-only            only the sheet\n"
+      "  --printer DEST          %s [the settings file's]\n",
+      MakeUsage(ShippedKinds()).c_str(), std::string(Settings::kDefaultJournal).c_str(),
+      PrinterWordsText().c_str());
+  // Where a run started here would print.
+  std::string here;
+  try {
+    SystemFileReader files;
+    here = "Started here, it prints " + DestinationText(LoadSettings(files)) + ".";
+  } catch (const RunFault& fault) {
+    here = "Started here, it would stop at once: " + std::string(fault.what());
+  }
+  std::printf("\n%s\n", here.c_str());
+  return kExitOk;
+}
+
+}  // namespace drillsmith::cli

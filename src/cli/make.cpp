@@ -1,0 +1,72 @@
+// `drillsmith make`: worksheets from the command line, to the settings'
+// destination or --printer's, one line per sheet on standard output.
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <tuple>
+
+#include "app/make_command.h"
+#include "cli/commands.h"
+#include "cli/run_support.h"
+#include "config/settings_file.h"
+#include "kinds/kinds.h"
+#include "platform/file_reader.h"
+#include "platform/printers/printer_destination.h"
+#include "platform/system_clock.h"
+#include "platform/terminal/terminal_signals.h"
+#include "runtime/fault.h"
+
+namespace drillsmith::cli {
+
+int RunMakeCommand(const Args& args) {
+  const KindRegistry& kinds = ShippedKinds();
+  const MakeParse parse = ParseMakeArguments(args, kinds);
+  if (!parse.request) return UsageError("make", parse.error);
+  MakeRequest request = *parse.request;
+  PrintedSheets printed;
+  int status = kExitOk;
+  std::string ending;
+  std::string journal_problem;
+  // A stop signal (SIGINT, SIGTERM, SIGHUP, ...) ends the run as the break
+  // key ends one on the screen: the sheets finished so far are written,
+  // each with its line, the one in progress marked unfinished. One that
+  // comes while the last file is written still ends the run as a break.
+  bool stop_noted = false;
+  try {
+    SystemFileReader files;
+    Settings settings = LoadSettings(files);
+    if (request.printer) settings.printer = *request.printer;
+    if (request.duplex) settings.duplex = true;
+    if (const std::string problem = OneFilePerSheetProblem(request, settings.printer);
+        !problem.empty()) {
+      return UsageError("make", problem);
+    }
+    const int jobs_per_document = request.one_file_per_sheet ? 1 : request.copies;
+    const std::function<bool()> stopped = [&stop_noted] {
+      stop_noted = stop_noted || terminal::TakeStopSignal() != 0;
+      return stop_noted;
+    };
+    WaitOptions waits;
+    waits.while_waiting = [&stopped] {
+      if (stopped()) throw BreakRequested();
+    };
+    RunJournal journal(settings, "make", printed, journal_problem);
+    std::unique_ptr<PrinterDevice> printer_device =
+        MakePrinterDestination(settings, printed, waits, jobs_per_document);
+    if (!request.seed_given) {
+      SystemClock clock;
+      request.spec.seed = SeedOfClockReading(clock.SecondsSinceMidnight());
+    }
+    RunMake(request, kinds, settings, files, journal.Around(*printer_device), stopped);
+  } catch (...) {
+    std::tie(status, ending) = EndOf(std::current_exception());
+  }
+  if (status == kExitOk && (stop_noted || terminal::TakeStopSignal() != 0)) {
+    ending = "drillsmith: Break";
+    status = kExitBreak;
+  }
+  return ReportEnd(printed, status, ending, journal_problem);
+}
+
+}  // namespace drillsmith::cli

@@ -1,0 +1,75 @@
+// `drillsmith reprint N`: a sheet of the journal made again from its
+// record, checked, and printed where the settings (or --printer) say;
+// journalled as a reprint.
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "app/journal_commands.h"
+#include "app/sheets_listing.h"
+#include "cli/commands.h"
+#include "cli/run_support.h"
+#include "config/settings_file.h"
+#include "kinds/kinds.h"
+#include "platform/file_reader.h"
+#include "platform/printers/printer_destination.h"
+#include "platform/sha256.h"
+#include "platform/terminal/terminal_signals.h"
+#include "runtime/fault.h"
+
+namespace drillsmith::cli {
+
+int RunReprintCommand(const Args& args) {
+  const ReprintArgs parsed = ParseReprintArguments(args);
+  if (!parsed.error.empty()) return UsageError("reprint", parsed.error);
+  PrintedSheets printed;
+  int status = kExitOk;
+  std::string ending;
+  std::string journal_problem;
+  try {
+    SystemFileReader files;
+    Settings settings = LoadSettings(files);
+    if (parsed.printer) settings.printer = *parsed.printer;
+    ReprintChoice choice;
+    {
+      // Read on a connection of its own, closed before the reprint is
+      // recorded: the last connection to close, the recording one, then
+      // folds its write-ahead log back into the journal file.
+      const std::unique_ptr<SqliteJournal> journal = SettingsJournal(settings, "reprint");
+      if (!journal) return kExitFault;
+      choice = ChooseRecord(parsed, *journal);
+    }
+    if (!choice.others.empty()) {
+      std::vector<SheetRecord> all = {choice.record};
+      all.insert(all.end(), choice.others.begin(), choice.others.end());
+      std::fprintf(stderr,
+                   "drillsmith reprint: sheet # %d was printed %zu times; this is the newest "
+                   "(id %lld), --id ID picks another:\n%s",
+                   parsed.number, all.size(), static_cast<long long>(choice.record.id),
+                   SheetsTable(all).c_str());
+    }
+    const KindRegistry& kinds = ShippedKinds();
+    const RemadeSheet remade = RemakeChecked(choice.record, kinds, settings, files, Sha256Hex);
+    const std::function<bool()> stopped = [] { return terminal::TakeStopSignal() != 0; };
+    WaitOptions waits;
+    waits.while_waiting = [&stopped] {
+      if (stopped()) throw BreakRequested();
+    };
+    RunJournal run_journal(settings, "reprint", printed, journal_problem);
+    if (run_journal.Journaling() != nullptr) run_journal.Journaling()->SetReprintOf(choice.record.id);
+    std::unique_ptr<PrinterDevice> printer_device =
+        MakePrinterDestination(settings, printed, waits);
+    PrintReprint(remade, parsed, settings, files, run_journal.Around(*printer_device), stopped);
+  } catch (const ReprintRefused& refused) {
+    std::fprintf(stderr, "drillsmith reprint: %s\n", refused.message.c_str());
+    return refused.status;
+  } catch (...) {
+    std::tie(status, ending) = EndOf(std::current_exception());
+  }
+  return ReportEnd(printed, status, ending, journal_problem);
+}
+
+}  // namespace drillsmith::cli

@@ -1,0 +1,88 @@
+#include "cli/run_support.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "cli/commands.h"
+#include "platform/posix.h"
+#include "platform/sha256.h"
+#include "platform/system_clock.h"
+#include "runtime/fault.h"
+
+namespace drillsmith::cli {
+
+RunJournal::RunJournal(const Settings& settings, std::string origin, PrintedSheets& printed,
+                       std::string& problem)
+    : printed_(printed), problem_(problem) {
+  if (settings.journal.empty()) return;
+  journal_ = std::make_unique<SqliteJournal>(settings.journal);
+  journaling_ = std::make_unique<SheetJournaling>(
+      JournalingServices{*journal_, Sha256Hex, LocalDateTimeText}, settings.printer,
+      std::move(origin));
+  printed_.SetListener([this](const PrintedSheet& sheet) {
+    journaling_->Delivered(sheet.job, ReceivedBy(sheet), sheet.unfinished, sheet.failure.empty());
+  });
+}
+
+RunJournal::~RunJournal() {
+  printed_.SetListener(nullptr);
+  if (journal_) problem_ = journal_->Problem();
+}
+
+PrinterDevice& RunJournal::Around(PrinterDevice& device) {
+  if (!journaling_) return device;
+  tee_ = std::make_unique<JournalingPrinter>(device, *journaling_);
+  return *tee_;
+}
+
+int ReportEnd(const PrintedSheets& printed, int status, const std::string& ending,
+              const std::string& journal_problem) {
+  // Written past stdio: a stop signal that comes while a full pipe holds a
+  // line back interrupts the write, and stdio would drop the line; WriteAll
+  // writes it on.
+  std::fflush(stdout);
+  std::fflush(stderr);
+  for (const PrintedSheet& sheet : printed) {
+    posix::WriteAll(sheet.failure.empty() ? STDOUT_FILENO : STDERR_FILENO,
+                    SummaryLine(sheet) + "\n");
+  }
+  if (!journal_problem.empty()) {
+    posix::WriteAll(STDERR_FILENO, "drillsmith: " + journal_problem + "\n");
+  }
+  if (!ending.empty()) posix::WriteAll(STDERR_FILENO, ending + "\n");
+  return status;
+}
+
+std::pair<int, std::string> EndOf(std::exception_ptr error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const RunFault& fault) {
+    return {kExitFault, std::string("drillsmith: ") + fault.what()};
+  } catch (const BreakRequested&) {
+    return {kExitBreak, "drillsmith: Break"};
+  } catch (const std::exception& other) {
+    return {kExitFault, std::string("drillsmith: ") + other.what()};
+  } catch (...) {
+    return {kExitFault, "drillsmith: the run ended on an unknown failure"};
+  }
+}
+
+std::unique_ptr<SqliteJournal> SettingsJournal(const Settings& settings, const char* command) {
+  if (settings.journal.empty()) {
+    std::fprintf(stderr,
+                 "drillsmith %s: no sheet journal is kept (the settings file says journal = "
+                 "false)\n",
+                 command);
+    return nullptr;
+  }
+  return std::make_unique<SqliteJournal>(settings.journal);
+}
+
+int UsageError(const char* command, const std::string& message) {
+  std::fprintf(stderr, "drillsmith %s: %s\n(drillsmith --help shows the options)\n", command,
+               message.c_str());
+  return kExitUsage;
+}
+
+}  // namespace drillsmith::cli

@@ -1,0 +1,64 @@
+// What the commands that print share: the run's sheet journal, how the
+// exception that ended a run is reported, and the lines after the run.
+#ifndef DRILLSMITH_CLI_RUN_SUPPORT_H_
+#define DRILLSMITH_CLI_RUN_SUPPORT_H_
+
+#include <exception>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "app/sheet_journaling.h"
+#include "platform/journal/sqlite_journal.h"
+#include "platform/printers/printed_sheet.h"
+#include "runtime/services.h"
+#include "runtime/settings.h"
+
+namespace drillsmith::cli {
+
+// The run's sheet journal, when the settings keep one: it records each
+// sheet `printed` reports as it is handed on. Made before the run's printer
+// destination, so that it is still there when the destination hands on
+// what it holds as the run ends. When it goes, the journal's problem, if
+// any, is left in `problem` for the end of the run.
+class RunJournal {
+ public:
+  RunJournal(const Settings& settings, std::string origin, PrintedSheets& printed,
+             std::string& problem);
+  ~RunJournal();
+  RunJournal(const RunJournal&) = delete;
+  RunJournal& operator=(const RunJournal&) = delete;
+
+  // What the run prints to: `device`, seen by the journal.
+  PrinterDevice& Around(PrinterDevice& device);
+  SheetJournaling* Journaling() { return journaling_.get(); }
+
+ private:
+  PrintedSheets& printed_;
+  std::string& problem_;
+  std::unique_ptr<SqliteJournal> journal_;
+  std::unique_ptr<SheetJournaling> journaling_;
+  std::unique_ptr<JournalingPrinter> tee_;
+};
+
+// Where each printed sheet went (standard output; a sheet that could not be
+// saved on standard error), then the journal's problem and how the run
+// ended; returns `status`.
+int ReportEnd(const PrintedSheets& printed, int status, const std::string& ending,
+              const std::string& journal_problem = "");
+
+// How the exception that ended a run is reported: its exit status and the
+// line on standard error.
+std::pair<int, std::string> EndOf(std::exception_ptr error);
+
+// The journal the settings keep, for the commands that read it; nullptr,
+// with the message said, when they keep none.
+std::unique_ptr<SqliteJournal> SettingsJournal(const Settings& settings, const char* command);
+
+// "drillsmith COMMAND: MESSAGE" and the pointer to --help, on standard
+// error; returns kExitUsage.
+int UsageError(const char* command, const std::string& message);
+
+}  // namespace drillsmith::cli
+
+#endif  // DRILLSMITH_CLI_RUN_SUPPORT_H_

@@ -1,0 +1,86 @@
+// The screens' run: `drillsmith` with no command, in a terminal.
+#include <unistd.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <tuple>
+
+#include "app/main_flow.h"
+#include "cli/commands.h"
+#include "cli/run_support.h"
+#include "config/settings_file.h"
+#include "kinds/kinds.h"
+#include "platform/file_reader.h"
+#include "platform/printers/printer_destination.h"
+#include "platform/system_clock.h"
+#include "platform/terminal/terminal.h"
+#include "runtime/context.h"
+#include "runtime/keyboard.h"
+#include "runtime/printer.h"
+#include "runtime/random.h"
+#include "runtime/screen_model.h"
+
+namespace drillsmith::cli {
+namespace {
+
+// While the keyboard exists, a printer that waits lets it collect keys, so
+// that the break key and stop signals end the run during the wait.
+class KeysWhileWaiting {
+ public:
+  KeysWhileWaiting(Keyboard*& target, Keyboard& keyboard) : target_(target) { target_ = &keyboard; }
+  ~KeysWhileWaiting() { target_ = nullptr; }
+  KeysWhileWaiting(const KeysWhileWaiting&) = delete;
+  KeysWhileWaiting& operator=(const KeysWhileWaiting&) = delete;
+
+ private:
+  Keyboard*& target_;
+};
+
+}  // namespace
+
+// Runs the program. When the run ends, after the terminal is restored, one
+// line per printed worksheet says on standard output where it went, and
+// then a fault or break is reported on standard error.
+int RunScreens() {
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+    std::fputs(
+        "drillsmith needs a terminal (standard input and output must be a terminal); "
+        "try drillsmith --help\n",
+        stderr);
+    return kExitFault;
+  }
+  PrintedSheets printed;
+  int status = kExitOk;
+  std::string ending;  // the message on standard error, if any
+  std::string journal_problem;
+  try {
+    SystemFileReader files;
+    const Settings settings = LoadSettings(files);
+    Keyboard* keyboard_for_waits = nullptr;
+    WaitOptions waits;
+    waits.while_waiting = [&keyboard_for_waits] {
+      if (keyboard_for_waits != nullptr) keyboard_for_waits->Collect();
+    };
+    RunJournal journal(settings, "screen", printed, journal_problem);
+    // Made before the terminal, so destroyed after it: a job cut short is
+    // finished once the terminal has been given back.
+    std::unique_ptr<PrinterDevice> printer_device =
+        MakePrinterDestination(settings, printed, waits);
+    ScreenModel screen;
+    SystemClock clock;
+    SeededRandom random;
+    Terminal terminal(screen);
+    Keyboard keyboard(terminal);
+    KeysWhileWaiting keys_while_waiting(keyboard_for_waits, keyboard);
+    Printer printer(journal.Around(*printer_device));
+    Context ctx{screen, keyboard, printer, clock, random, settings, files, {}};
+    RunProgram(ctx, ShippedKinds());
+  } catch (...) {
+    // The terminal was restored while the exception left the try block.
+    std::tie(status, ending) = EndOf(std::current_exception());
+  }
+  return ReportEnd(printed, status, ending, journal_problem);
+}
+
+}  // namespace drillsmith::cli
