@@ -41,10 +41,8 @@ void BM_DecodePrinterStream(benchmark::State& state) {
 }
 BENCHMARK(BM_DecodePrinterStream)->Arg(1)->Arg(30);
 
-void BM_RenderPdf(benchmark::State& state) {
-  const std::vector<PrintedPage> pages =
-      DecodePrinterStream(Copies(static_cast<int>(state.range(0))));
-  const Paper paper = state.range(1) == 0 ? Paper::kLetter : Paper::kA4;
+// Renders the pages, with the file's size and its size per page.
+void RenderPages(benchmark::State& state, const std::vector<PrintedPage>& pages, Paper paper) {
   size_t size = 0;
   for (auto _ : state) {
     const std::string pdf = RenderPdf(pages, {"ARITHMETIC - WHOLE NUMBER ADDITION", paper});
@@ -53,8 +51,32 @@ void BM_RenderPdf(benchmark::State& state) {
   }
   state.counters["pages"] = static_cast<double>(pages.size());
   state.counters["pdf_bytes"] = static_cast<double>(size);
+  state.counters["bytes_per_page"] = static_cast<double>(size) / static_cast<double>(pages.size());
+}
+
+void BM_RenderPdf(benchmark::State& state) {
+  RenderPages(state, DecodePrinterStream(Copies(static_cast<int>(state.range(0)))),
+              state.range(1) == 0 ? Paper::kLetter : Paper::kA4);
 }
 BENCHMARK(BM_RenderPdf)->Args({1, 0})->Args({30, 0})->Args({30, 1})->Unit(benchmark::kMillisecond);
+
+// Pages full to the last column and line (66 lines of 80 characters, runs
+// of letters and digits with a space now and then): the most text, and the
+// most glyphs side by side, a page can hold.
+void BM_RenderPdfFullPages(benchmark::State& state) {
+  PrintedPage page;
+  for (int line = 0; line < kPageLines; ++line) {
+    std::string text;
+    for (int column = 0; column < kPageColumns; ++column) {
+      const int k = line * kPageColumns + column;
+      text += k % 9 == 8 ? ' ' : static_cast<char>(k % 3 == 0 ? 'A' + k % 26 : '0' + k % 10);
+    }
+    page.lines.push_back(text);
+  }
+  RenderPages(state, std::vector<PrintedPage>(static_cast<size_t>(state.range(0)), page),
+              Paper::kLetter);
+}
+BENCHMARK(BM_RenderPdfFullPages)->Arg(1)->Arg(30)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace drillsmith

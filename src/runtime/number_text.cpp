@@ -1,5 +1,6 @@
 #include "runtime/number_text.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cctype>
@@ -7,6 +8,29 @@
 #include <limits>
 
 namespace drillsmith {
+
+void AppendWholeDigits(std::string& out, double x) {
+  const double magnitude = std::fabs(x);
+  // A whole double below 2^64 is held exactly by a uint64_t, and its
+  // decimal digits are the ones "%.0f" writes; integer code makes them far
+  // faster than the C library's multi-precision printing. NaN fails both
+  // tests.
+  constexpr double kTwoTo64 = 18446744073709551616.0;
+  if (magnitude < kTwoTo64 && magnitude == std::floor(magnitude)) {
+    char buf[20];  // 2^64 - 1 has 20 digits
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, static_cast<uint64_t>(magnitude));
+    (void)ec;  // 20 characters always suffice
+    out.append(buf, end);
+    return;
+  }
+  // Any other value as "%.0f" has always written it: a fraction rounded in
+  // the current rounding mode (a half to even), a larger value cut to 63
+  // characters, "inf" and "nan" as they are.
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.0f", magnitude);
+  out += buf;
+}
+
 namespace {
 
 // Significant digits of |x| rounded to `precision` digits: value =
@@ -60,9 +84,7 @@ Decimal ToDecimal(Number x) {
   Decimal d;
   d.negative = x.value() < 0;
   if (x.kind() == Number::Kind::kWhole) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.0f", std::fabs(x.value()));
-    d.integer = buf;
+    AppendWholeDigits(d.integer, x.value());
     if (d.integer == "0") d.integer.clear();
     return d;
   }
@@ -181,12 +203,12 @@ std::string FormatOne(const Field& field, Number x) {
 }  // namespace
 
 std::string NumberText(Number x) {
-  const std::string sign = x.value() < 0 ? "-" : " ";
   if (x.kind() == Number::Kind::kWhole) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.0f", std::fabs(x.value()));
-    return sign + buf;
+    std::string text(1, x.value() < 0 ? '-' : ' ');
+    AppendWholeDigits(text, x.value());
+    return text;
   }
+  const std::string sign = x.value() < 0 ? "-" : " ";
   const int precision = PrecisionOf(x.kind());
   const Digits s = SignificantDigits(x.value(), precision);
   if (s.digits == "0") return " 0";

@@ -59,6 +59,12 @@ double TextValue(std::string_view text);
 // around it allowed, nothing else). Gives its value when it is.
 bool ParseNumberEntry(std::string_view text, float* value);
 
+// Appends the digits of |x| as printf's "%.0f" writes them (at most 63
+// characters): the whole numbers' digits that NumberText and FormatField
+// show. Whole values below 2^64 are written with integer code; any other
+// value (a fraction, a larger one, infinity, NaN) by printf itself.
+void AppendWholeDigits(std::string& out, double x);
+
 // Nearest whole number, an exact half going to the even neighbour.
 int32_t RoundToWhole(double x);
 

@@ -2,8 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cfenv>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace drillsmith {
 namespace {
@@ -244,6 +251,196 @@ TEST(NumberTextTest, WholeTextIsTheDigitsAfterOneSpace) {
     EXPECT_EQ(NumberText(value), " " + digits);
     EXPECT_EQ(NumberText(static_cast<float>(value)), " " + digits);
   }
+}
+
+// The whole numbers' digits as they were written before integer code took
+// over: printf's "%.0f" of |x| into a 64-byte buffer (kept here as the
+// reference the new code must match byte for byte).
+std::string OldWholeDigits(double x) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.0f", std::fabs(x));
+  return buf;
+}
+
+// The old NumberText of a whole number: its sign position, then those digits.
+std::string OldWholeText(double x) { return (x < 0 ? "-" : " ") + OldWholeDigits(x); }
+
+std::string NewWholeDigits(double x) {
+  std::string digits;
+  AppendWholeDigits(digits, x);
+  return digits;
+}
+
+std::string Bits(double x) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%a", x);
+  return buf;
+}
+
+// Values where integer code and printf could part: the ends of the integer
+// types, the edge of exact doubles (2^53) and of uint64_t (2^64), halves,
+// fractions just below a half, negative zero, the largest doubles (more
+// digits than the old buffer held), infinities and NaN.
+std::vector<double> TrickyValues() {
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+  std::vector<double> values = {0.0,
+                                -0.0,
+                                1,
+                                -1,
+                                9,
+                                10,
+                                99,
+                                100,
+                                999,
+                                1000,
+                                417,
+                                -99980001,
+                                9876543210,
+                                2147483647.0,
+                                -2147483648.0,
+                                4294967295.0,
+                                4294967296.0,
+                                9007199254740991.0,     // 2^53 - 1
+                                9007199254740992.0,     // 2^53
+                                9007199254740994.0,     // 2^53 + 2
+                                9223372036854775807.0,  // INT64_MAX as a double: 2^63
+                                -9223372036854775807.0 - 1,
+                                18446744073709549568.0,  // the largest double below 2^64
+                                18446744073709551616.0,  // 2^64: beyond uint64_t
+                                18446744073709555712.0,  // the next double above 2^64
+                                -18446744073709551616.0,
+                                1e19,
+                                1e20,
+                                1e21,
+                                1e22,
+                                1e23,
+                                1e100,
+                                1e300,
+                                std::numeric_limits<double>::max(),
+                                -std::numeric_limits<double>::max(),
+                                std::numeric_limits<double>::min(),
+                                std::numeric_limits<double>::denorm_min(),
+                                0.5,
+                                1.5,
+                                2.5,
+                                3.5,
+                                -0.5,
+                                -2.5,
+                                99999.5,
+                                0.49999999999999994,
+                                0.5000000000000001,
+                                4503599627370495.5,  // 2^52 - 1/2, the largest half
+                                4503599627370496.5 - 1,
+                                1e15 + 0.5,
+                                0.1,
+                                0.9,
+                                1.0 / 3,
+                                2.0 / 3,
+                                -7.25,
+                                std::nextafter(1.0, 0.0),
+                                std::nextafter(1.0, 2.0),
+                                std::nextafter(18446744073709551616.0, 0.0),
+                                kInf,
+                                -kInf,
+                                kNaN,
+                                -kNaN};
+  for (int p = 0; p <= 70; ++p) {
+    const double power = std::ldexp(1.0, p);
+    for (double v : {power, std::nextafter(power, 0.0), std::nextafter(power, kInf), power - 1,
+                     power + 1, power / 2 + 0.5})
+      values.push_back(v);
+  }
+  double ten = 1;
+  for (int p = 0; p <= 25; ++p, ten *= 10) {
+    for (double v : {ten, ten - 1, ten + 1, ten - 0.5, ten + 0.5}) values.push_back(v);
+  }
+  return values;
+}
+
+// Byte for byte what "%.0f" wrote, on every value and in every rounding
+// mode: the whole values by integer code, the rest still by printf.
+TEST(AppendWholeDigitsTest, WritesWhatPrintfWrote) {
+  const std::vector<double> values = TrickyValues();
+  for (const int mode : {FE_TONEAREST, FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
+    ASSERT_EQ(std::fesetround(mode), 0);
+    for (const double v : values) {
+      ASSERT_EQ(NewWholeDigits(v), OldWholeDigits(v)) << Bits(v) << ", rounding mode " << mode;
+      ASSERT_EQ(NewWholeDigits(-v), OldWholeDigits(-v)) << Bits(-v) << ", rounding mode " << mode;
+    }
+  }
+  std::fesetround(FE_TONEAREST);
+  // The digits go after what the text already holds.
+  std::string text = "-";
+  AppendWholeDigits(text, -9223372036854775807.0 - 1);
+  EXPECT_EQ(text, "-9223372036854775808");
+  // The largest double as printf cut it: 63 of its 309 digits.
+  EXPECT_EQ(NewWholeDigits(std::numeric_limits<double>::max()).size(), 63u);
+  EXPECT_EQ(NewWholeDigits(0.5), "0");  // a half to even, as before
+  EXPECT_EQ(NewWholeDigits(2.5), "2");
+  EXPECT_EQ(NewWholeDigits(3.5), "4");
+  EXPECT_EQ(NewWholeDigits(std::numeric_limits<double>::infinity()), "inf");
+}
+
+// A fixed-seed sweep: whole values of every size up to 2^64 and beyond,
+// and doubles from random bits (fractions, huge values, NaNs).
+TEST(AppendWholeDigitsTest, MatchesPrintfOnASweep) {
+  std::mt19937_64 random(20240917);
+  for (int k = 0; k < 100000; ++k) {
+    const uint64_t bits = random();
+    const double whole = std::ldexp(static_cast<double>(bits >> (bits % 64)), k % 12);
+    ASSERT_EQ(NewWholeDigits(whole), OldWholeDigits(whole)) << Bits(whole);
+    double any;
+    static_assert(sizeof any == sizeof bits);
+    std::memcpy(&any, &bits, sizeof any);
+    ASSERT_EQ(NewWholeDigits(any), OldWholeDigits(any)) << Bits(any);
+    const double small = static_cast<double>(static_cast<int64_t>(bits) >> (k % 63)) / 4;
+    ASSERT_EQ(NewWholeDigits(small), OldWholeDigits(small)) << Bits(small);
+  }
+}
+
+// The whole numbers the program holds (int and int64_t) read as before in
+// NumberText, NumberItemText and a whole field, at the ends of their range.
+TEST(NumberTextTest, WholeNumbersReadAsBeforeIntegerCode) {
+  const int64_t kValues[] = {0,
+                             1,
+                             -1,
+                             7,
+                             -99,
+                             100,
+                             417,
+                             int64_t{std::numeric_limits<int32_t>::max()},
+                             int64_t{std::numeric_limits<int32_t>::min()},
+                             int64_t{1} << 53,
+                             (int64_t{1} << 53) + 1,  // not a double: held as 2^53
+                             -(int64_t{1} << 53) - 1,
+                             int64_t{999999999999999999},
+                             std::numeric_limits<int64_t>::max(),  // held as 2^63
+                             std::numeric_limits<int64_t>::min() + 1,
+                             std::numeric_limits<int64_t>::min()};
+  for (const int64_t v : kValues) {
+    const double held = static_cast<double>(v);
+    const std::string old_text = OldWholeText(held);
+    EXPECT_EQ(NumberText(v), old_text) << v;
+    EXPECT_EQ(NumberItemText(v), old_text + " ") << v;
+    // A field wide enough right-aligns the sign and the digits; one too
+    // narrow prints them after a "%".
+    const std::string body = (held < 0 ? "-" : "") + OldWholeDigits(held);
+    EXPECT_EQ(FormatField("########################", v), std::string(24 - body.size(), ' ') + body)
+        << v;
+    EXPECT_EQ(FormatField("##", v),
+              body.size() > 2 ? "%" + body : std::string(2 - body.size(), ' ') + body)
+        << v;
+    if (v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max()) {
+      EXPECT_EQ(NumberText(static_cast<int>(v)), old_text) << v;
+    }
+  }
+  EXPECT_EQ(NumberText(std::numeric_limits<int64_t>::max()), " 9223372036854775808");
+  EXPECT_EQ(NumberText(std::numeric_limits<int64_t>::min()), "-9223372036854775808");
+  EXPECT_EQ(FormatField("##,###,###,###,###,###,###.##", std::numeric_limits<int64_t>::min()),
+            "-9,223,372,036,854,775,808.00");
+  EXPECT_EQ(FormatField("#,###", std::numeric_limits<int32_t>::min()), "%-2,147,483,648");
+  EXPECT_EQ(FormatField("###.#", 0), "  0.0");
 }
 
 TEST(NumberItemTextTest, IsTheTextAndOneSpace) {

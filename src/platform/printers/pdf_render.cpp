@@ -6,6 +6,7 @@
 #include <ft2build.h>
 #include <malloc.h>
 #include FT_FREETYPE_H
+#include FT_ADVANCES_H
 #include <unistd.h>
 
 #include <algorithm>
@@ -60,7 +61,23 @@ void Check(cairo_status_t status, const char* what) {
 struct Font {
   Owned<cairo_font_face_t> face;
   std::array<unsigned long, 256> glyphs{};
+  // How far a glyph advances at kFontSize, in points, as the font's own
+  // metrics say (DejaVu Sans Mono: 1233/2048 em, 7.2246 pt at 12 pt).
+  double advance = kColumnPitch;
 };
+
+// The font's matrix: kFontSize high, and narrowed (by 7.2 / 7.2246 for
+// DejaVu Sans Mono, a third of a percent) so that a glyph advances exactly
+// one column of the grid. Each glyph still stands where ShowPage places it,
+// but now its advance takes the text to where the next column's glyph
+// stands, so the content sets a run of characters as one plain string;
+// at the font's own width cairo had to pull every second glyph back with
+// an adjustment in the TJ array.
+cairo_matrix_t FontMatrix(const Font& font) {
+  cairo_matrix_t matrix;
+  cairo_matrix_init_scale(&matrix, kFontSize * (kColumnPitch / font.advance), kFontSize);
+  return matrix;
+}
 
 Owned<cairo_font_options_t> FontOptions() {
   Owned<cairo_font_options_t> options(cairo_font_options_create());
@@ -99,6 +116,19 @@ Font LoadFont(const std::string& path) {
                              " (FreeType error " + std::to_string(error) + ")");
   }
   Font font;
+  // The widest advance of the glyphs the pages use, from the font's
+  // unscaled metrics (a monospaced font's glyphs all advance alike).
+  FT_Pos widest = 0;
+  for (int code = 0; code < 256; ++code) {
+    const FT_UInt glyph = FT_Get_Char_Index(ft_face, Cp437ToUnicode(static_cast<uint8_t>(code)));
+    FT_Fixed advance = 0;
+    if (glyph != 0 && FT_Get_Advance(ft_face, glyph, FT_LOAD_NO_SCALE, &advance) == 0) {
+      widest = std::max<FT_Pos>(widest, advance);
+    }
+  }
+  if (widest > 0 && ft_face->units_per_EM > 0) {
+    font.advance = kFontSize * static_cast<double>(widest) / ft_face->units_per_EM;
+  }
   font.face.reset(cairo_ft_font_face_create_for_ft_face(ft_face, 0));
   static const cairo_user_data_key_t kFaceKey{};
   if (cairo_font_face_status(font.face.get()) != CAIRO_STATUS_SUCCESS ||
@@ -266,7 +296,8 @@ PdfWriter::PdfWriter(const PdfDocument& doc, Sink sink) : surface_(std::make_uni
                   (sheet.height - kGridHeight * scale) / 2);
   cairo_scale(s.cr.get(), scale, scale);
   cairo_set_font_face(s.cr.get(), s.font->face.get());
-  cairo_set_font_size(s.cr.get(), kFontSize);
+  const cairo_matrix_t font_matrix = FontMatrix(*s.font);
+  cairo_set_font_matrix(s.cr.get(), &font_matrix);
   cairo_set_font_options(s.cr.get(), FontOptions().get());
   cairo_set_source_rgb(s.cr.get(), 0, 0, 0);
   s.CheckNow("drawing");

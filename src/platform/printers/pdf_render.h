@@ -9,7 +9,10 @@
 // for 80 columns. The text is set in black (as from a printer's ribbon) in
 // DejaVu Sans Mono, embedded in the file, every character placed on its own
 // column of the grid so columns align as they did on the line printer;
-// CP437 characters show as the same letters.
+// CP437 characters show as the same letters. The font is narrowed by its
+// advance's excess over a column (7.2246 pt at 12 pt against 7.2), so that
+// one glyph advances exactly one column and a line's characters are set
+// as plain strings, with no adjustment between them.
 //
 // The output depends only on the pages and the document: no date or other
 // changing value goes into the file, so the same input gives the same bytes.

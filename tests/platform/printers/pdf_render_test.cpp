@@ -1,23 +1,30 @@
 // The PDF read back with poppler's own tools (pdfinfo, pdffonts, pdftotext),
 // as a reader of the file would: page count and size, embedded fonts, and
-// every character at the line and column of the printed page.
+// every character at the line and column of the printed page; and the
+// pages' own content streams, inflated and followed operator by operator,
+// for where each glyph stands and what moves it there.
 #include "platform/printers/pdf_render.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/wait.h>
+#include <zlib.h>  // cairo-pdf's own compression library, linked with it
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <regex>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "kinds/decimal/decimal_job.h"
@@ -140,11 +147,13 @@ std::vector<PageRead> ReadPages(const std::string& pdf_path) {
       continue;
     }
     // Descenders and the characters' right edges stay on the paper's
-    // printable part. A character's box is the font's advance, 7.2246 pt at
-    // full size, a hair wider than its 7.2 pt column, hence the 0.05 pt; the
-    // font's ascent reaches above a line's top, so the top of the first
-    // line's box may stand in the margin and is not checked.
-    if (x_min < 18 - 0.05 || x_max > page.width - 18 + 0.05 || y_max > page.height - 18 + 0.05) {
+    // printable part. A character's box is its advance, which the font's
+    // matrix makes one 7.2 pt column (poppler takes the advance from the
+    // file's widths, which cairo writes in whole thousandths of an em:
+    // 0.602, a hair short of the font's 1233/2048); the font's ascent
+    // reaches above a line's top, so the top of the first line's box may
+    // stand in the margin and is not checked.
+    if (x_min < 18 - 0.001 || x_max > page.width - 18 + 0.001 || y_max > page.height - 18 + 0.05) {
       page.faults.push_back("outside the printable area: " + where);
     }
     std::u32string& text = page.lines[line];
@@ -444,6 +453,446 @@ TEST_F(PdfRenderTest, TheInkIsBlack) {
   EXPECT_LE(darkest, 8) << "the darkest ink is grey, not black";
   EXPECT_EQ(coloured, 0u) << "pixels of colour";
   EXPECT_GT(white, raster.rgb.size() / 3 / 2) << "the paper is not white";
+}
+
+// ---- The pages' content streams, as a PDF reader follows them ----
+
+// The objects of a PDF file as its cross-reference table finds them: each
+// object's text from "N 0 obj" on, and the bytes of its stream (inflated
+// when it is compressed).
+class PdfObjects {
+ public:
+  explicit PdfObjects(std::string pdf) : pdf_(std::move(pdf)) {
+    const size_t startxref = pdf_.rfind("startxref");
+    if (startxref == std::string::npos) throw std::runtime_error("no startxref");
+    size_t at = std::stoul(pdf_.substr(startxref + 9, 24));
+    if (pdf_.compare(at, 4, "xref") != 0) throw std::runtime_error("no xref table");
+    std::istringstream table(pdf_.substr(at + 4, pdf_.find("trailer", at) - at - 4));
+    for (int first, count; table >> first >> count;) {
+      for (int k = 0; k < count; ++k) {
+        size_t offset;
+        int generation;
+        std::string used;
+        table >> offset >> generation >> used;
+        if (used == "n") offsets_[first + k] = offset;
+      }
+    }
+  }
+
+  std::vector<int> Numbers() const {
+    std::vector<int> numbers;
+    for (const auto& [n, offset] : offsets_) numbers.push_back(n);
+    return numbers;
+  }
+
+  // The object's dictionary (or value): its text up to "stream" or "endobj".
+  std::string Text(int n) const {
+    const size_t begin = offsets_.at(n);
+    const size_t end = std::min(pdf_.find("endobj", begin), pdf_.find("stream", begin));
+    return pdf_.substr(begin, end - begin);
+  }
+
+  // The number a key of an object gives, following "M 0 R" to object M.
+  int Number(int n, const std::string& key) const {
+    std::smatch m;
+    const std::string text = Text(n);
+    if (!std::regex_search(text, m, std::regex(key + R"(\s+(\d+)(\s+0\s+R)?)"))) {
+      throw std::runtime_error("object " + std::to_string(n) + " has no " + key);
+    }
+    const int value = std::stoi(m[1]);
+    if (!m[2].matched) return value;
+    const std::string target = Text(value);
+    return std::stoi(target.substr(target.find("obj") + 3));
+  }
+
+  int Reference(int n, const std::string& key) const {
+    std::smatch m;
+    const std::string text = Text(n);
+    if (!std::regex_search(text, m, std::regex(key + R"(\s+(\d+)\s+0\s+R)"))) {
+      throw std::runtime_error("object " + std::to_string(n) + " refers to no " + key);
+    }
+    return std::stoi(m[1]);
+  }
+
+  // The stream's bytes, inflated when its filter is FlateDecode.
+  std::string Stream(int n) const {
+    const size_t begin = offsets_.at(n);
+    size_t data = pdf_.find("stream", begin) + 6;
+    if (pdf_[data] == '\r') ++data;
+    if (pdf_[data] == '\n') ++data;
+    const std::string raw = pdf_.substr(data, Number(n, "/Length"));
+    if (Text(n).find("/FlateDecode") == std::string::npos) return raw;
+    std::string out;
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK) throw std::runtime_error("inflateInit failed");
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(raw.data()));
+    z.avail_in = static_cast<uInt>(raw.size());
+    char buffer[16384];
+    int status;
+    do {
+      z.next_out = reinterpret_cast<Bytef*>(buffer);
+      z.avail_out = sizeof buffer;
+      status = inflate(&z, Z_NO_FLUSH);
+      out.append(buffer, sizeof buffer - z.avail_out);
+    } while (status == Z_OK);
+    inflateEnd(&z);
+    if (status != Z_STREAM_END)
+      throw std::runtime_error("stream " + std::to_string(n) + " does not inflate");
+    return out;
+  }
+
+ private:
+  std::string pdf_;
+  std::map<int, size_t> offsets_;
+};
+
+// An affine matrix [a b c d e f] as PDF writes them: a point (x, y) goes to
+// (a x + c y + e, b x + d y + f).
+struct Matrix {
+  double a = 1, b = 0, c = 0, d = 1, e = 0, f = 0;
+};
+
+// m applied first, then n.
+Matrix Then(const Matrix& m, const Matrix& n) {
+  return {m.a * n.a + m.b * n.c, m.a * n.b + m.b * n.d,       m.c * n.a + m.d * n.c,
+          m.c * n.b + m.d * n.d, m.e * n.a + m.f * n.c + n.e, m.e * n.b + m.f * n.d + n.f};
+}
+
+// One glyph shown on a page: where its origin stands on the page (PDF user
+// space, y up) and how far the font's own advance takes the text there.
+struct ShownGlyph {
+  double x, y;
+  double advance;  // how far the font's own advance moves on the page
+};
+
+// A number in a TJ array: it moves the glyph after it from where the glyph
+// before it ended.
+struct Adjustment {
+  size_t before, after;  // indices of the glyphs around it
+  double amount;
+};
+
+struct ContentRead {
+  std::vector<ShownGlyph> glyphs;
+  std::vector<Adjustment> adjustments;
+  std::vector<std::string> faults;
+};
+
+// The glyphs a page's content shows, each advancing by the font's own
+// advance (`advance_em`, in ems) as a reader that takes its widths from
+// the font program sets them. `composite` gives, for each font resource,
+// whether its codes are two bytes.
+ContentRead FollowContent(const std::string& content, double advance_em,
+                          const std::map<std::string, bool>& composite) {
+  struct Operand {
+    enum Kind { kNumber, kName, kString, kArray } kind;
+    double number = 0;
+    std::string text;               // a name, or a string's bytes
+    std::vector<Operand> elements;  // an array's
+  };
+  ContentRead read;
+  std::vector<Matrix> saved;
+  Matrix ctm, tm, tlm;
+  bool two_byte = false;
+  double font_size = 1;
+  std::vector<Operand> operands;
+  std::vector<std::vector<Operand>> arrays;  // arrays being read
+  const auto push = [&](Operand operand) {
+    (arrays.empty() ? operands : arrays.back()).push_back(std::move(operand));
+  };
+  const auto number = [&](size_t from_end) {
+    return operands.size() >= from_end ? operands[operands.size() - from_end].number : 0.0;
+  };
+  const auto show = [&](const std::string& codes) {
+    const size_t step = two_byte ? 2 : 1;
+    for (size_t k = 0; k + step <= codes.size(); k += step) {
+      const Matrix at = Then(Then(Matrix{font_size, 0, 0, font_size, 0, 0}, tm), ctm);
+      read.glyphs.push_back({at.e, at.f, advance_em * at.a});
+      tm = Then(Matrix{1, 0, 0, 1, advance_em * font_size, 0}, tm);
+    }
+  };
+  size_t i = 0;
+  const auto is_delimiter = [](char c) { return std::strchr("()<>[]{}/% \t\r\n\f", c) != nullptr; };
+  while (i < content.size()) {
+    const char c = content[i];
+    if (std::isspace(static_cast<unsigned char>(c))) {
+      ++i;
+    } else if (c == '%') {
+      i = content.find('\n', i);
+    } else if (c == '(') {
+      std::string bytes;
+      int depth = 1;
+      for (++i; i < content.size() && depth > 0; ++i) {
+        char ch = content[i];
+        if (ch == '\\') {
+          const char next = content[++i];
+          if (next >= '0' && next <= '7') {
+            int value = 0;
+            for (int digits = 0; digits < 3 && content[i] >= '0' && content[i] <= '7'; ++digits)
+              value = value * 8 + (content[i++] - '0');
+            --i;
+            ch = static_cast<char>(value);
+          } else {
+            const char* kEscapes = "n\nr\rt\tb\bf\f";
+            const char* found = std::strchr(kEscapes, next);
+            ch = found != nullptr && (found - kEscapes) % 2 == 0 ? found[1] : next;
+          }
+        } else if (ch == '(') {
+          ++depth;
+        } else if (ch == ')' && --depth == 0) {
+          continue;
+        }
+        bytes += ch;
+      }
+      push({Operand::kString, 0, bytes, {}});
+    } else if (c == '<' && content.compare(i, 2, "<<") != 0) {
+      const size_t end = content.find('>', i);
+      std::string hex;
+      for (size_t k = i + 1; k < end; ++k)
+        if (std::isxdigit(static_cast<unsigned char>(content[k]))) hex += content[k];
+      std::string bytes;
+      for (size_t k = 0; k + 1 < hex.size(); k += 2)
+        bytes += static_cast<char>(std::stoi(hex.substr(k, 2), nullptr, 16));
+      push({Operand::kString, 0, bytes, {}});
+      i = end + 1;
+    } else if (c == '<' || c == '>') {
+      read.faults.push_back("a dictionary in the content, which this reader does not follow");
+      i += 2;
+    } else if (c == '[') {
+      arrays.emplace_back();
+      ++i;
+    } else if (c == ']') {
+      Operand array{Operand::kArray, 0, "", std::move(arrays.back())};
+      arrays.pop_back();
+      push(std::move(array));
+      ++i;
+    } else if (c == '/') {
+      size_t end = i + 1;
+      while (end < content.size() && !is_delimiter(content[end])) ++end;
+      push({Operand::kName, 0, content.substr(i, end - i), {}});
+      i = end;
+    } else {
+      size_t end = i;
+      while (end < content.size() && !is_delimiter(content[end])) ++end;
+      const std::string word = content.substr(i, end - i);
+      i = end;
+      if (std::isdigit(static_cast<unsigned char>(word[0])) || word[0] == '-' || word[0] == '+' ||
+          word[0] == '.') {
+        push({Operand::kNumber, std::stod(word), "", {}});
+        continue;
+      }
+      if (word == "q") {
+        saved.push_back(ctm);
+      } else if (word == "Q") {
+        if (!saved.empty()) ctm = saved.back(), saved.pop_back();
+      } else if (word == "cm") {
+        ctm = Then(Matrix{number(6), number(5), number(4), number(3), number(2), number(1)}, ctm);
+      } else if (word == "BT") {
+        tm = tlm = Matrix{};
+      } else if (word == "Tm") {
+        tm = tlm = Matrix{number(6), number(5), number(4), number(3), number(2), number(1)};
+      } else if (word == "Td") {
+        tm = tlm = Then(Matrix{1, 0, 0, 1, number(2), number(1)}, tlm);
+      } else if (word == "Tf") {
+        font_size = number(1);
+        const std::string name = operands.size() >= 2 ? operands[operands.size() - 2].text : "";
+        two_byte = composite.count(name) != 0 && composite.at(name);
+        if (composite.count(name) == 0) read.faults.push_back("an unknown font " + name);
+      } else if (word == "Tj") {
+        if (!operands.empty()) show(operands.back().text);
+      } else if (word == "TJ") {
+        if (operands.empty()) continue;
+        for (const Operand& element : operands.back().elements) {
+          if (element.kind == Operand::kString) {
+            const size_t first = read.glyphs.size();
+            show(element.text);
+            for (Adjustment& waiting : read.adjustments) {
+              if (waiting.after == SIZE_MAX && read.glyphs.size() > first) waiting.after = first;
+            }
+          } else {
+            tm = Then(Matrix{1, 0, 0, 1, -element.number / 1000 * font_size, 0}, tm);
+            read.adjustments.push_back({read.glyphs.empty() ? SIZE_MAX : read.glyphs.size() - 1,
+                                        SIZE_MAX, element.number});
+          }
+        }
+      } else if (word == "TD" || word == "T*" || word == "'" || word == "\"" || word == "Tc" ||
+                 word == "Tw" || word == "Tz" || word == "TL" || word == "Ts") {
+        read.faults.push_back("the text operator " + word + ", which this reader does not follow");
+      }
+      operands.clear();
+    }
+  }
+  return read;
+}
+
+// The font file's own advance, in ems, from its tables: hhea's widest
+// advance over head's units per em (a monospaced font's glyphs all advance
+// alike).
+double FontAdvanceEm(const std::string& font_file) {
+  std::ifstream in(font_file, std::ios::binary);
+  const std::string ttf((std::istreambuf_iterator<char>(in)), {});
+  const auto u16 = [&](size_t at) {
+    return (static_cast<uint8_t>(ttf.at(at)) << 8) | static_cast<uint8_t>(ttf.at(at + 1));
+  };
+  const auto u32 = [&](size_t at) { return (static_cast<uint32_t>(u16(at)) << 16) | u16(at + 2); };
+  std::map<std::string, size_t> tables;
+  for (int k = 0; k < u16(4); ++k) tables[ttf.substr(12 + 16 * k, 4)] = u32(12 + 16 * k + 8);
+  return static_cast<double>(u16(tables.at("hhea") + 10)) / u16(tables.at("head") + 18);
+}
+
+struct PageContent {
+  double width = 0, height = 0;
+  ContentRead read;
+};
+
+// Every page of the file, in order, with the glyphs its content shows.
+std::vector<PageContent> ReadContents(const std::string& pdf, double advance_em) {
+  const PdfObjects objects(pdf);
+  int pages_object = -1;
+  for (int n : objects.Numbers()) {
+    if (std::regex_search(objects.Text(n), std::regex(R"(/Type\s*/Pages\b)"))) pages_object = n;
+  }
+  if (pages_object < 0) throw std::runtime_error("no page tree");
+  const std::string tree = objects.Text(pages_object);
+  const std::string kids =
+      tree.substr(tree.find("/Kids"), tree.find(']', tree.find("/Kids")) - tree.find("/Kids"));
+  std::vector<PageContent> pages;
+  const std::regex reference(R"((\d+)\s+0\s+R)");
+  for (std::sregex_iterator it(kids.begin(), kids.end(), reference), end; it != end; ++it) {
+    const int page = std::stoi((*it)[1]);
+    const std::string text = objects.Text(page);
+    PageContent content;
+    std::smatch m;
+    if (std::regex_search(text, m,
+                          std::regex(R"(/MediaBox\s*\[\s*0\s+0\s+([0-9.]+)\s+([0-9.]+))"))) {
+      content.width = std::stod(m[1]);
+      content.height = std::stod(m[2]);
+    }
+    std::map<std::string, bool> composite;
+    const std::string resources = objects.Text(objects.Reference(page, "/Resources"));
+    const size_t fonts = resources.find("/Font");
+    if (fonts != std::string::npos) {
+      const std::string list = resources.substr(fonts + 5, resources.find(">>", fonts) - fonts - 5);
+      const std::regex font_re(R"((/[^\s/]+)\s+(\d+)\s+0\s+R)");
+      for (std::sregex_iterator f(list.begin(), list.end(), font_re), none; f != none; ++f) {
+        composite[(*f)[1]] = objects.Text(std::stoi((*f)[2])).find("/Type0") != std::string::npos;
+      }
+    }
+    content.read =
+        FollowContent(objects.Stream(objects.Reference(page, "/Contents")), advance_em, composite);
+    pages.push_back(std::move(content));
+  }
+  return pages;
+}
+
+// The font's advance is the grid's column: every glyph stands exactly on
+// its column and baseline, as the pages have always placed them (the
+// baseline 9.15 pt below a line's top), with nothing in the content to
+// move glyphs between neighbouring columns. A number in a TJ array only
+// ever stands for a gap of spaces (cairo writes it in whole thousandths of
+// the text size, so the glyph after a gap may be off by half of one:
+// 0.006 pt). With the font at its natural width (7.2246 pt) glyphs were
+// pulled back by an adjustment every two glyphs and stood up to 0.03 pt
+// off their columns.
+TEST(PdfRender, GlyphsAdvanceExactlyOneColumnWithNoAdjustments) {
+  const double advance_em = FontAdvanceEm(kFontFile);
+  ASSERT_GT(advance_em, 0.5);
+  ASSERT_LT(advance_em, 0.7);
+  PrintedPage grid;
+  grid.lines.assign(kPageLines, "");
+  for (int l = 0; l < kPageLines; ++l) {
+    grid.lines[l] =
+        std::to_string(l + 1) + std::string(80 - std::to_string(l + 1).size() - 1, ' ') + "|";
+  }
+  grid.lines[0] = std::string(80, 'M');
+  grid.lines[1] = "Maplewood Elementary School";
+  grid.lines[2] = std::string(40, static_cast<char>(219)) + std::string(40, static_cast<char>(196));
+  grid.lines[kPageLines - 1] = std::string(80, 'g');
+  PrintedPage cp437;
+  cp437.lines.assign(kPageLines, "");
+  for (int code = 33; code < 255; ++code) {
+    cp437.lines[(code / 32) * 2] += static_cast<char>(code);  // no spaces between them
+  }
+  std::vector<PrintedPage> pages = {grid, cp437};
+  for (const PrintedPage& page : DecodePrinterStream(
+           WholeJobStream({"1", "3", "3", "99\r", " "}, "Maplewood Elementary School"))) {
+    pages.push_back(page);
+  }
+
+  for (Paper paper : {Paper::kLetter, Paper::kA4}) {
+    const std::string paper_name = paper == Paper::kA4 ? "A4" : "letter";
+    const std::vector<PageContent> read =
+        ReadContents(RenderPdf(pages, PdfDocument{"GRID", paper}), advance_em);
+    ASSERT_EQ(read.size(), pages.size()) << paper_name;
+    for (size_t p = 0; p < pages.size(); ++p) {
+      const std::string where = paper_name + ", page " + std::to_string(p + 1);
+      const ContentRead& content = read[p].read;
+      EXPECT_EQ(content.faults, std::vector<std::string>{}) << where;
+      const Grid on = GridOn(read[p].width, read[p].height);
+      // Where each character of the printed page should stand, in order.
+      struct Cell {
+        size_t line, column;
+      };
+      std::vector<Cell> cells;
+      for (size_t l = 0; l < pages[p].lines.size(); ++l) {
+        for (size_t c = 0; c < pages[p].lines[l].size(); ++c) {
+          if (pages[p].lines[l][c] != ' ') cells.push_back({l, c});
+        }
+      }
+      ASSERT_EQ(content.glyphs.size(), cells.size()) << where;
+      // The worst of each measure on the page, with the cell it is at.
+      struct Worst {
+        double off = 0;
+        std::string at = "nowhere";
+        void Take(double value, const std::string& cell) {
+          if (std::abs(value) > off) off = std::abs(value), at = cell;
+        }
+      } advance, column, baseline, step;
+      const auto cell_name = [&](size_t g) {
+        return "line " + std::to_string(cells[g].line + 1) + ", column " +
+               std::to_string(cells[g].column + 1);
+      };
+      for (size_t g = 0; g < cells.size(); ++g) {
+        const ShownGlyph& glyph = content.glyphs[g];
+        advance.Take(glyph.advance - 7.2 * on.scale, cell_name(g));
+        column.Take(glyph.x - (on.left + cells[g].column * 7.2 * on.scale), cell_name(g));
+        baseline.Take(
+            glyph.y - (read[p].height - (on.top + (cells[g].line * 12 + 9.15) * on.scale)),
+            cell_name(g));
+        if (g > 0 && cells[g - 1].line == cells[g].line &&
+            cells[g - 1].column + 1 == cells[g].column) {
+          step.Take(glyph.x - content.glyphs[g - 1].x - 7.2 * on.scale, cell_name(g));
+        }
+      }
+      // The font's advance on the page is one column.
+      EXPECT_LE(advance.off, 1e-5) << where << ": a glyph advances " << advance.off
+                                   << " pt more or less than its column, at " << advance.at;
+      // Each glyph stands on its baseline and on its column: after its
+      // neighbour exactly, after a gap within half a thousandth.
+      EXPECT_LE(baseline.off, 1e-4)
+          << where << ": " << baseline.off << " pt off the baseline at " << baseline.at;
+      EXPECT_LE(step.off, 1e-4) << where << ": a glyph " << step.off
+                                << " pt from a column after its neighbour, at " << step.at;
+      EXPECT_LE(column.off, 0.0005 * 12 * on.scale)
+          << where << ": a glyph " << column.off << " pt off its column, at " << column.at;
+      // No number in a TJ array stands between neighbouring glyphs.
+      size_t between_neighbours = 0;
+      std::string first;
+      for (const Adjustment& adjustment : content.adjustments) {
+        if (adjustment.before >= cells.size() || adjustment.after >= cells.size()) continue;
+        const Cell& before = cells[adjustment.before];
+        const Cell& after = cells[adjustment.after];
+        if (before.line == after.line && before.column + 1 == after.column) {
+          if (between_neighbours++ == 0) {
+            first = std::to_string(adjustment.amount) + " before " + cell_name(adjustment.after);
+          }
+        }
+      }
+      EXPECT_EQ(between_neighbours, 0u)
+          << where << ": adjustments between neighbouring glyphs, the first " << first << " (of "
+          << content.adjustments.size() << " numbers in the TJ arrays)";
+    }
+  }
 }
 
 TEST(PdfRender, TheSameInputGivesTheSameBytes) {
