@@ -31,6 +31,7 @@ std::string SummaryLine(const PrintedSheet& sheet) {
 }
 
 std::string TimeoutText(std::chrono::milliseconds timeout) {
+  if (timeout == std::chrono::seconds(1)) return "1 second";
   char text[32];
   std::snprintf(text, sizeof text, "%g seconds", static_cast<double>(timeout.count()) / 1000);
   return text;

@@ -78,7 +78,8 @@ struct WaitOptions {
 // The longest single wait between calls of while_waiting.
 inline constexpr std::chrono::milliseconds kWaitSlice{100};
 
-// "30 seconds", "0.2 seconds": the timeout as fault messages say it.
+// "30 seconds", "0.2 seconds", "1 second": the timeout as fault messages
+// say it.
 std::string TimeoutText(std::chrono::milliseconds timeout);
 
 }  // namespace drillsmith
