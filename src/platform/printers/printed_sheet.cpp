@@ -5,7 +5,9 @@
 namespace drillsmith {
 
 std::string ReceivedBy(const PrintedSheet& sheet) {
-  return sheet.request.empty() ? sheet.where : sheet.where + ": request " + sheet.request;
+  if (!sheet.request.empty()) return sheet.where + ": request " + sheet.request;
+  if (!sheet.unknown.empty()) return sheet.where + ": " + sheet.unknown;
+  return sheet.where;
 }
 
 std::string SummaryLine(const PrintedSheet& sheet) {

@@ -15,6 +15,14 @@
 // then, and the sheet's line says it was not saved, so the end of the run
 // is not held up for the printer's timeout.
 //
+// A command that has taken the whole PDF has the document, even when it
+// is stopped before it exits (the break key, a stop signal, the timeout):
+// the document is never offered again, and its sheets' lines name the
+// queue with the request id lp printed, or say that it is unknown
+// («print queue lp: request unknown (the command was stopped before it
+// said)»; another command's «outcome unknown»). The break or the timeout
+// still ends the run then, as it would have.
+//
 // When the command's program is lp (its first word, or a path ending in
 // /lp), the queue job is told its title and paper: lp gets
 // -t "sheet # 417 whole-number addition" and -o media=A4 (or
@@ -28,6 +36,7 @@
 #ifndef DRILLSMITH_PLATFORM_PRINTERS_QUEUE_PRINTER_H_
 #define DRILLSMITH_PLATFORM_PRINTERS_QUEUE_PRINTER_H_
 
+#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
@@ -58,10 +67,16 @@ class QueuePrinter : public DocumentPrinter {
 
   std::unique_ptr<Output> Open(const PrintJob& first) override;
   // Runs the command on the whole PDF; a document whose sending the break
-  // key cut off is kept, to be offered again when the run ends.
+  // key cut off before the command had all of it is kept, to be offered
+  // again when the run ends.
   void HandOn(std::unique_ptr<Output> output, const std::vector<DocumentJob>& jobs,
               bool at_end) override;
-  void Send(Spool& spool, const std::vector<DocumentJob>& jobs, const WaitOptions& waits);
+  // Gives the command the document and adds its sheets' lines. A command
+  // stopped after it had taken the whole document (a break, a timeout)
+  // has it: the lines say what is not known, and what stopped it is
+  // returned.
+  std::exception_ptr Send(Spool& spool, const std::vector<DocumentJob>& jobs,
+                          const WaitOptions& waits);
 
   std::vector<std::string> command_;
   WaitOptions waits_;

@@ -9,6 +9,28 @@
 namespace drillsmith {
 namespace {
 
+// What took a sheet: the queue's request id when it gave one, else what
+// is not known of it, else the destination alone.
+TEST(ReceivedBy, NamesTheRequestOrWhatIsNotKnown) {
+  const struct {
+    const char* request;
+    const char* unknown;
+    const char* received_by;
+  } kCases[] = {
+      {"", "", "print queue lp"},
+      {"room4-17", "", "print queue lp: request room4-17"},
+      {"", "request unknown (the command was stopped before it said)",
+       "print queue lp: request unknown (the command was stopped before it said)"},
+  };
+  for (const auto& c : kCases) {
+    PrintedSheet sheet;
+    sheet.where = "print queue lp";
+    sheet.request = c.request;
+    sheet.unknown = c.unknown;
+    EXPECT_EQ(ReceivedBy(sheet), c.received_by);
+  }
+}
+
 TEST(TimeoutText, SaysTheTimeInSecondsAsASentenceWould) {
   const struct {
     long milliseconds;
