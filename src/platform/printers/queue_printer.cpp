@@ -86,18 +86,22 @@ std::vector<std::string> QueueCommand(const std::vector<std::string>& command,
   return run;
 }
 
-std::string LpRequestId(std::string_view lp_output) {
+std::string LpRequestId(std::string_view lp_output) { return ReadLpRequest(lp_output, false).id; }
+
+LpRequest ReadLpRequest(std::string_view kept_output, bool output_cut) {
   constexpr std::string_view kSays = "request id is ";
-  const size_t at = lp_output.find(kSays);
-  if (at == std::string_view::npos) return "";
+  const size_t at = kept_output.find(kSays);
+  if (at == std::string_view::npos) return {};
   std::string id;
-  for (size_t i = at + kSays.size(); i < lp_output.size(); ++i) {
-    const char c = lp_output[i];
-    if (c == ' ' || c == '\t' || c == '\r' || c == '\n') break;
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return "";
+  for (size_t i = at + kSays.size(); i < kept_output.size(); ++i) {
+    const char c = kept_output[i];
+    if (c == ' ' || c == '\t' || c == '\r' || c == '\n') return {id, false};
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return {};
     id += c;
   }
-  return id;
+  // The id runs to the end of what was kept: its end may be in what was not.
+  if (output_cut) return {"", true};
+  return {id, false};
 }
 
 QueuePrinter::QueuePrinter(std::vector<std::string> command, PaperSize paper,
@@ -158,9 +162,13 @@ std::exception_ptr QueuePrinter::Send(Spool& spool, const std::vector<DocumentJo
   const PrintCommandOutcome outcome =
       HandToPrintCommand(QueueCommand(command_, QueueJobTitle(jobs), paper()), spool.fd(), waits);
   const bool lp = IsLpCommand(command_);
-  const std::string request = lp ? LpRequestId(outcome.output) : "";
+  const LpRequest said = lp ? ReadLpRequest(outcome.output, outcome.output_cut) : LpRequest{};
+  const std::string& request = said.id;
   std::string unknown;
-  if (request.empty() && outcome.stopped) {
+  if (said.cut) {
+    unknown = "request unknown (its id runs past the " + std::to_string(kKeptOutputBytes) +
+              " bytes of lp's output kept)";
+  } else if (request.empty() && outcome.stopped) {
     unknown = lp ? "request unknown (the command was stopped before it said)"
                  : "outcome unknown (the command was stopped before it finished)";
   }

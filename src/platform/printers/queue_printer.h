@@ -30,8 +30,10 @@
 // (no shell is involved, so no title can be read as more options), and
 // the site's own -t or -o media, coming later, still win. The request id
 // lp prints («request id is classroom-42 (1 file(s))») goes into the
-// sheets' lines: «print queue lp: request classroom-42». Any other command
-// gets the PDF with its arguments exactly as written.
+// sheets' lines: «print queue lp: request classroom-42»; one that runs past
+// the kKeptOutputBytes of lp's output kept is not stored cut short, and the
+// lines say the request is unknown. Any other command gets the PDF with
+// its arguments exactly as written.
 // SetJobsPerDocument(n) sends n jobs as one PDF, as the PDF printer does.
 #ifndef DRILLSMITH_PLATFORM_PRINTERS_QUEUE_PRINTER_H_
 #define DRILLSMITH_PLATFORM_PRINTERS_QUEUE_PRINTER_H_
@@ -107,6 +109,15 @@ std::vector<std::string> QueueCommand(const std::vector<std::string>& command,
 // The request id in what lp printed («request id is classroom-42 (1
 // file(s))» gives «classroom-42»), or "".
 std::string LpRequestId(std::string_view lp_output);
+
+// The request id in the part of lp's output that was kept. When lp said
+// more than that (`output_cut`), an id that runs to the end of the kept
+// part may be cut short: it is not taken as the id, and `cut` says so.
+struct LpRequest {
+  std::string id;
+  bool cut = false;
+};
+LpRequest ReadLpRequest(std::string_view kept_output, bool output_cut);
 
 }  // namespace drillsmith
 

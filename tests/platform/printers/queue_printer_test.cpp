@@ -346,6 +346,13 @@ TEST(PrintCommand, TellsWhetherItsOutputWasCut) {
   }
 }
 
+// A stand-in PDF: the queue printer's tests of the command need no real
+// pages.
+PdfMaker StandInPdf() {
+  return printers_test::WholePdf(
+      [](const std::vector<RecordedJob>&, PaperSize) { return std::string("%PDF-stand-in\n"); });
+}
+
 TEST(QueuePrinter, SendsEachJobsPdfToTheCommand) {
   if (!HaveTool("pdfinfo")) GTEST_SKIP() << "pdfinfo is not installed";
   TempDir dir;
@@ -490,6 +497,57 @@ TEST(LpRequestId, ReadsTheIdLpPrints) {
   for (const auto& c : kCases) EXPECT_EQ(LpRequestId(c.said), c.id) << c.said;
 }
 
+// When lp said more than was kept, an id that runs to the end of the kept
+// part may be cut short, and is not taken as whole.
+TEST(LpRequestId, AnIdThatMayBeCutIsNotTaken) {
+  const std::string kept_to_the_end =
+      "request id is " + std::string(kKeptOutputBytes - 14, 'r');  // as cut at the limit
+  const struct {
+    const char* name;
+    std::string kept;
+    bool output_cut;
+    std::string id;
+    bool cut;
+  } kCases[] = {
+      {"an id cut at the limit", kept_to_the_end, true, "", true},
+      {"the same, when nothing more was said", kept_to_the_end, false,
+       std::string(kKeptOutputBytes - 14, 'r'), false},
+      {"an id that ends before the limit", "request id is rh-1 (1 file(s))" + std::string(100, '.'),
+       true, "rh-1", false},
+      {"an id that ends the output", "request id is rh-1", false, "rh-1", false},
+      {"no id", std::string(kKeptOutputBytes, 'y'), true, "", false},
+  };
+  for (const auto& c : kCases) {
+    const LpRequest request = ReadLpRequest(c.kept, c.output_cut);
+    EXPECT_EQ(request.id, c.id) << c.name;
+    EXPECT_EQ(request.cut, c.cut) << c.name;
+  }
+}
+
+// An id longer than the output kept is stored as none, and the sheet's
+// line says why.
+TEST(QueuePrinter, ARequestIdTooLongToKeepIsNotStored) {
+  TempDir dir;
+  const std::string lp =
+      Script(dir, "lp",
+             "cat >/dev/null\nprintf 'request id is '\nhead -c 5000 /dev/zero | tr '\\0' 'r'\n"
+             "echo ' (1 file(s))'");
+  PrintedSheets printed;
+  {
+    QueuePrinter printer({lp}, PaperSize::kLetter, printed, StandInPdf(), Short());
+    printer.BeginJob(SampleJob());
+    printer.Write(SamplePage("one"));
+    printer.SheetComplete();
+    printer.EndJob();
+  }
+  ASSERT_EQ(printed.size(), 1u);
+  EXPECT_EQ(printed[0].failure, "");
+  EXPECT_EQ(printed[0].request, "");
+  EXPECT_EQ(ReceivedBy(printed[0]), "print queue " + lp +
+                                        ": request unknown (its id runs past the 4096 bytes of "
+                                        "lp's output kept)");
+}
+
 TEST(QueuePrinter, AJobCutShortIsStillSent) {
   if (!HaveTool("pdfinfo")) GTEST_SKIP() << "pdfinfo is not installed";
   TempDir dir;
@@ -543,13 +601,6 @@ TEST(QueuePrinter, ARunCutShortDoesNotWaitOnACommandThatNeverReads) {
           << printed[0].failure;
     }
   }
-}
-
-// A stand-in PDF: the queue printer's tests of the command need no real
-// pages.
-PdfMaker StandInPdf() {
-  return printers_test::WholePdf(
-      [](const std::vector<RecordedJob>&, PaperSize) { return std::string("%PDF-stand-in\n"); });
 }
 
 // Ctrl+C while the command holds a set's whole PDF (a slow CUPS server has
