@@ -15,6 +15,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/printers/print_command.h"
@@ -343,6 +344,57 @@ TEST(PrintCommand, TellsWhetherItsOutputWasCut) {
     EXPECT_EQ(outcome.output.size(), std::min(c.bytes, kKeptOutputBytes)) << c.bytes;
     EXPECT_EQ(outcome.output_cut, c.cut) << c.bytes;
     EXPECT_FALSE(outcome.stopped) << c.bytes;
+  }
+}
+
+// The state letter of `pid` in /proc ('T' while it is stopped), or '?'.
+char StateOf(pid_t pid) {
+  const std::string stat = Contents("/proc/" + std::to_string(pid) + "/stat");
+  const size_t close = stat.rfind(')');
+  return close == std::string::npos || close + 2 >= stat.size() ? '?' : stat[close + 2];
+}
+
+// A command that was stopped (SIGSTOP) is made to run again when it is
+// ended, so that its SIGTERM handler runs at once, well inside the grace
+// before SIGKILL, instead of the whole group waiting stopped for it.
+TEST(PrintCommand, AStoppedCommandRunsItsTermHandlerAtOnce) {
+  for (bool by_break : {true, false}) {
+    SCOPED_TRACE(by_break ? "a break" : "the timeout");
+    TempDir dir;
+    const std::string command =
+        Script(dir, "lp",
+               "trap 'echo handled >\"$DIR/term\"; exit 0' TERM\necho $$ >\"$DIR/pid\"\n"
+               "while :; do sleep 0.05; done");
+    pid_t pid = -1;
+    WaitOptions waits = Short();
+    if (by_break) waits.timeout = std::chrono::seconds(20);
+    waits.while_waiting = [&] {
+      if (pid < 0) {
+        const std::string said = Contents(dir.PathOf("pid"));
+        if (said.empty() || said.back() != '\n') return;
+        pid = std::stoi(said);
+        kill(pid, SIGSTOP);
+        for (int i = 0; i < 200 && StateOf(pid) != 'T'; ++i) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        ASSERT_EQ(StateOf(pid), 'T') << "the command did not stop";
+      }
+      if (by_break) throw BreakRequested();
+    };
+    const auto before = std::chrono::steady_clock::now();
+    try {
+      RunPrintCommand({command}, "data", waits);
+      ADD_FAILURE() << "the command was not stopped";
+    } catch (const BreakRequested&) {
+      EXPECT_TRUE(by_break);
+    } catch (const RunFault&) {
+      EXPECT_FALSE(by_break);
+    }
+    const auto took = std::chrono::steady_clock::now() - before;
+    ASSERT_GT(pid, 0) << "the command never ran";
+    EXPECT_EQ(Contents(dir.PathOf("term")), "handled\n") << "its SIGTERM handler never ran";
+    EXPECT_LT(took, std::chrono::milliseconds(1500)) << "the stop waited out the grace";
+    EXPECT_FALSE(Alive(pid));
   }
 }
 
