@@ -2,12 +2,17 @@
 """Where printed worksheets go: a PDF file by default, the byte stream with
 printer = "text", a print queue of a print server of the case's own, the
 line after the run that says where each sheet went, a PDF of the pages
-printed before Ctrl+C, and a PDF directory that is not there."""
+printed before Ctrl+C, a stop signal while the print command holds a set,
+and a PDF directory that is not there."""
 
 import os
 import re
 import shutil
+import signal
+import sqlite3
+import subprocess
 import tempfile
+import time
 
 import harness
 import jobs
@@ -165,6 +170,41 @@ class EndsAndFaults(harness.Case):
         self.assertEqual(printing.SheetLines(app), [])
         self.assertEqual(sorted(os.listdir(self.dir)), ["CDE.DAT", "drillsmith.toml"],
                          "files left behind")
+    def test_a_stop_signal_while_the_queue_holds_the_set(self):
+        # A print command that has read the set's whole PDF and waits before
+        # it says its request id (a slow print server): a stop signal then
+        # does not offer the PDF to a second command, and the sheets are the
+        # queue's, in their lines and in the journal, with what is not known.
+        lp = self.Path("lp")
+        self.Write("lp", '#!/bin/sh\ncat >"$0.pdf"\necho run >>"$0.runs"\ntouch "$0.ready"\n'
+                   'sleep 10\necho "request id is rh-1 (1 file(s))"\n')
+        os.chmod(lp, 0o755)
+        self.Settings('printer = "queue"\nprint_command = ["%s"]' % lp)
+        run = subprocess.Popen([harness.kBinary, "make", "whole", "add", "--copies", "3",
+                                "--seed", "1"], cwd=self.dir, stdin=subprocess.DEVNULL,
+                               stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        deadline = time.monotonic() + 20
+        while not os.path.exists(lp + ".ready") and time.monotonic() < deadline:
+            time.sleep(0.05)
+        self.assertTrue(os.path.exists(lp + ".ready"), "the print command never took the set")
+        started = time.monotonic()
+        run.send_signal(signal.SIGTERM)
+        out, err = run.communicate(timeout=30)
+        self.assertLess(time.monotonic() - started, 5, "seconds the signal took to end the run")
+        self.assertEqual(run.returncode, 130, err)
+        self.assertEqual(err.decode(), "drillsmith: Break\n")
+        self.assertEqual(self.Read("lp.runs"), b"run\n", "the set was offered again")
+        received_by = "print queue %s: request unknown (the command was stopped before it said)" % lp
+        lines = out.decode().splitlines()
+        self.assertEqual(len(lines), 3, lines)
+        for line in lines:
+            self.assertRegex(line, r"^drillsmith: sheet # \d+ \(whole-number addition, 12 "
+                             r"problems\): " + re.escape(received_by) + "$")
+        db = sqlite3.connect(self.Path("drillsmith-sheets.sqlite"))
+        self.addCleanup(db.close)
+        records = db.execute("SELECT received_by, finished FROM sheets ORDER BY id").fetchall()
+        self.assertEqual(records, [(received_by, 1)] * 3)
+
 
 if __name__ == "__main__":
     harness.Main()

@@ -75,7 +75,14 @@ class PdfPrinter::File : public DocumentPrinter::Output {
         throw posix::SystemFault(publish_error, posix::Step::kOpen, Concerns(path, ""));
       }
     }
-    throw RunFault(kDeviceTimeout, Concerns(first_path_, "every numbered name is taken"));
+    // Every name is taken. The file itself is whole and nothing waited, so
+    // this is a fault of the open destination (as any failure after the
+    // file is created), not a timeout.
+    const std::string last = base_ + "-" + std::to_string(kMaxNameNumber) + ".pdf";
+    throw RunFault(
+        kDeviceFault,
+        Concerns(first_path_, "no free name: the name and every numbered one up to " +
+                                  last.substr(last.rfind('/') + 1) + " are taken by other files"));
   }
 
  private:

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <optional>
 #include <thread>
+#include <utility>
 
 #include "platform/posix.h"
 #include "runtime/fault.h"
@@ -254,14 +255,16 @@ pid_t Spawn(const std::vector<std::string>& command, int input_fd, int output_fd
 }
 
 // Appends what the command has written to `from` so far (up to `keep`
-// bytes in all; the rest is read and dropped); closes `from` at its end.
-void ReadKept(OwnedFd& from, std::string& kept, size_t keep) {
+// bytes in all; the rest is read and dropped, and `*cut` set if given);
+// closes `from` at its end.
+void ReadKept(OwnedFd& from, std::string& kept, size_t keep, bool* cut) {
   while (from.valid()) {
     char buffer[4096];
     const ssize_t n = posix::Read(from.get(), buffer, sizeof buffer);
     if (n > 0) {
       const size_t room = keep - std::min(keep, kept.size());
       kept.append(buffer, std::min(static_cast<size_t>(n), room));
+      if (cut != nullptr && static_cast<size_t>(n) > room) *cut = true;
     } else {
       if (n == 0) from.Reset();
       return;
@@ -282,8 +285,13 @@ class CommandRun {
   // Throws unless the command exited with status 0 after taking all of
   // the document.
   void CheckSucceeded(int status);
+  // Stops the command if it still runs and reads what it said last; true
+  // when it had taken the whole document.
+  bool StopHavingTakenAll();
   // What the command wrote to standard output (the first kKeptOutputBytes).
   const std::string& output() const { return output_; }
+  // It wrote more than kKeptOutputBytes to standard output.
+  bool output_cut() const { return output_cut_; }
 
  private:
   // Writes what the pipe takes now; closes it after the document's end.
@@ -310,6 +318,7 @@ class CommandRun {
   OwnedFd input_read_, input_write_, output_read_, output_write_, error_read_, error_write_;
   std::optional<Child> child_;
   std::string output_;
+  bool output_cut_ = false;
   std::string errors_;
   size_t written_ = 0;
   size_t taken_ = 0;
@@ -343,8 +352,8 @@ void CommandRun::Feed() {
 }
 
 void CommandRun::ReadSaid() {
-  ReadKept(output_read_, output_, kKeptOutputBytes);
-  ReadKept(error_read_, errors_, kKeptErrorBytes);
+  ReadKept(output_read_, output_, kKeptOutputBytes, &output_cut_);
+  ReadKept(error_read_, errors_, kKeptErrorBytes, nullptr);
 }
 
 size_t CommandRun::Taken() const {
@@ -414,6 +423,12 @@ void CommandRun::CheckSucceeded(int status) {
   }
 }
 
+bool CommandRun::StopHavingTakenAll() {
+  child_->Stop();
+  ReadSaid();  // what it wrote before it was stopped
+  return Taken() == input_.size();
+}
+
 }  // namespace
 
 std::string CommandText(const std::vector<std::string>& command) {
@@ -436,28 +451,69 @@ std::string CommandText(const std::vector<std::string>& command) {
 
 namespace {
 
+// A break or a timeout that stops the command is thrown on unless the
+// command had taken the whole document: it is in the outcome then.
+PrintCommandOutcome Hand(const std::vector<std::string>& command, CommandInput& input,
+                         const WaitOptions& waits) {
+  CommandRun run(command, input, waits);
+  PrintCommandOutcome outcome;
+  int status = 0;
+  try {
+    status = run.AwaitExit();
+  } catch (const BreakRequested&) {
+    if (!run.StopHavingTakenAll()) throw;
+    outcome.stopped = std::current_exception();
+  } catch (const RunFault&) {
+    if (!run.StopHavingTakenAll()) throw;
+    outcome.stopped = std::current_exception();
+  }
+  if (!outcome.stopped) run.CheckSucceeded(status);
+  outcome.output = run.output();
+  outcome.output_cut = run.output_cut();
+  return outcome;
+}
+
 std::string Run(const std::vector<std::string>& command, CommandInput& input,
                 const WaitOptions& waits) {
-  CommandRun run(command, input, waits);
-  run.CheckSucceeded(run.AwaitExit());
-  return run.output();
+  PrintCommandOutcome outcome = Hand(command, input, waits);
+  if (outcome.stopped) std::rethrow_exception(outcome.stopped);
+  return std::move(outcome.output);
+}
+
+void CheckCommand(const std::vector<std::string>& command) {
+  if (command.empty()) throw RunFault(kDeviceTimeout, "print command: none is set");
 }
 
 }  // namespace
 
 std::string RunPrintCommand(const std::vector<std::string>& command, std::string_view input,
                             const WaitOptions& waits) {
-  if (command.empty()) throw RunFault(kDeviceTimeout, "print command: none is set");
+  CheckCommand(command);
   BytesInput bytes(input);
   return Run(command, bytes, waits);
 }
 
 std::string RunPrintCommand(const std::vector<std::string>& command, int input_fd,
                             const WaitOptions& waits) {
-  if (command.empty()) throw RunFault(kDeviceTimeout, "print command: none is set");
+  CheckCommand(command);
   const std::string shown = "print command " + CommandText(command);
   FileInput file(input_fd, shown);
   return Run(command, file, waits);
+}
+
+PrintCommandOutcome HandToPrintCommand(const std::vector<std::string>& command,
+                                       std::string_view input, const WaitOptions& waits) {
+  CheckCommand(command);
+  BytesInput bytes(input);
+  return Hand(command, bytes, waits);
+}
+
+PrintCommandOutcome HandToPrintCommand(const std::vector<std::string>& command, int input_fd,
+                                       const WaitOptions& waits) {
+  CheckCommand(command);
+  const std::string shown = "print command " + CommandText(command);
+  FileInput file(input_fd, shown);
+  return Hand(command, file, waits);
 }
 
 }  // namespace drillsmith

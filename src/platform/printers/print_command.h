@@ -18,9 +18,14 @@
 //     first line it wrote to standard error is quoted);
 //   - it stops taking the document, or does not finish, for
 //     WaitOptions::timeout (it is then stopped).
+// A command that has taken the whole document has it: HandToPrintCommand
+// tells the caller so even when the command is stopped before it exits
+// (a break, or it does not finish in time), so that a document the queue
+// may hold is never offered again as if it had not been given.
 #ifndef DRILLSMITH_PLATFORM_PRINTERS_PRINT_COMMAND_H_
 #define DRILLSMITH_PLATFORM_PRINTERS_PRINT_COMMAND_H_
 
+#include <exception>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,6 +48,29 @@ std::string RunPrintCommand(const std::vector<std::string>& command, std::string
 // need not be in memory.
 std::string RunPrintCommand(const std::vector<std::string>& command, int input_fd,
                             const WaitOptions& waits);
+
+// What became of a command that took the whole document.
+struct PrintCommandOutcome {
+  // The first kKeptOutputBytes of what it wrote to standard output.
+  std::string output;
+  // It wrote more than kKeptOutputBytes: the rest is not in `output`.
+  bool output_cut = false;
+  // Set when it was stopped after it had taken the whole document but
+  // before it exited: what stopped it (BreakRequested, or the "Device
+  // timeout" of a command that did not finish). Whether it queued the
+  // document is not known then, unless its output says so.
+  std::exception_ptr stopped;
+};
+
+// Runs `command` as RunPrintCommand does, but once the command has taken
+// the whole document a break or a timeout that stops it is not thrown: it
+// is returned in `stopped`. Throws as RunPrintCommand does otherwise (a
+// command that cannot be run, exits with a status other than 0, or is
+// stopped before it took the whole document).
+PrintCommandOutcome HandToPrintCommand(const std::vector<std::string>& command,
+                                       std::string_view input, const WaitOptions& waits);
+PrintCommandOutcome HandToPrintCommand(const std::vector<std::string>& command, int input_fd,
+                                       const WaitOptions& waits);
 
 // The command as a shell would need it typed: words joined by spaces, a
 // word with spaces or other special characters in single quotes.

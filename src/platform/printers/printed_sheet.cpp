@@ -5,7 +5,9 @@
 namespace drillsmith {
 
 std::string ReceivedBy(const PrintedSheet& sheet) {
-  return sheet.request.empty() ? sheet.where : sheet.where + ": request " + sheet.request;
+  if (!sheet.request.empty()) return sheet.where + ": request " + sheet.request;
+  if (!sheet.unknown.empty()) return sheet.where + ": " + sheet.unknown;
+  return sheet.where;
 }
 
 std::string SummaryLine(const PrintedSheet& sheet) {
@@ -31,6 +33,7 @@ std::string SummaryLine(const PrintedSheet& sheet) {
 }
 
 std::string TimeoutText(std::chrono::milliseconds timeout) {
+  if (timeout == std::chrono::seconds(1)) return "1 second";
   char text[32];
   std::snprintf(text, sizeof text, "%g seconds", static_cast<double>(timeout.count()) / 1000);
   return text;

@@ -21,10 +21,14 @@ namespace drillsmith {
 
 struct PrintedSheet {
   PrintJob job;
-  std::string where;        // the file, device or command that took it
-  bool unfinished = false;  // the run ended before the job's last byte
-  std::string failure;      // not empty: it could not be saved, and why
+  std::string where;         // the file, device or command that took it
+  bool unfinished = false;   // the run ended before the job's last byte
+  std::string failure;       // not empty: it could not be saved, and why
   std::string request = "";  // the print queue's request id for it, if it told one
+  // Not empty: the print queue took the sheet, but what became of it there
+  // is not known, as its line says it («request unknown (the command was
+  // stopped before it said)»).
+  std::string unknown = "";
 };
 
 // The sheets a run's destination has handed on, in order. Whoever wants to
@@ -59,7 +63,8 @@ class PrintedSheets {
 std::string SummaryLine(const PrintedSheet& sheet);
 
 // What took the sheet, as that line names it: the file or device, or the
-// queue with the request id it gave («print queue lp: request room4-17»).
+// queue with the request id it gave («print queue lp: request room4-17»)
+// or what is not known («print queue lp: request unknown (...)»).
 std::string ReceivedBy(const PrintedSheet& sheet);
 
 inline constexpr std::chrono::milliseconds kDeviceTimeoutAfter{30000};
@@ -78,7 +83,8 @@ struct WaitOptions {
 // The longest single wait between calls of while_waiting.
 inline constexpr std::chrono::milliseconds kWaitSlice{100};
 
-// "30 seconds", "0.2 seconds": the timeout as fault messages say it.
+// "30 seconds", "0.2 seconds", "1 second": the timeout as fault messages
+// say it.
 std::string TimeoutText(std::chrono::milliseconds timeout);
 
 }  // namespace drillsmith

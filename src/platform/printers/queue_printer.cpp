@@ -86,18 +86,22 @@ std::vector<std::string> QueueCommand(const std::vector<std::string>& command,
   return run;
 }
 
-std::string LpRequestId(std::string_view lp_output) {
+std::string LpRequestId(std::string_view lp_output) { return ReadLpRequest(lp_output, false).id; }
+
+LpRequest ReadLpRequest(std::string_view kept_output, bool output_cut) {
   constexpr std::string_view kSays = "request id is ";
-  const size_t at = lp_output.find(kSays);
-  if (at == std::string_view::npos) return "";
+  const size_t at = kept_output.find(kSays);
+  if (at == std::string_view::npos) return {};
   std::string id;
-  for (size_t i = at + kSays.size(); i < lp_output.size(); ++i) {
-    const char c = lp_output[i];
-    if (c == ' ' || c == '\t' || c == '\r' || c == '\n') break;
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return "";
+  for (size_t i = at + kSays.size(); i < kept_output.size(); ++i) {
+    const char c = kept_output[i];
+    if (c == ' ' || c == '\t' || c == '\r' || c == '\n') return {id, false};
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return {};
     id += c;
   }
-  return id;
+  // The id runs to the end of what was kept: its end may be in what was not.
+  if (output_cut) return {"", true};
+  return {id, false};
 }
 
 QueuePrinter::QueuePrinter(std::vector<std::string> command, PaperSize paper,
@@ -116,8 +120,9 @@ QueuePrinter::~QueuePrinter() {
   if (std::uncaught_exceptions() > 0) {
     end_waits_.timeout = std::min(end_waits_.timeout, kCutShortWait);
   }
-  // The run was broken while the command took a document: it is offered
-  // once more, before what the run printed after it.
+  // The run was broken before the command had taken the whole of a
+  // document: it is offered once more, before what the run printed after
+  // it.
   if (interrupted_) {
     Interrupted document = std::move(*interrupted_);
     interrupted_.reset();
@@ -135,27 +140,45 @@ void QueuePrinter::HandOn(std::unique_ptr<Output> output, const std::vector<Docu
                           bool at_end) {
   Spool& spool = static_cast<Spool&>(*output);
   if (at_end) {
+    // What stopped the command can end no run now: the sheets' lines say
+    // what is not known.
     Send(spool, jobs, end_waits_);
     return;
   }
+  std::exception_ptr stopped;
   try {
-    Send(spool, jobs, waits_);
+    stopped = Send(spool, jobs, waits_);
   } catch (const BreakRequested&) {
     interrupted_ = Interrupted{std::move(output), jobs};
     throw;
   }
+  // The command took the document and was stopped: its sheets have their
+  // lines, and the break or the timeout goes on as it came.
+  if (stopped) std::rethrow_exception(stopped);
 }
 
-void QueuePrinter::Send(Spool& spool, const std::vector<DocumentJob>& jobs,
-                        const WaitOptions& waits) {
-  const std::string said =
-      RunPrintCommand(QueueCommand(command_, QueueJobTitle(jobs), paper()), spool.fd(), waits);
-  const std::string request = IsLpCommand(command_) ? LpRequestId(said) : "";
-  const std::string where = request.empty() ? "print queue (" + CommandText(command_) + ")"
-                                            : "print queue " + CommandText({command_.front()});
-  for (const DocumentJob& job : jobs) {
-    printed().push_back({job.job, where, job.unfinished, "", request});
+std::exception_ptr QueuePrinter::Send(Spool& spool, const std::vector<DocumentJob>& jobs,
+                                      const WaitOptions& waits) {
+  const PrintCommandOutcome outcome =
+      HandToPrintCommand(QueueCommand(command_, QueueJobTitle(jobs), paper()), spool.fd(), waits);
+  const bool lp = IsLpCommand(command_);
+  const LpRequest said = lp ? ReadLpRequest(outcome.output, outcome.output_cut) : LpRequest{};
+  const std::string& request = said.id;
+  std::string unknown;
+  if (said.cut) {
+    unknown = "request unknown (its id runs past the " + std::to_string(kKeptOutputBytes) +
+              " bytes of lp's output kept)";
+  } else if (request.empty() && outcome.stopped) {
+    unknown = lp ? "request unknown (the command was stopped before it said)"
+                 : "outcome unknown (the command was stopped before it finished)";
   }
+  const bool named_by_program = !request.empty() || (lp && !unknown.empty());
+  const std::string where = named_by_program ? "print queue " + CommandText({command_.front()})
+                                             : "print queue (" + CommandText(command_) + ")";
+  for (const DocumentJob& job : jobs) {
+    printed().push_back({job.job, where, job.unfinished, "", request, unknown});
+  }
+  return outcome.stopped;
 }
 
 }  // namespace drillsmith

@@ -15,6 +15,14 @@
 // then, and the sheet's line says it was not saved, so the end of the run
 // is not held up for the printer's timeout.
 //
+// A command that has taken the whole PDF has the document, even when it
+// is stopped before it exits (the break key, a stop signal, the timeout):
+// the document is never offered again, and its sheets' lines name the
+// queue with the request id lp printed, or say that it is unknown
+// («print queue lp: request unknown (the command was stopped before it
+// said)»; another command's «outcome unknown»). The break or the timeout
+// still ends the run then, as it would have.
+//
 // When the command's program is lp (its first word, or a path ending in
 // /lp), the queue job is told its title and paper: lp gets
 // -t "sheet # 417 whole-number addition" and -o media=A4 (or
@@ -22,12 +30,15 @@
 // (no shell is involved, so no title can be read as more options), and
 // the site's own -t or -o media, coming later, still win. The request id
 // lp prints («request id is classroom-42 (1 file(s))») goes into the
-// sheets' lines: «print queue lp: request classroom-42». Any other command
-// gets the PDF with its arguments exactly as written.
+// sheets' lines: «print queue lp: request classroom-42»; one that runs past
+// the kKeptOutputBytes of lp's output kept is not stored cut short, and the
+// lines say the request is unknown. Any other command gets the PDF with
+// its arguments exactly as written.
 // SetJobsPerDocument(n) sends n jobs as one PDF, as the PDF printer does.
 #ifndef DRILLSMITH_PLATFORM_PRINTERS_QUEUE_PRINTER_H_
 #define DRILLSMITH_PLATFORM_PRINTERS_QUEUE_PRINTER_H_
 
+#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
@@ -58,10 +69,16 @@ class QueuePrinter : public DocumentPrinter {
 
   std::unique_ptr<Output> Open(const PrintJob& first) override;
   // Runs the command on the whole PDF; a document whose sending the break
-  // key cut off is kept, to be offered again when the run ends.
+  // key cut off before the command had all of it is kept, to be offered
+  // again when the run ends.
   void HandOn(std::unique_ptr<Output> output, const std::vector<DocumentJob>& jobs,
               bool at_end) override;
-  void Send(Spool& spool, const std::vector<DocumentJob>& jobs, const WaitOptions& waits);
+  // Gives the command the document and adds its sheets' lines. A command
+  // stopped after it had taken the whole document (a break, a timeout)
+  // has it: the lines say what is not known, and what stopped it is
+  // returned.
+  std::exception_ptr Send(Spool& spool, const std::vector<DocumentJob>& jobs,
+                          const WaitOptions& waits);
 
   std::vector<std::string> command_;
   WaitOptions waits_;
@@ -92,6 +109,15 @@ std::vector<std::string> QueueCommand(const std::vector<std::string>& command,
 // The request id in what lp printed («request id is classroom-42 (1
 // file(s))» gives «classroom-42»), or "".
 std::string LpRequestId(std::string_view lp_output);
+
+// The request id in the part of lp's output that was kept. When lp said
+// more than that (`output_cut`), an id that runs to the end of the kept
+// part may be cut short: it is not taken as the id, and `cut` says so.
+struct LpRequest {
+  std::string id;
+  bool cut = false;
+};
+LpRequest ReadLpRequest(std::string_view kept_output, bool output_cut);
 
 }  // namespace drillsmith
 

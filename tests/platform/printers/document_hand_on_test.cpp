@@ -182,6 +182,36 @@ TEST(DocumentHandOn, KeysAreADocumentOfTheirOwn) {
   }
 }
 
+// A set's document still waiting for more copies is handed on as the key
+// job begins, before any of the keys' bytes: the teacher has the sheets
+// while the keys are made, and a key job that prints nothing holds
+// nothing back.
+TEST(DocumentHandOn, TheSheetsGoWhenTheKeyJobBegins) {
+  for (const Destination& d : kDestinations) {
+    SCOPED_TRACE(d.name);
+    TempDir dir;
+    PrintedSheets printed;
+    auto made = std::make_shared<Made>();
+    auto printer = d.make(dir.path(), printed, made, 5);
+    for (int number : {400, 401}) {
+      printer->BeginJob(SampleJob(number));
+      printer->Write(SamplePage("sheet"));
+      printer->SheetComplete();
+      printer->EndJob();
+    }
+    EXPECT_TRUE(made->documents.empty()) << "handed on before the set's document was full";
+    printer->BeginJob(KeyJob({400, 401}));
+    ASSERT_EQ(made->documents.size(), 1u) << "the sheets waited for the keys' bytes";
+    EXPECT_EQ(made->documents[0].size(), 2u);
+    EXPECT_EQ(printed.size(), 2u);
+    printer->Write(SamplePage("ANSWER KEY"));
+    printer->SheetComplete();
+    printer->EndJob();
+    ASSERT_EQ(made->documents.size(), 2u);
+    EXPECT_TRUE(made->documents[1][0].job.answer_keys);
+  }
+}
+
 TEST(DocumentHandOn, KeysCutShortStayApartFromTheSheets) {
   for (const Destination& d : kDestinations) {
     SCOPED_TRACE(d.name);

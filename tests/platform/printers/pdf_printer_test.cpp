@@ -231,6 +231,28 @@ TEST(PdfPrinter, AFileThatCannotBeCreatedIsADeviceTimeout) {
   }
 }
 
+// A whole file that can take none of its names is a Device fault that
+// says so, and leaves no temporary behind.
+TEST(PdfPrinter, AFileWhoseNamesAreAllTakenIsADeviceFault) {
+  TempDir dir;
+  WriteFile(dir.PathOf("sheet-417-whole-addition.pdf"), "");
+  for (int number = 2; number <= 9999; ++number) {
+    WriteFile(dir.PathOf("sheet-417-whole-addition-" + std::to_string(number) + ".pdf"), "");
+  }
+  PrintedSheets printed;
+  PdfPrinter printer(dir.path(), PaperSize::kLetter, printed,
+                     Recording(std::make_shared<MadeDocuments>()));
+  printer.BeginJob(SampleJob());
+  printer.Write(SamplePage("one"));
+  const RunFault fault = FaultOf([&] { printer.EndJob(); });
+  EXPECT_EQ(fault.name(), kDeviceFault);
+  EXPECT_EQ(fault.concerns(), "PDF file " + dir.PathOf("sheet-417-whole-addition.pdf") +
+                                  ": no free name: the name and every numbered one up to "
+                                  "sheet-417-whole-addition-9999.pdf are taken by other files");
+  EXPECT_TRUE(printed.empty());
+  EXPECT_EQ(Names(dir.path(), true).size(), 9999u) << "a temporary was left behind";
+}
+
 TEST(PdfPrinter, AWriteErrorRemovesTheHalfWrittenFile) {
   const struct {
     int error;

@@ -9,11 +9,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/printers/print_command.h"
@@ -259,6 +261,150 @@ TEST(PrintCommand, StoppingItEndsWhatItStarted) {
   }
 }
 
+// A command that has taken the whole document has it: a break or a
+// timeout that stops it then is handed back with what it said, not thrown;
+// one that stops it before it has it all is thrown as before.
+TEST(PrintCommand, ACommandStoppedAfterItTookTheWholeDocumentHasIt) {
+  const struct {
+    const char* name;
+    const char* body;  // touches "$DIR/ready" where the test may stop it
+    bool by_break;     // else by the timeout
+    bool handed_back;  // else the break or the timeout is thrown
+    const char* said;
+  } kCases[] = {
+      {"says its id, then hangs; a break",
+       "cat >/dev/null\necho 'request id is rh-1 (1 file(s))'\ntouch \"$DIR/ready\"\nsleep 30",
+       true, true, "request id is rh-1 (1 file(s))\n"},
+      {"hangs before it says; a break",
+       "cat >/dev/null\ntouch \"$DIR/ready\"\nsleep 30\necho 'request id is rh-1'", true, true, ""},
+      {"says its id, then hangs; the timeout",
+       "cat >/dev/null\necho 'request id is rh-1 (1 file(s))'\nsleep 30", false, true,
+       "request id is rh-1 (1 file(s))\n"},
+      {"never reads; a break", "touch \"$DIR/ready\"\nsleep 30", true, false, ""},
+      {"never reads; the timeout", "sleep 30", false, false, ""},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::string command = Script(dir, "lp", c.body);
+    WaitOptions waits = Short();
+    if (c.by_break) {
+      waits.timeout = std::chrono::seconds(20);
+      waits.while_waiting = [&] {
+        if (printers_test::Exists(dir.PathOf("ready"))) throw BreakRequested();
+      };
+    }
+    const std::string document(200000, 'x');  // more than a pipe holds
+    const auto before = std::chrono::steady_clock::now();
+    if (!c.handed_back) {
+      if (c.by_break) {
+        EXPECT_THROW(HandToPrintCommand({command}, document, waits), BreakRequested);
+      } else {
+        const RunFault fault = FaultOf([&] { HandToPrintCommand({command}, document, waits); });
+        EXPECT_NE(fault.concerns().find(": did not take the data within 0.3 seconds"),
+                  std::string::npos)
+            << fault.concerns();
+      }
+      continue;
+    }
+    const PrintCommandOutcome outcome = HandToPrintCommand({command}, document, waits);
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(10));
+    EXPECT_EQ(outcome.output, c.said);
+    EXPECT_FALSE(outcome.output_cut);
+    ASSERT_TRUE(outcome.stopped) << "not told that the command was stopped";
+    try {
+      std::rethrow_exception(outcome.stopped);
+    } catch (const BreakRequested&) {
+      EXPECT_TRUE(c.by_break);
+    } catch (const RunFault& fault) {
+      EXPECT_FALSE(c.by_break);
+      EXPECT_EQ(fault.name(), kDeviceTimeout);
+      EXPECT_EQ(fault.concerns(), "print command " + command +
+                                      ": took the data but did not finish within 0.3 seconds");
+    }
+    // RunPrintCommand throws what stopped it, as it always has.
+    if (!c.by_break) {
+      const RunFault fault = FaultOf([&] { RunPrintCommand({command}, document, waits); });
+      EXPECT_NE(fault.concerns().find("took the data but did not finish"), std::string::npos);
+    }
+  }
+}
+
+// The output beyond what is kept is noted as cut.
+TEST(PrintCommand, TellsWhetherItsOutputWasCut) {
+  TempDir dir;
+  const struct {
+    size_t bytes;
+    bool cut;
+  } kCases[] = {{0, false}, {kKeptOutputBytes, false}, {kKeptOutputBytes + 1, true}};
+  for (const auto& c : kCases) {
+    const std::string chatty =
+        Script(dir, "chatty", "cat >/dev/null\nhead -c " + std::to_string(c.bytes) + " /dev/zero");
+    const PrintCommandOutcome outcome = HandToPrintCommand({chatty}, "data", Short());
+    EXPECT_EQ(outcome.output.size(), std::min(c.bytes, kKeptOutputBytes)) << c.bytes;
+    EXPECT_EQ(outcome.output_cut, c.cut) << c.bytes;
+    EXPECT_FALSE(outcome.stopped) << c.bytes;
+  }
+}
+
+// The state letter of `pid` in /proc ('T' while it is stopped), or '?'.
+char StateOf(pid_t pid) {
+  const std::string stat = Contents("/proc/" + std::to_string(pid) + "/stat");
+  const size_t close = stat.rfind(')');
+  return close == std::string::npos || close + 2 >= stat.size() ? '?' : stat[close + 2];
+}
+
+// A command that was stopped (SIGSTOP) is made to run again when it is
+// ended, so that its SIGTERM handler runs at once, well inside the grace
+// before SIGKILL, instead of the whole group waiting stopped for it.
+TEST(PrintCommand, AStoppedCommandRunsItsTermHandlerAtOnce) {
+  for (bool by_break : {true, false}) {
+    SCOPED_TRACE(by_break ? "a break" : "the timeout");
+    TempDir dir;
+    const std::string command =
+        Script(dir, "lp",
+               "trap 'echo handled >\"$DIR/term\"; exit 0' TERM\necho $$ >\"$DIR/pid\"\n"
+               "while :; do sleep 0.05; done");
+    pid_t pid = -1;
+    WaitOptions waits = Short();
+    if (by_break) waits.timeout = std::chrono::seconds(20);
+    waits.while_waiting = [&] {
+      if (pid < 0) {
+        const std::string said = Contents(dir.PathOf("pid"));
+        if (said.empty() || said.back() != '\n') return;
+        pid = std::stoi(said);
+        kill(pid, SIGSTOP);
+        for (int i = 0; i < 200 && StateOf(pid) != 'T'; ++i) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        ASSERT_EQ(StateOf(pid), 'T') << "the command did not stop";
+      }
+      if (by_break) throw BreakRequested();
+    };
+    const auto before = std::chrono::steady_clock::now();
+    try {
+      RunPrintCommand({command}, "data", waits);
+      ADD_FAILURE() << "the command was not stopped";
+    } catch (const BreakRequested&) {
+      EXPECT_TRUE(by_break);
+    } catch (const RunFault&) {
+      EXPECT_FALSE(by_break);
+    }
+    const auto took = std::chrono::steady_clock::now() - before;
+    ASSERT_GT(pid, 0) << "the command never ran";
+    EXPECT_EQ(Contents(dir.PathOf("term")), "handled\n") << "its SIGTERM handler never ran";
+    EXPECT_LT(took, std::chrono::milliseconds(1500)) << "the stop waited out the grace";
+    EXPECT_FALSE(Alive(pid));
+  }
+}
+
+// A stand-in PDF: the queue printer's tests of the command need no real
+// pages.
+PdfMaker StandInPdf() {
+  return printers_test::WholePdf(
+      [](const std::vector<RecordedJob>&, PaperSize) { return std::string("%PDF-stand-in\n"); });
+}
+
 TEST(QueuePrinter, SendsEachJobsPdfToTheCommand) {
   if (!HaveTool("pdfinfo")) GTEST_SKIP() << "pdfinfo is not installed";
   TempDir dir;
@@ -403,6 +549,57 @@ TEST(LpRequestId, ReadsTheIdLpPrints) {
   for (const auto& c : kCases) EXPECT_EQ(LpRequestId(c.said), c.id) << c.said;
 }
 
+// When lp said more than was kept, an id that runs to the end of the kept
+// part may be cut short, and is not taken as whole.
+TEST(LpRequestId, AnIdThatMayBeCutIsNotTaken) {
+  const std::string kept_to_the_end =
+      "request id is " + std::string(kKeptOutputBytes - 14, 'r');  // as cut at the limit
+  const struct {
+    const char* name;
+    std::string kept;
+    bool output_cut;
+    std::string id;
+    bool cut;
+  } kCases[] = {
+      {"an id cut at the limit", kept_to_the_end, true, "", true},
+      {"the same, when nothing more was said", kept_to_the_end, false,
+       std::string(kKeptOutputBytes - 14, 'r'), false},
+      {"an id that ends before the limit", "request id is rh-1 (1 file(s))" + std::string(100, '.'),
+       true, "rh-1", false},
+      {"an id that ends the output", "request id is rh-1", false, "rh-1", false},
+      {"no id", std::string(kKeptOutputBytes, 'y'), true, "", false},
+  };
+  for (const auto& c : kCases) {
+    const LpRequest request = ReadLpRequest(c.kept, c.output_cut);
+    EXPECT_EQ(request.id, c.id) << c.name;
+    EXPECT_EQ(request.cut, c.cut) << c.name;
+  }
+}
+
+// An id longer than the output kept is stored as none, and the sheet's
+// line says why.
+TEST(QueuePrinter, ARequestIdTooLongToKeepIsNotStored) {
+  TempDir dir;
+  const std::string lp =
+      Script(dir, "lp",
+             "cat >/dev/null\nprintf 'request id is '\nhead -c 5000 /dev/zero | tr '\\0' 'r'\n"
+             "echo ' (1 file(s))'");
+  PrintedSheets printed;
+  {
+    QueuePrinter printer({lp}, PaperSize::kLetter, printed, StandInPdf(), Short());
+    printer.BeginJob(SampleJob());
+    printer.Write(SamplePage("one"));
+    printer.SheetComplete();
+    printer.EndJob();
+  }
+  ASSERT_EQ(printed.size(), 1u);
+  EXPECT_EQ(printed[0].failure, "");
+  EXPECT_EQ(printed[0].request, "");
+  EXPECT_EQ(ReceivedBy(printed[0]), "print queue " + lp +
+                                        ": request unknown (its id runs past the 4096 bytes of "
+                                        "lp's output kept)");
+}
+
 TEST(QueuePrinter, AJobCutShortIsStillSent) {
   if (!HaveTool("pdfinfo")) GTEST_SKIP() << "pdfinfo is not installed";
   TempDir dir;
@@ -455,6 +652,101 @@ TEST(QueuePrinter, ARunCutShortDoesNotWaitOnACommandThatNeverReads) {
       EXPECT_NE(printed[0].failure.find(": did not take the data within "), std::string::npos)
           << printed[0].failure;
     }
+  }
+}
+
+// Ctrl+C while the command holds a set's whole PDF (a slow CUPS server has
+// read it and not yet said its request id): the document is not offered
+// again, and its sheets are the queue's, with the request id when the
+// command said one.
+TEST(QueuePrinter, ABreakAfterTheCommandTookTheDocumentDoesNotSendItAgain) {
+  const struct {
+    const char* name;
+    const char* program;
+    const char* body;  // touches "$DIR/ready" once it has said what it says
+    const char* received_by;
+  } kCases[] = {
+      {"lp, before it says its id", "lp",
+       "cat >>\"$DIR/stdin\"\necho run >>\"$DIR/runs\"\ntouch \"$DIR/ready\"\nsleep 5\n"
+       "echo 'request id is rh-1 (1 file(s))'",
+       "print queue {program}: request unknown (the command was stopped before it said)"},
+      {"lp, after it said its id", "lp",
+       "cat >>\"$DIR/stdin\"\necho run >>\"$DIR/runs\"\n"
+       "echo 'request id is rh-1 (1 file(s))'\ntouch \"$DIR/ready\"\nsleep 5",
+       "print queue {program}: request rh-1"},
+      {"another command", "spool",
+       "cat >>\"$DIR/stdin\"\necho run >>\"$DIR/runs\"\ntouch \"$DIR/ready\"\nsleep 5",
+       "print queue ({program}): outcome unknown (the command was stopped before it finished)"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::string program = Script(dir, c.program, c.body);
+    std::string received_by = c.received_by;
+    received_by.replace(received_by.find("{program}"), 9, program);
+    WaitOptions waits;  // the printer's own 30 seconds
+    waits.while_waiting = [&] {
+      if (printers_test::Exists(dir.PathOf("ready"))) throw BreakRequested();
+    };
+    PrintedSheets printed;
+    const auto before = std::chrono::steady_clock::now();
+    try {
+      QueuePrinter printer({program}, PaperSize::kLetter, printed, StandInPdf(), waits);
+      printer.SetJobsPerDocument(3);
+      for (int number : {405, 417, 429}) {
+        printer.BeginJob(SampleJob(number));
+        printer.Write(SamplePage("sheet"));
+        printer.SheetComplete();
+        printer.EndJob();
+      }
+      ADD_FAILURE() << "the break did not come";
+    } catch (const BreakRequested&) {
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(4))
+        << "the run waited on the command";
+    EXPECT_EQ(Contents(dir.PathOf("runs")), "run\n") << "the document was offered again";
+    EXPECT_EQ(Contents(dir.PathOf("stdin")), "%PDF-stand-in\n");
+    ASSERT_EQ(printed.size(), 3u);
+    for (const PrintedSheet& sheet : printed) {
+      EXPECT_EQ(sheet.failure, "");
+      EXPECT_FALSE(sheet.unfinished);
+      EXPECT_EQ(ReceivedBy(sheet), received_by);
+    }
+    EXPECT_EQ(SummaryLine(printed[0]),
+              "drillsmith: sheet # 405 (whole-number addition, 12 problems): " + received_by);
+  }
+}
+
+// A command that said its request id and then hung is stopped at the
+// timeout: its sheet is the queue's, during the run (the timeout still ends
+// it) and at its end (where nothing can end it).
+TEST(QueuePrinter, ACommandThatTookTheDocumentAndHungHasItsSheet) {
+  for (bool at_end : {false, true}) {
+    SCOPED_TRACE(at_end ? "at the end of the run" : "during the run");
+    TempDir dir;
+    const std::string lp = Script(dir, "lp",
+                                  "cat >>\"$DIR/stdin\"\necho run >>\"$DIR/runs\"\n"
+                                  "echo 'request id is rh-1 (1 file(s))'\nsleep 30");
+    PrintedSheets printed;
+    {
+      QueuePrinter printer({lp, "-d", "classroom"}, PaperSize::kLetter, printed, StandInPdf(),
+                           Short());
+      printer.BeginJob(SampleJob());
+      printer.Write(SamplePage("one"));
+      if (!at_end) {
+        const RunFault fault = FaultOf([&] { printer.SheetComplete(); });
+        EXPECT_EQ(fault.name(), kDeviceTimeout);
+        EXPECT_NE(fault.concerns().find(": took the data but did not finish within 0.3 seconds"),
+                  std::string::npos)
+            << fault.concerns();
+      }
+    }
+    EXPECT_EQ(Contents(dir.PathOf("runs")), "run\n");
+    ASSERT_EQ(printed.size(), 1u);
+    EXPECT_EQ(printed[0].failure, "");
+    EXPECT_EQ(printed[0].request, "rh-1");
+    EXPECT_EQ(printed[0].unfinished, at_end);
+    EXPECT_EQ(ReceivedBy(printed[0]), "print queue " + lp + ": request rh-1");
   }
 }
 
