@@ -6,6 +6,7 @@
 
 #include "app/make_command.h"
 #include "app/offscreen.h"
+#include "runtime/version.h"
 
 namespace drillsmith {
 namespace {
@@ -132,7 +133,7 @@ RemadeSheet RemakeChecked(const SheetRecord& record, const KindRegistry& kinds,
       !record.key_sha256.empty() && checksum(remade.KeyBytes()) == record.key_sha256;
   if (!sheet_same || !key_same) {
     throw ReprintRefused{which + " cannot be made again as it was printed: the " +
-                         (sheet_same ? "key" : "sheet") + " this version (" + DRILLSMITH_VERSION +
+                         (sheet_same ? "key" : "sheet") + " this version (" + std::string(kVersion) +
                          ") makes from the record differs from the one printed by version " +
                          record.version + (record.finished ? "" : " (its printing was cut short)") +
                          " (its draws or the site file CDE.DAT differ); nothing was printed"};

@@ -3,6 +3,8 @@
 #include <exception>
 #include <tuple>
 
+#include "runtime/version.h"
+
 namespace drillsmith {
 
 SheetJournaling::SheetJournaling(JournalingServices services, PrinterKind destination,
@@ -80,7 +82,7 @@ void SheetJournaling::Delivered(const PrintJob& job, const std::string& where, b
   record.destination = std::string(PrinterWordOf(destination_));
   record.received_by = where;
   record.finished = !unfinished;
-  record.version = DRILLSMITH_VERSION;
+  record.version = std::string(kVersion);
   std::string checksum;
   bool whole = p.ended_whole;
   if (p.ended_checksum) {

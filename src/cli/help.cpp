@@ -9,6 +9,7 @@
 #include "kinds/kinds.h"
 #include "platform/file_reader.h"
 #include "platform/printers/printer_destination.h"
+#include "runtime/version.h"
 #include "runtime/fault.h"
 #include "runtime/settings.h"
 
@@ -23,7 +24,7 @@ std::string UsageText() {
 }
 
 int RunVersion() {
-  std::printf("drillsmith %s\n", DRILLSMITH_VERSION);
+  std::printf("drillsmith %s\n", std::string(kVersion).c_str());
   return kExitOk;
 }
 

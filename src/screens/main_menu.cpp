@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "runtime/version.h"
 #include "runtime/number_text.h"
 #include "runtime/screen_routines.h"
 
 namespace drillsmith {
 namespace {
 
-constexpr char kProgramTitle[] = " Drillsmith 2.3 ";
 constexpr char kOperationsLine[] = " ADDITION   SUBTRACTION    MULTIPLICATION    DIVISION ";
 
 // The row of menu line `choice`: 8, 10, 12, 14 or 16.
@@ -37,8 +37,9 @@ void DrawMenu(ScreenModel& screen, const KindRegistry& kinds, const std::string&
   ColorYellowOnBlue(screen);
   ScreenPrint(screen, {""}, kEndLine);  // the cursor is now on row 3
   ColorYellowOnRed(screen);
-  screen.MoveToColumn(CentringColumn(sizeof kProgramTitle - 1));
-  ScreenPrint(screen, {kProgramTitle}, kEndLine);
+  const std::string title = " Drillsmith " + ScreenVersion() + " ";
+  screen.MoveToColumn(CentringColumn(title.size()));
+  ScreenPrint(screen, {title}, kEndLine);
   ColorYellowOnBlue(screen);
   ScreenPrint(screen, {""}, kEndLine);  // row 5
   screen.MoveToColumn(16);

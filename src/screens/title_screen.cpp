@@ -4,13 +4,13 @@
 
 #include "config/site_file.h"
 #include "screens/shadow_box.h"
+#include "runtime/version.h"
 #include "runtime/line_entry.h"
 #include "runtime/screen_routines.h"
 
 namespace drillsmith {
 namespace {
 
-constexpr char kTitleText[] = "DRILLSMITH 2.3";
 
 // The vendor box: 52 columns, framed above and below by a line of spaces.
 constexpr int kBoxWidth = 52;
@@ -49,7 +49,7 @@ void ShowTitleScreen(Context& ctx) {
 
   PrintCentred(screen, 3, site.second);
   CreditBar(screen, 5, settings.credit_line);
-  PrintCentred(screen, 7, kTitleText);
+  PrintCentred(screen, 7, "DRILLSMITH " + ScreenVersion());
   PrintCentred(screen, 9, site.first);
   CreditBar(screen, 11, settings.credit_line);
   PrintCentred(screen, 12, settings.credit_line);
