@@ -78,12 +78,6 @@ struct PrintJob {
   // A worksheet's streams as they were made; held only until the job has
   // been checked, never by the destinations.
   std::shared_ptr<const MadeStreams> made;
-
-  // The kind's slug and the operation's name ("addition"), as file names
-  // and messages use them.
-  const std::string& Kind() const { return spec.kind; }
-  std::string_view OperationName() const { return drillsmith::OperationName(spec.operation); }
-  int ProblemCount() const { return spec.count; }
 };
 
 // The printer takes the byte stream of the worksheet.
