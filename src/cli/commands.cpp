@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "cli/standard_output.h"
 #include "platform/posix.h"
 #include "platform/temporary_file.h"
 #include "platform/terminal/terminal_signals.h"
@@ -42,8 +43,9 @@ void InstallSignals(bool noting_stops) {
 
 }  // namespace
 
-int Dispatch(int argc, char** argv) {
-  const Args args(argv + 1, argv + argc);
+namespace {
+
+int Run(const Args& args) {
   if (args.empty()) {
     InstallSignals(false);
     return RunScreens();
@@ -63,6 +65,14 @@ int Dispatch(int argc, char** argv) {
   }
   std::fputs(UsageText().c_str(), stderr);
   return kExitUsage;
+}
+
+}  // namespace
+
+int Dispatch(int argc, char** argv) {
+  // Every command's output is checked to its close: a full disk or a
+  // closed descriptor is a fault, not a silent success.
+  return FinishStandardOutput(Run(Args(argv + 1, argv + argc)));
 }
 
 }  // namespace drillsmith::cli

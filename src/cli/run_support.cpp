@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "cli/commands.h"
+#include "cli/standard_output.h"
 #include "platform/posix.h"
 #include "platform/sha256.h"
 #include "platform/system_clock.h"
@@ -41,11 +42,13 @@ int ReportEnd(const PrintedSheets& printed, int status, const std::string& endin
   // Written past stdio: a stop signal that comes while a full pipe holds a
   // line back interrupts the write, and stdio would drop the line; WriteAll
   // writes it on.
-  std::fflush(stdout);
   std::fflush(stderr);
   for (const PrintedSheet& sheet : printed) {
-    posix::WriteAll(sheet.failure.empty() ? STDOUT_FILENO : STDERR_FILENO,
-                    SummaryLine(sheet) + "\n");
+    if (sheet.failure.empty()) {
+      WriteStandardOutput(SummaryLine(sheet) + "\n");
+    } else {
+      posix::WriteAll(STDERR_FILENO, SummaryLine(sheet) + "\n");
+    }
   }
   if (!journal_problem.empty()) {
     posix::WriteAll(STDERR_FILENO, "drillsmith: " + journal_problem + "\n");

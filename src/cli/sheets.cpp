@@ -7,6 +7,7 @@
 #include "app/sheets_listing.h"
 #include "cli/commands.h"
 #include "cli/run_support.h"
+#include "cli/standard_output.h"
 #include "config/settings_file.h"
 #include "kinds/kinds.h"
 #include "platform/file_reader.h"
@@ -24,11 +25,7 @@ int RunSheetsCommand(const Args& args) {
     if (!journal) return kExitFault;
     const std::vector<SheetRecord> records = journal->Find(parsed.query);
     const std::string text = parsed.csv ? SheetsCsv(records) : SheetsTable(records);
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    if (std::fflush(stdout) != 0) {
-      std::fputs("drillsmith sheets: standard output could not be written\n", stderr);
-      return kExitFault;
-    }
+    WriteStandardOutput(text);
   } catch (const RunFault& fault) {
     std::fprintf(stderr, "drillsmith: %s\n", fault.what());
     return kExitFault;
