@@ -6,6 +6,7 @@
 
 #include "app/make_command.h"
 #include "app/offscreen.h"
+#include "runtime/outside_text.h"
 #include "runtime/version.h"
 
 namespace drillsmith {
@@ -16,9 +17,11 @@ constexpr int kHighestSheetNumber = kSheetNumbers - 1;
 
 template <typename T>
 std::optional<T> WholeOf(const std::string& text, T lowest, T highest) {
+  // Digits only: "-0" or "+5" is not a sheet number or an id as typed.
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
   T value = 0;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || end != text.data() + text.size() || ec != std::errc() || value < lowest ||
+  if (end != text.data() + text.size() || ec != std::errc() || value < lowest ||
       value > highest) {
     return std::nullopt;
   }
@@ -107,10 +110,10 @@ RemadeSheet RemakeChecked(const SheetRecord& record, const KindRegistry& kinds,
   const auto cannot = [&which](const std::string& why) {
     return ReprintRefused{which + " cannot be made again: " + why};
   };
-  if (!record.fault.empty()) throw cannot("its record was changed: " + record.fault);
+  if (!record.fault.empty()) throw cannot("its record was changed: " + ShownText(record.fault));
   const KindEntry* entry = kinds.Find(record.spec.kind);
   if (entry == nullptr) {
-    throw cannot("no sheets of kind \"" + record.spec.kind + "\" are made");
+    throw cannot("no sheets of kind \"" + ShownText(record.spec.kind, 40) + "\" are made");
   }
   DiscardingPrinter nowhere;
   Offscreen run(settings, files, nowhere);
@@ -135,7 +138,7 @@ RemadeSheet RemakeChecked(const SheetRecord& record, const KindRegistry& kinds,
     throw ReprintRefused{which + " cannot be made again as it was printed: the " +
                          (sheet_same ? "key" : "sheet") + " this version (" + std::string(kVersion) +
                          ") makes from the record differs from the one printed by version " +
-                         record.version + (record.finished ? "" : " (its printing was cut short)") +
+                         ShownText(record.version, 40) + (record.finished ? "" : " (its printing was cut short)") +
                          " (its draws or the site file CDE.DAT differ); nothing was printed"};
   }
   return remade;

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "app/make_command.h"
+#include "runtime/outside_text.h"
 
 namespace drillsmith {
 namespace {
@@ -73,26 +74,60 @@ std::optional<std::string> ReadDate(const std::string& text, std::string* error)
   return text;
 }
 
-// Shows the control characters of `text` from byte `from` on as "?", so
-// that a table cell stays on its line.
-void ShowControlsAsQuestionMarks(std::string& text, size_t from) {
-  for (size_t k = from; k < text.size(); ++k) {
-    const auto byte = static_cast<unsigned char>(text[k]);
-    if (byte < 0x20 || byte == 0x7f) text[k] = '?';
+// The most characters a cell of the table shows; the last column, where
+// the sheet went, shows up to kShownTextLength.
+constexpr size_t kCellLength = 40;
+
+// A text field of the CSV, safe in a spreadsheet and on a terminal, and
+// read back to the very text by whoever undoes the escapes:
+//  - a backslash is written "\\", a control character other than CR and
+//    LF (C0, DEL) and a byte that is not UTF-8 "\xNN", a C1 control
+//    "\u00NN", so that a `cat` of the file sets no terminal's title;
+//  - a field that would begin with "=", "+", "-" or "@" begins with "'"
+//    instead, so that no spreadsheet takes it for a formula (and one that
+//    would begin with "'" too, so that a leading "'" is always this one);
+//  - a field holding a comma, a double quote, CR or LF is put in double
+//    quotes with its quotes doubled.
+std::string CsvField(std::string_view text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string field;
+  const auto hex = [&](const char* prefix, unsigned value) {
+    field += prefix;
+    field += kHex[(value >> 4) & 0xf];
+    field += kHex[value & 0xf];
+  };
+  for (size_t at = 0; at < text.size();) {
+    const auto byte = static_cast<unsigned char>(text[at]);
+    if (byte == '\\') {
+      field += "\\\\";
+      ++at;
+    } else if ((byte < 0x20 && byte != '\r' && byte != '\n') || byte == 0x7f) {
+      hex("\\x", byte);
+      ++at;
+    } else if (byte < 0x80) {
+      field += static_cast<char>(byte);
+      ++at;
+    } else {
+      uint32_t code = 0;
+      const size_t length = Utf8CharAt(text, at, &code);
+      if (length == 0) {
+        hex("\\x", byte);  // not UTF-8
+        ++at;
+      } else if (IsControlCharacter(code)) {
+        hex("\\u00", code);  // a C1 control
+        at += length;
+      } else {
+        field.append(text.substr(at, length));
+        at += length;
+      }
+    }
   }
-}
-
-// The columns a text takes: one per UTF-8 character.
-size_t Width(std::string_view text) {
-  return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) {
-    return (static_cast<unsigned char>(c) & 0xc0) != 0x80;
-  }));
-}
-
-std::string CsvField(const std::string& text) {
-  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+  if (!field.empty() && std::string_view("=+-@'").find(field[0]) != std::string_view::npos) {
+    field.insert(field.begin(), '\'');
+  }
+  if (field.find_first_of(",\"\r\n") == std::string::npos) return field;
   std::string quoted = "\"";
-  for (const char c : text) {
+  for (const char c : field) {
     if (c == '"') quoted += '"';
     quoted += c;
   }
@@ -146,9 +181,11 @@ std::string SheetsTable(const std::vector<SheetRecord>& records) {
   static constexpr bool kRight[kPadded] = {true, false, false, false, false, false, true};
   static constexpr std::string_view kLastHeader = "sent to";
 
-  // A record's padded cells; the numbers are written into `digits`.
+  // A record's padded cells, as shown; the numbers are written into
+  // `digits`, the texts into `shown`.
   struct Cells {
     char digits[3][24];
+    std::string shown[4];
     std::string_view text[kPadded];
   };
   const auto cells_of = [](const SheetRecord& r, Cells& cells) {
@@ -160,34 +197,34 @@ std::string SheetsTable(const std::vector<SheetRecord>& records) {
       return std::string_view(start, static_cast<size_t>(at - start));
     };
     cells.text[kId] = number(0, r.id, false);
-    cells.text[kPrinted] = r.printed_at;
+    const auto text = [&](int slot, std::string_view value) {
+      cells.shown[slot] = ShownText(value, kCellLength);
+      return std::string_view(cells.shown[slot]);
+    };
+    cells.text[kPrinted] = text(0, r.printed_at);
     cells.text[kSheet] = number(1, r.sheet_number, true);
-    cells.text[kKind] = r.spec.kind;
-    cells.text[kOperation] = OperationShown(r);
-    cells.text[kParameters] = r.parameters;
+    cells.text[kKind] = text(1, r.spec.kind);
+    cells.text[kOperation] = text(2, OperationShown(r));
+    cells.text[kParameters] = text(3, r.parameters);
     cells.text[kCount] = number(2, r.spec.count, false);
   };
 
   size_t widths[kPadded];
-  for (int c = 0; c < kPadded; ++c) widths[c] = Width(kHeaders[c]);
+  for (int c = 0; c < kPadded; ++c) widths[c] = ShownLength(kHeaders[c]);
   Cells cells;
   for (const SheetRecord& r : records) {
     cells_of(r, cells);
-    for (int c = 0; c < kPadded; ++c) widths[c] = std::max(widths[c], Width(cells.text[c]));
+    for (int c = 0; c < kPadded; ++c) widths[c] = std::max(widths[c], ShownLength(cells.text[c]));
   }
 
   std::string table;
   size_t line_width = kLastHeader.size() + 1;
   for (int c = 0; c < kPadded; ++c) line_width += widths[c] + 2;
   table.reserve((records.size() + 1) * (line_width + 40));
-  const auto put = [&](std::string_view text) {
-    const size_t start = table.size();
-    table.append(text);
-    ShowControlsAsQuestionMarks(table, start);
-  };
+  const auto put = [&](std::string_view text) { table.append(text); };
   const auto put_line = [&](const std::string_view* text) {
     for (int c = 0; c < kPadded; ++c) {
-      const size_t padding = widths[c] - Width(text[c]);
+      const size_t padding = widths[c] - ShownLength(text[c]);
       if (kRight[c]) table.append(padding, ' ');
       put(text[c]);
       if (!kRight[c]) table.append(padding, ' ');
@@ -202,10 +239,10 @@ std::string SheetsTable(const std::vector<SheetRecord>& records) {
     put_line(cells.text);
     // Where it went, then its notes; the line has no spaces at its end.
     const size_t last = table.size();
-    put(r.destination);
+    put(ShownText(r.destination, kCellLength));
     if (!r.received_by.empty()) {
       if (!r.destination.empty()) table += ' ';
-      put(r.received_by);
+      put(ShownText(r.received_by));
     }
     if (!r.finished) table += " (cut short)";
     if (r.reprint_of) {

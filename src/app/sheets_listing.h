@@ -36,16 +36,21 @@ SheetsArgs ParseSheetsArguments(const std::vector<std::string>& args, const Kind
 // value (numbers to the right, texts to the left). The last column says
 // where the sheet went (destination and what received it), followed by
 // "(cut short)" for a sheet the run ended in and "(reprint of id N)" for a
-// reprint. A control character in a text shows as "?". Lines end in LF;
-// with no records only the header line is given.
+// reprint. A control character (C0, DEL, C1) or a byte that is not UTF-8
+// in a text shows as "?", and a text cell shows at most 40 characters (the
+// last column 200), cut with "...". Lines end in LF; with no records only
+// the header line is given.
 std::string SheetsTable(const std::vector<SheetRecord>& records);
 
 // The records as CSV: a header row naming every field of a record (the id,
 // the seed and the checksums included), then one row per record. Lines end
 // in CR LF, as RFC 4180 has them; a field holding a comma, a double quote,
-// CR or LF is put in double quotes with its quotes doubled; other fields are
-// written as they are. `finished` is true or false; `reprint_of` is empty
-// when the sheet is not a reprint.
+// CR or LF is put in double quotes with its quotes doubled. A text field is
+// made safe first: a backslash is written "\\", a control character other
+// than CR and LF "\xNN" (C1 ones "\u00NN"), a byte that is not UTF-8
+// "\xNN", and a field that would begin with "=", "+", "-", "@" or "'" gets
+// a "'" before it, so that no spreadsheet runs it as a formula. `finished`
+// is true or false; `reprint_of` is empty when the sheet is not a reprint.
 std::string SheetsCsv(const std::vector<SheetRecord>& records);
 
 }  // namespace drillsmith

@@ -402,6 +402,9 @@ TEST(ReprintArguments, TakeTheNumberAndTheChoices) {
       {"", "the sheet number must be 0 to 999 (got \"\")"},
       {"1000", "the sheet number must be 0 to 999 (got \"1000\")"},
       {"-1", "the sheet number must be 0 to 999 (got \"-1\")"},
+      {"-0", "the sheet number must be 0 to 999 (got \"-0\")"},
+      {"+5", "the sheet number must be 0 to 999 (got \"+5\")"},
+      {"417 --id -0", "--id needs a record's id, a whole number from 1 (got \"-0\")"},
       {"4x", "the sheet number must be 0 to 999 (got \"4x\")"},
       {"--key-only", "the sheet number must be 0 to 999 (got \"--key-only\")"},
       {"417 --id", "--id needs a value"},
@@ -485,6 +488,16 @@ TEST(ReprintChoice, ARecordNamingNoSheetThisVersionMakesIsRefused) {
   }
   record.spec.kind = "roman";
   EXPECT_THROW(RemakeChecked(record, ShippedKinds(), Settings{}, files, SameBytes), ReprintRefused);
+  // An edited kind reaches the message cut short, its controls shown.
+  record.spec.kind = "\x1b]0;x\x07" + std::string(2'000'000, 'k');
+  try {
+    RemakeChecked(record, ShippedKinds(), Settings{}, files, SameBytes);
+    ADD_FAILURE() << "remade";
+  } catch (const ReprintRefused& refused) {
+    EXPECT_LT(refused.message.size(), 300u);
+    EXPECT_NE(refused.message.find("no sheets of kind \"?]0;x?kkk"), std::string::npos)
+        << refused.message;
+  }
 }
 
 }  // namespace
