@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -134,6 +135,18 @@ class Child {
       said_.append(buffer, static_cast<size_t>(n));
     }
     return said_;
+  }
+
+  // Waits up to `limit` for the child to end: its wait status, or nullopt
+  // when it was still running (it is killed then, so that a test never
+  // hangs on a child that does not end).
+  std::optional<int> WaitWithin(std::chrono::milliseconds limit) {
+    if (pid_ > 0 && !EndsWithin(pid_, limit)) {
+      kill(pid_, SIGKILL);
+      Wait();
+      return std::nullopt;
+    }
+    return Wait();
   }
 
   // Waits for the child to end; its wait status.

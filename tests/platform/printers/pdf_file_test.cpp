@@ -16,7 +16,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -92,6 +94,19 @@ void ExpectOnlyTheTemporary(const std::string& directory, const std::string& whe
       << when << ":" << Listing(names);
 }
 
+// How long a child that should end at once is given before the test
+// fails (and kills it).
+constexpr std::chrono::seconds kEndLimit(10);
+
+// The wait status of `child`, which should end within kEndLimit; fails
+// the test when it does not.
+int StatusWithinLimit(Child& child, const std::string& what) {
+  const std::optional<int> status = child.WaitWithin(kEndLimit);
+  EXPECT_TRUE(status.has_value()) << what << ": still running after " << kEndLimit.count()
+                                  << " s; killed";
+  return status.value_or(-1);
+}
+
 // A signal that ends the process in the middle of the write (make has no
 // terminal, so the signal's own action ends it) leaves nothing: no file of
 // the sheet's name, and no temporary either. Only SIGKILL, which nothing
@@ -111,7 +126,7 @@ TEST(PdfFile, ASignalInTheMiddleOfTheWriteLeavesNoHalfFile) {
     ASSERT_NE(child.ReadUntil("half\n").find("half"), std::string::npos) << strsignal(c.signal);
     ExpectOnlyTheTemporary(dir.path(), "half written");
     kill(child.pid(), c.signal);
-    const int status = child.Wait();
+    const int status = StatusWithinLimit(child, strsignal(c.signal));
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal)
         << strsignal(c.signal) << ": " << StatusText(status);
     if (c.temporary_left) {
@@ -125,7 +140,8 @@ TEST(PdfFile, ASignalInTheMiddleOfTheWriteLeavesNoHalfFile) {
 
 // With the terminal taken over, a first stop signal only asks the run to
 // end; a second one while the program is stuck ends it at once, and takes
-// the temporary with it.
+// the temporary with it. The child is given a time limit: a second signal
+// that did not end it must fail the test, not hang it.
 TEST(PdfFile, ASecondStopSignalWhileStuckLeavesNoHalfFile) {
   TempDir dir;
   Child child([&](int report_fd) {
@@ -137,7 +153,7 @@ TEST(PdfFile, ASecondStopSignalWhileStuckLeavesNoHalfFile) {
   process_test::SendAndWaitDelivered(child.pid(), SIGTERM);
   ExpectOnlyTheTemporary(dir.path(), "after the first SIGTERM");
   kill(child.pid(), SIGTERM);
-  const int status = child.Wait();
+  const int status = StatusWithinLimit(child, "after the second SIGTERM");
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGTERM) << StatusText(status);
   EXPECT_TRUE(Names(dir.path()).empty()) << Listing(Names(dir.path()));
 }
