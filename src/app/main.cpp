@@ -30,10 +30,9 @@
 #include "platform/sha256.h"
 #include "platform/printers/printed_sheet.h"
 #include "platform/printers/printer_destination.h"
+#include "platform/process_signals.h"
 #include "platform/system_clock.h"
-#include "platform/temporary_file.h"
 #include "platform/terminal/terminal.h"
-#include "platform/terminal/terminal_signals.h"
 #include "runtime/context.h"
 #include "runtime/fault.h"
 #include "runtime/keyboard.h"
@@ -298,7 +297,7 @@ int RunMakeCommand(const std::vector<std::string>& args) {
     }
     const int jobs_per_document = request.one_file_per_sheet ? 1 : request.copies;
     const std::function<bool()> stopped = [&stop_noted] {
-      stop_noted = stop_noted || terminal::TakeStopSignal() != 0;
+      stop_noted = stop_noted || process_signals::TakeStopSignal() != 0;
       return stop_noted;
     };
     WaitOptions waits;
@@ -315,7 +314,7 @@ int RunMakeCommand(const std::vector<std::string>& args) {
   } catch (...) {
     std::tie(status, ending) = EndOf(std::current_exception());
   }
-  if (status == 0 && (stop_noted || terminal::TakeStopSignal() != 0)) {
+  if (status == 0 && (stop_noted || process_signals::TakeStopSignal() != 0)) {
     ending = "drillsmith: Break";
     status = kExitBreak;
   }
@@ -399,7 +398,7 @@ int RunReprintCommand(const std::vector<std::string>& args) {
     }
     const KindRegistry& kinds = ShippedKinds();
     const RemadeSheet remade = RemakeChecked(choice.record, kinds, settings, files, Sha256Hex);
-    const std::function<bool()> stopped = [] { return terminal::TakeStopSignal() != 0; };
+    const std::function<bool()> stopped = [] { return process_signals::TakeStopSignal() != 0; };
     WaitOptions waits;
     waits.while_waiting = [&stopped] {
       if (stopped()) throw BreakRequested();
@@ -419,23 +418,24 @@ int RunReprintCommand(const std::vector<std::string>& args) {
 }
 
 int Main(int argc, char** argv) {
+  // One signal table for every command: a failed write (a pipe without a
+  // reader, the file-size limit) is a fault, not the end; a crash, or a
+  // stop signal nothing acts on, removes a half-written PDF and puts the
+  // terminal back first.
+  process_signals::InstallSignalTable();
   if (argc > 1 && std::string_view(argv[1]) == "sheets") {
     return RunSheetsCommand(std::vector<std::string>(argv + 2, argv + argc));
   }
   if (argc > 1 && std::string_view(argv[1]) == "reprint") {
-    posix::IgnoreWriteSignals();
-    terminal::InstallSignalHandlers();
-    InstallTemporaryFileCleanup();
+    // Stop signals are noted and end a wait for the printer; a second one
+    // ends the run at once.
+    const process_signals::NotingStops noting;
     return RunReprintCommand(std::vector<std::string>(argv + 2, argv + argc));
   }
   if (argc > 1 && std::string_view(argv[1]) == "make") {
-    // A failed write (a pipe without a reader, the file-size limit) is a
-    // fault, not the end. Stop signals are noted and end the run in order,
-    // the finished sheets written; a second one, a crash or any other
-    // ending signal removes a half-written PDF first.
-    posix::IgnoreWriteSignals();
-    terminal::InstallSignalHandlers();
-    InstallTemporaryFileCleanup();
+    // Stop signals are noted and end the run in order, the finished sheets
+    // written; a second one removes a half-written PDF and ends it at once.
+    const process_signals::NotingStops noting;
     return RunMakeCommand(std::vector<std::string>(argv + 2, argv + argc));
   }
   if (argc > 1) {
@@ -463,11 +463,7 @@ int Main(int argc, char** argv) {
         stderr);
     return kExitFault;
   }
-  // A printer file that is a pipe whose reader went away, or that reaches
-  // the file-size limit, is a Device fault, not a silent end of the program
-  // (also after the terminal is given back); a signal removes a half-written PDF.
-  posix::IgnoreWriteSignals();
-  InstallTemporaryFileCleanup();
+  // The terminal notes stop signals while it is taken over.
   return RunInTerminal();
 }
 

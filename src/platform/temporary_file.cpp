@@ -2,14 +2,11 @@
 
 #include <errno.h>
 #include <fcntl.h>
-#include <signal.h>
 #include <stdio.h>
 #include <sys/random.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <chrono>
-#include <cstring>
 
 namespace drillsmith {
 namespace {
@@ -17,24 +14,6 @@ namespace {
 // How many random names are tried before giving up (each clash is a
 // one-in-billions chance, unless something makes names on purpose).
 constexpr int kNameAttempts = 100;
-
-// The temporary a signal handler removes: the path is written first, then
-// the flag is set, so a handler never reads half a path.
-char g_temporary_path[4096];
-volatile sig_atomic_t g_temporary_set = 0;
-
-// Signals whose usual action ends the process (SIGPIPE and SIGXFSZ are
-// ignored by the program, so that a write fails instead).
-constexpr int kEndingSignals[] = {
-    SIGHUP,    SIGINT, SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU, SIGVTALRM,
-    SIGPROF,   SIGIO,  SIGSEGV, SIGBUS,  SIGFPE,  SIGILL,  SIGABRT, SIGTRAP, SIGSYS,
-#ifdef SIGPWR
-    SIGPWR,
-#endif
-#ifdef SIGSTKFLT
-    SIGSTKFLT,
-#endif
-};
 
 std::string RandomSuffix() {
   static constexpr char kLetters[] =
@@ -66,12 +45,7 @@ std::string TemporaryName(const std::string& final_path, const std::string& suff
 // rename that refuses to replace a file does the same there.
 bool NoHardLinks(int error) { return error == EPERM || error == EOPNOTSUPP || error == ENOSYS; }
 
-void RemoveAndEnd(int signal_number) {
-  RemoveTemporaryFileNow();
-  // SA_RESETHAND has put the usual action back; raising again ends the
-  // process as the signal would have.
-  raise(signal_number);
-}
+void UnlinkPath(const void* path) { unlink(static_cast<const char*>(path)); }
 
 }  // namespace
 
@@ -83,12 +57,7 @@ TemporaryFile::TemporaryFile(const std::string& final_path) {
   }
   if (!file_.valid()) return;  // errno is EEXIST
   exists_ = true;
-  if (!g_temporary_set && path_.size() < sizeof g_temporary_path) {
-    std::memcpy(g_temporary_path, path_.c_str(), path_.size() + 1);
-    std::atomic_signal_fence(std::memory_order_seq_cst);
-    g_temporary_set = 1;
-    registered_ = true;
-  }
+  cleanup_ = process_signals::Cleanup(UnlinkPath, path_.c_str());
 }
 
 TemporaryFile::~TemporaryFile() { Remove(); }
@@ -96,13 +65,9 @@ TemporaryFile::~TemporaryFile() { Remove(); }
 void TemporaryFile::Remove() {
   if (exists_) unlink(path_.c_str());
   exists_ = false;
-  // Cleared only after the file is gone: a signal in between finds
+  // Deregistered only after the file is gone: a signal in between finds
   // nothing left to remove, which is harmless.
-  if (registered_) {
-    std::atomic_signal_fence(std::memory_order_seq_cst);
-    g_temporary_set = 0;
-    registered_ = false;
-  }
+  cleanup_.Deregister();
 }
 
 int TemporaryFile::Publish(const std::string& final_path) {
@@ -117,27 +82,6 @@ int TemporaryFile::Publish(const std::string& final_path) {
   }
   Remove();
   return 0;
-}
-
-void RemoveTemporaryFileNow() {
-  if (!g_temporary_set) return;
-  unlink(g_temporary_path);
-  g_temporary_set = 0;
-}
-
-void InstallTemporaryFileCleanup() {
-  for (int signal_number : kEndingSignals) {
-    struct sigaction current;
-    if (sigaction(signal_number, nullptr, &current) != 0 || current.sa_handler != SIG_DFL) {
-      continue;  // ignored or handled by someone who knows better
-    }
-    struct sigaction action;
-    std::memset(&action, 0, sizeof action);
-    action.sa_handler = RemoveAndEnd;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESETHAND | SA_NODEFER;
-    sigaction(signal_number, &action, nullptr);
-  }
 }
 
 }  // namespace drillsmith

@@ -8,15 +8,16 @@
 // final name only if no file has that name yet (a hard link, or where the
 // file system has none a rename that refuses to replace), so nothing is
 // ever overwritten. The temporary is removed when the TemporaryFile goes
-// unpublished (a fault), and, for the one temporary that exists at a
-// time, when a signal ends the process: the handlers call
-// RemoveTemporaryFileNow. Only SIGKILL can leave a temporary behind.
+// unpublished (a fault), and when a signal ends the process: each
+// temporary registers a cleanup with process_signals. Only SIGKILL can
+// leave a temporary behind.
 #ifndef DRILLSMITH_PLATFORM_TEMPORARY_FILE_H_
 #define DRILLSMITH_PLATFORM_TEMPORARY_FILE_H_
 
 #include <string>
 
 #include "platform/posix.h"
+#include "platform/process_signals.h"
 
 namespace drillsmith {
 
@@ -49,18 +50,11 @@ class TemporaryFile {
 
   std::string path_;
   posix::OwnedFd file_;
-  bool exists_ = false;      // the temporary is on disk under path_
-  bool registered_ = false;  // a signal handler would remove it
+  bool exists_ = false;  // the temporary is on disk under path_
+  // Removes path_ when a signal ends the process; declared after path_,
+  // which it points into.
+  process_signals::Cleanup cleanup_;
 };
-
-// Removes the temporary file that exists now, if any. Async-signal-safe:
-// for signal handlers that end the process.
-void RemoveTemporaryFileNow();
-
-// Makes every signal that would end the process (except SIGKILL, and
-// those ignored or handled already) remove the temporary file first, then
-// end the process as it would have.
-void InstallTemporaryFileCleanup();
 
 }  // namespace drillsmith
 

@@ -26,8 +26,7 @@
 #include "platform/printers/pdf_printer.h"
 #include "platform/printers/printer_checks.h"
 #include "platform/process_checks.h"
-#include "platform/temporary_file.h"
-#include "platform/terminal/terminal_signals.h"
+#include "platform/process_signals.h"
 
 namespace drillsmith {
 namespace {
@@ -107,10 +106,10 @@ int StatusWithinLimit(Child& child, const std::string& what) {
   return status.value_or(-1);
 }
 
-// A signal that ends the process in the middle of the write (make has no
-// terminal, so the signal's own action ends it) leaves nothing: no file of
-// the sheet's name, and no temporary either. Only SIGKILL, which nothing
-// can catch, may leave the temporary.
+// A signal that ends the process in the middle of the write while nothing
+// notes stop signals (its own action ends it then) leaves nothing: no file
+// of the sheet's name, and no temporary either. Only SIGKILL, which
+// nothing can catch, may leave the temporary.
 TEST(PdfFile, ASignalInTheMiddleOfTheWriteLeavesNoHalfFile) {
   const struct {
     int signal;
@@ -120,7 +119,7 @@ TEST(PdfFile, ASignalInTheMiddleOfTheWriteLeavesNoHalfFile) {
   for (const auto& c : kCases) {
     TempDir dir;
     Child child([&](int report_fd) {
-      InstallTemporaryFileCleanup();  // as main does
+      process_signals::InstallSignalTable();  // as main does
       WriteHalfAndWait(dir.path(), report_fd);
     });
     ASSERT_NE(child.ReadUntil("half\n").find("half"), std::string::npos) << strsignal(c.signal);
@@ -138,15 +137,16 @@ TEST(PdfFile, ASignalInTheMiddleOfTheWriteLeavesNoHalfFile) {
   }
 }
 
-// With the terminal taken over, a first stop signal only asks the run to
-// end; a second one while the program is stuck ends it at once, and takes
-// the temporary with it. The child is given a time limit: a second signal
-// that did not end it must fail the test, not hang it.
+// While stop signals are noted (the terminal taken over, make), a first
+// one only asks the run to end; a second one while the program is stuck
+// ends it at once, and takes the temporary with it. The child is given a
+// time limit: a second signal that did not end it must fail the test, not
+// hang it.
 TEST(PdfFile, ASecondStopSignalWhileStuckLeavesNoHalfFile) {
   TempDir dir;
   Child child([&](int report_fd) {
-    InstallTemporaryFileCleanup();
-    terminal::InstallSignalHandlers();
+    process_signals::InstallSignalTable();
+    const process_signals::NotingStops noting;
     WriteHalfAndWait(dir.path(), report_fd);
   });
   ASSERT_NE(child.ReadUntil("half\n").find("half"), std::string::npos);
