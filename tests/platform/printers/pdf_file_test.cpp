@@ -158,6 +158,66 @@ TEST(PdfFile, ASecondStopSignalWhileStuckLeavesNoHalfFile) {
   EXPECT_TRUE(Names(dir.path()).empty()) << Listing(Names(dir.path()));
 }
 
+// The temporaries in `directory`.
+std::vector<std::string> Temporaries(const std::string& directory) {
+  std::vector<std::string> found;
+  for (const std::string& name : Names(directory)) {
+    if (std::regex_match(name, kTemporaryName)) found.push_back(name);
+  }
+  return found;
+}
+
+// In a child of its own: a run that is killed (SIGKILL) once it has
+// written half its PDF; its temporary is left.
+void KilledHalfWay(const std::string& directory) {
+  Child child([&](int report_fd) {
+    process_signals::InstallSignalTable();
+    WriteHalfAndWait(directory, report_fd);
+  });
+  ASSERT_NE(child.ReadUntil("half\n").find("half"), std::string::npos);
+  kill(child.pid(), SIGKILL);
+  child.Wait();
+}
+
+// A run killed with SIGKILL in the middle of its PDF leaves its temporary
+// behind; the next run that writes a PDF in that directory removes it, so
+// however many runs are killed, at most the last one's is left. A run that
+// is still writing keeps its temporary, also through the real program's
+// tidying.
+TEST(PdfFile, TheNextRunRemovesTheTemporariesOfKilledRunsOnly) {
+  REQUIRE_DRILLSMITH_BINARY(binary);
+  TempDir dir;
+  WriteFile(dir.PathOf("CDE.DAT"), "TESTSITEThe Test School\r\nThe Test District\r\n");
+  for (int run = 1; run <= 5; ++run) {
+    KilledHalfWay(dir.path());
+    EXPECT_EQ(Temporaries(dir.path()).size(), 1u)
+        << "after " << run << " killed runs:" << Listing(Names(dir.path()));
+  }
+  const std::vector<std::string> last_killed = Temporaries(dir.path());
+
+  Child live([&](int report_fd) {
+    process_signals::InstallSignalTable();
+    WriteHalfAndWait(dir.path(), report_fd);
+  });
+  ASSERT_NE(live.ReadUntil("half\n").find("half"), std::string::npos);
+  const std::vector<std::string> live_one = Temporaries(dir.path());
+  ASSERT_EQ(live_one.size(), 1u) << Listing(Names(dir.path()));
+  EXPECT_NE(live_one, last_killed) << "the live run did not remove the killed run's temporary";
+
+  KilledHalfWay(dir.path());
+  ASSERT_EQ(Temporaries(dir.path()).size(), 2u) << Listing(Names(dir.path()));
+  const process_test::BinaryRun run = process_test::RunBinary(
+      binary, {"make", "whole", "add", "--seed", "7", "--printer", "pdf"}, dir.path());
+  ASSERT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0)
+      << StatusText(run.status) << ": " << run.err;
+  EXPECT_EQ(Temporaries(dir.path()), live_one)
+      << "only the live run's temporary stays:" << Listing(Names(dir.path()));
+  std::smatch made;
+  ASSERT_TRUE(std::regex_search(run.out, made, std::regex(R"(sheet-\d+-whole-addition\.pdf)")))
+      << run.out;
+  EXPECT_TRUE(printers_test::Exists(dir.PathOf(made.str()))) << made.str();
+}
+
 // A whole file takes the first free name and the mode any new file gets;
 // nothing else is left beside it.
 TEST(PdfFile, AWholeFileTakesTheFirstFreeNameAndTheUsualMode) {
