@@ -3,9 +3,7 @@
 #include <cstdio>
 
 #include "cli/standard_output.h"
-#include "platform/posix.h"
-#include "platform/temporary_file.h"
-#include "platform/terminal/terminal_signals.h"
+#include "platform/process_signals.h"
 
 namespace drillsmith::cli {
 
@@ -29,30 +27,15 @@ const Command* FindCommand(std::string_view name) {
 
 namespace {
 
-// The process's signals, installed once before anything runs: a failed
-// write (a pipe without a reader, the file-size limit) is a fault, not the
-// end; stop signals are noted and end the run in order, the finished
-// sheets written; a second one, a crash or any other ending signal removes
-// a half-written PDF first. The screens' terminal installs its own key
-// handling when it takes the screen.
-void InstallSignals(bool noting_stops) {
-  posix::IgnoreWriteSignals();
-  if (noting_stops) terminal::InstallSignalHandlers();
-  InstallTemporaryFileCleanup();
-}
-
-}  // namespace
-
-namespace {
-
 int Run(const Args& args) {
-  if (args.empty()) {
-    InstallSignals(false);
-    return RunScreens();
-  }
+  // The terminal notes stop signals while it has the screen.
+  if (args.empty()) return RunScreens();
   const std::string& first = args[0];
   if (const Command* command = FindCommand(first)) {
-    if (command->prints) InstallSignals(true);
+    if (!command->prints) return command->run(Args(args.begin() + 1, args.end()));
+    // Stop signals are noted and end the run in order, the finished sheets
+    // written; a second one removes a half-written PDF and ends it at once.
+    const process_signals::NotingStops noting;
     return command->run(Args(args.begin() + 1, args.end()));
   }
   if (first == "--complete") return RunComplete(Args(args.begin() + 1, args.end()));
@@ -70,6 +53,11 @@ int Run(const Args& args) {
 }  // namespace
 
 int Dispatch(int argc, char** argv) {
+  // One signal table for every command: a failed write (a pipe without a
+  // reader, the file-size limit) is a fault, not the end; a crash, or a
+  // stop signal nothing acts on, removes a half-written PDF and puts the
+  // terminal back first.
+  process_signals::InstallSignalTable();
   // Every command's output is checked to its close: a full disk or a
   // closed descriptor is a fault, not a silent success.
   return FinishStandardOutput(Run(Args(argv + 1, argv + argc)));

@@ -30,9 +30,9 @@ struct Command {
   // empty), `words` being those after the name; the shell keeps those that
   // start with what is typed.
   std::vector<std::string> (*complete)(const Args& words);
-  // It prints sheets: a stop signal ends it in order, its finished sheets
-  // written, and a signal that ends it at once removes a half-written PDF.
-  // A command that only reads (sheets) ends on a signal as any program does.
+  // It prints sheets: a stop signal is noted and ends it in order, its
+  // finished sheets written. A command that only reads (sheets) ends at
+  // once on a stop signal.
   bool prints = true;
 };
 

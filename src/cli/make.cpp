@@ -14,7 +14,7 @@
 #include "platform/file_reader.h"
 #include "platform/printers/printer_destination.h"
 #include "platform/system_clock.h"
-#include "platform/terminal/terminal_signals.h"
+#include "platform/process_signals.h"
 #include "runtime/fault.h"
 
 namespace drillsmith::cli {
@@ -44,7 +44,7 @@ int RunMakeCommand(const Args& args) {
     }
     const int jobs_per_document = request.one_file_per_sheet ? 1 : request.copies;
     const std::function<bool()> stopped = [&stop_noted] {
-      stop_noted = stop_noted || terminal::TakeStopSignal() != 0;
+      stop_noted = stop_noted || process_signals::TakeStopSignal() != 0;
       return stop_noted;
     };
     WaitOptions waits;
@@ -62,7 +62,7 @@ int RunMakeCommand(const Args& args) {
   } catch (...) {
     std::tie(status, ending) = EndOf(std::current_exception());
   }
-  if (status == kExitOk && (stop_noted || terminal::TakeStopSignal() != 0)) {
+  if (status == kExitOk && (stop_noted || process_signals::TakeStopSignal() != 0)) {
     ending = "drillsmith: Break";
     status = kExitBreak;
   }

@@ -17,7 +17,7 @@
 #include "platform/file_reader.h"
 #include "platform/printers/printer_destination.h"
 #include "platform/sha256.h"
-#include "platform/terminal/terminal_signals.h"
+#include "platform/process_signals.h"
 #include "runtime/fault.h"
 
 namespace drillsmith::cli {
@@ -53,7 +53,7 @@ int RunReprintCommand(const Args& args) {
     }
     const KindRegistry& kinds = ShippedKinds();
     const RemadeSheet remade = RemakeChecked(choice.record, kinds, settings, files, Sha256Hex);
-    const std::function<bool()> stopped = [] { return terminal::TakeStopSignal() != 0; };
+    const std::function<bool()> stopped = [] { return process_signals::TakeStopSignal() != 0; };
     WaitOptions waits;
     waits.while_waiting = [&stopped] {
       if (stopped()) throw BreakRequested();

@@ -106,11 +106,6 @@ int MakePipe(OwnedFd& read_end, OwnedFd& write_end) {
   return 0;
 }
 
-void IgnoreWriteSignals() {
-  signal(SIGPIPE, SIG_IGN);
-  signal(SIGXFSZ, SIG_IGN);
-}
-
 WriteResult WriteAll(int fd, std::string_view data, const WriteCall& write) {
   WriteResult result;
   while (result.written < data.size()) {

@@ -79,12 +79,6 @@ bool HasEnded(pid_t pid);
 // (close-on-exec): 0, or the errno pipe2 reported.
 int MakePipe(OwnedFd& read_end, OwnedFd& write_end);
 
-// Ignores SIGPIPE and SIGXFSZ for the whole process, so that a write to a
-// pipe whose reader went away, or past the file-size limit, fails (EPIPE,
-// EFBIG) and is reported as a fault instead of killing the program in the
-// middle of a line.
-void IgnoreWriteSignals();
-
 // The write(2) that WriteAll calls; tests put a failing one in its place.
 using WriteCall = std::function<ssize_t(int fd, const char* data, size_t size)>;
 

@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -136,6 +137,18 @@ class Child {
     return said_;
   }
 
+  // Waits up to `limit` for the child to end: its wait status, or nullopt
+  // when it was still running (it is killed then, so that a test never
+  // hangs on a child that does not end).
+  std::optional<int> WaitWithin(std::chrono::milliseconds limit) {
+    if (pid_ > 0 && !EndsWithin(pid_, limit)) {
+      kill(pid_, SIGKILL);
+      Wait();
+      return std::nullopt;
+    }
+    return Wait();
+  }
+
   // Waits for the child to end; its wait status.
   int Wait() {
     if (pid_ <= 0) return status_;
@@ -213,6 +226,35 @@ inline BinaryRun RunBinary(const std::string& binary, const std::vector<std::str
   return run;
 }
 
+// Starts `binary` with `args` in `directory` as RunBinary does, but with
+// standard output on `out_fd`, standard error on /dev/null and no other
+// descriptor of the test's, and does not wait: the process id, for the
+// caller to end and reap.
+inline pid_t StartBinary(const std::string& binary, const std::vector<std::string>& args,
+                         const std::string& directory, int out_fd) {
+  std::fflush(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    for (int n = 1; n < NSIG; ++n) signal(n, SIG_DFL);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    const int in = open("/dev/null", O_RDONLY);
+    const int err = open("/dev/null", O_WRONLY);
+    if (in < 0 || err < 0 || chdir(directory.c_str()) != 0) _exit(126);
+    dup2(in, STDIN_FILENO);
+    dup2(out_fd, STDOUT_FILENO);
+    dup2(err, STDERR_FILENO);
+    closefrom(STDERR_FILENO + 1);
+    std::vector<char*> argv = {const_cast<char*>(binary.c_str())};
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    execv(binary.c_str(), argv.data());
+    _exit(127);
+  }
+  return pid;
+}
+
 // Declares `binary`, the drillsmith binary; fails the test when there is
 // none (build the drillsmith target too).
 #define REQUIRE_DRILLSMITH_BINARY(binary)                                                     \
@@ -265,6 +307,7 @@ class PtyProgram {
   PtyProgram& operator=(const PtyProgram&) = delete;
 
   bool started() const { return pid_ > 0 && master_ >= 0; }
+  pid_t pid() const { return pid_; }
 
   void Type(const std::string& keys) { (void)!write(master_, keys.data(), keys.size()); }
 

@@ -16,7 +16,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -24,8 +26,7 @@
 #include "platform/printers/pdf_printer.h"
 #include "platform/printers/printer_checks.h"
 #include "platform/process_checks.h"
-#include "platform/temporary_file.h"
-#include "platform/terminal/terminal_signals.h"
+#include "platform/process_signals.h"
 
 namespace drillsmith {
 namespace {
@@ -92,10 +93,23 @@ void ExpectOnlyTheTemporary(const std::string& directory, const std::string& whe
       << when << ":" << Listing(names);
 }
 
-// A signal that ends the process in the middle of the write (make has no
-// terminal, so the signal's own action ends it) leaves nothing: no file of
-// the sheet's name, and no temporary either. Only SIGKILL, which nothing
-// can catch, may leave the temporary.
+// How long a child that should end at once is given before the test
+// fails (and kills it).
+constexpr std::chrono::seconds kEndLimit(10);
+
+// The wait status of `child`, which should end within kEndLimit; fails
+// the test when it does not.
+int StatusWithinLimit(Child& child, const std::string& what) {
+  const std::optional<int> status = child.WaitWithin(kEndLimit);
+  EXPECT_TRUE(status.has_value()) << what << ": still running after " << kEndLimit.count()
+                                  << " s; killed";
+  return status.value_or(-1);
+}
+
+// A signal that ends the process in the middle of the write while nothing
+// notes stop signals (its own action ends it then) leaves nothing: no file
+// of the sheet's name, and no temporary either. Only SIGKILL, which
+// nothing can catch, may leave the temporary.
 TEST(PdfFile, ASignalInTheMiddleOfTheWriteLeavesNoHalfFile) {
   const struct {
     int signal;
@@ -105,13 +119,13 @@ TEST(PdfFile, ASignalInTheMiddleOfTheWriteLeavesNoHalfFile) {
   for (const auto& c : kCases) {
     TempDir dir;
     Child child([&](int report_fd) {
-      InstallTemporaryFileCleanup();  // as main does
+      process_signals::InstallSignalTable();  // as main does
       WriteHalfAndWait(dir.path(), report_fd);
     });
     ASSERT_NE(child.ReadUntil("half\n").find("half"), std::string::npos) << strsignal(c.signal);
     ExpectOnlyTheTemporary(dir.path(), "half written");
     kill(child.pid(), c.signal);
-    const int status = child.Wait();
+    const int status = StatusWithinLimit(child, strsignal(c.signal));
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal)
         << strsignal(c.signal) << ": " << StatusText(status);
     if (c.temporary_left) {
@@ -123,23 +137,85 @@ TEST(PdfFile, ASignalInTheMiddleOfTheWriteLeavesNoHalfFile) {
   }
 }
 
-// With the terminal taken over, a first stop signal only asks the run to
-// end; a second one while the program is stuck ends it at once, and takes
-// the temporary with it.
+// While stop signals are noted (the terminal taken over, make), a first
+// one only asks the run to end; a second one while the program is stuck
+// ends it at once, and takes the temporary with it. The child is given a
+// time limit: a second signal that did not end it must fail the test, not
+// hang it.
 TEST(PdfFile, ASecondStopSignalWhileStuckLeavesNoHalfFile) {
   TempDir dir;
   Child child([&](int report_fd) {
-    InstallTemporaryFileCleanup();
-    terminal::InstallSignalHandlers();
+    process_signals::InstallSignalTable();
+    const process_signals::NotingStops noting;
     WriteHalfAndWait(dir.path(), report_fd);
   });
   ASSERT_NE(child.ReadUntil("half\n").find("half"), std::string::npos);
   process_test::SendAndWaitDelivered(child.pid(), SIGTERM);
   ExpectOnlyTheTemporary(dir.path(), "after the first SIGTERM");
   kill(child.pid(), SIGTERM);
-  const int status = child.Wait();
+  const int status = StatusWithinLimit(child, "after the second SIGTERM");
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGTERM) << StatusText(status);
   EXPECT_TRUE(Names(dir.path()).empty()) << Listing(Names(dir.path()));
+}
+
+// The temporaries in `directory`.
+std::vector<std::string> Temporaries(const std::string& directory) {
+  std::vector<std::string> found;
+  for (const std::string& name : Names(directory)) {
+    if (std::regex_match(name, kTemporaryName)) found.push_back(name);
+  }
+  return found;
+}
+
+// In a child of its own: a run that is killed (SIGKILL) once it has
+// written half its PDF; its temporary is left.
+void KilledHalfWay(const std::string& directory) {
+  Child child([&](int report_fd) {
+    process_signals::InstallSignalTable();
+    WriteHalfAndWait(directory, report_fd);
+  });
+  ASSERT_NE(child.ReadUntil("half\n").find("half"), std::string::npos);
+  kill(child.pid(), SIGKILL);
+  child.Wait();
+}
+
+// A run killed with SIGKILL in the middle of its PDF leaves its temporary
+// behind; the next run that writes a PDF in that directory removes it, so
+// however many runs are killed, at most the last one's is left. A run that
+// is still writing keeps its temporary, also through the real program's
+// tidying.
+TEST(PdfFile, TheNextRunRemovesTheTemporariesOfKilledRunsOnly) {
+  REQUIRE_DRILLSMITH_BINARY(binary);
+  TempDir dir;
+  WriteFile(dir.PathOf("CDE.DAT"), "TESTSITEThe Test School\r\nThe Test District\r\n");
+  for (int run = 1; run <= 5; ++run) {
+    KilledHalfWay(dir.path());
+    EXPECT_EQ(Temporaries(dir.path()).size(), 1u)
+        << "after " << run << " killed runs:" << Listing(Names(dir.path()));
+  }
+  const std::vector<std::string> last_killed = Temporaries(dir.path());
+
+  Child live([&](int report_fd) {
+    process_signals::InstallSignalTable();
+    WriteHalfAndWait(dir.path(), report_fd);
+  });
+  ASSERT_NE(live.ReadUntil("half\n").find("half"), std::string::npos);
+  const std::vector<std::string> live_one = Temporaries(dir.path());
+  ASSERT_EQ(live_one.size(), 1u) << Listing(Names(dir.path()));
+  EXPECT_NE(live_one, last_killed) << "the live run did not remove the killed run's temporary";
+
+  KilledHalfWay(dir.path());
+  ASSERT_EQ(Temporaries(dir.path()).size(), 2u) << Listing(Names(dir.path()));
+  const process_test::BinaryRun run = process_test::RunBinary(
+      binary, {"make", "whole", "add", "--seed", "7", "--printer", "pdf"}, dir.path());
+  ASSERT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0)
+      << StatusText(run.status) << ": " << run.err;
+  EXPECT_EQ(Temporaries(dir.path()), live_one)
+      << "only the live run's temporary stays:" << Listing(Names(dir.path()));
+  std::smatch made;
+  ASSERT_TRUE(std::regex_search(run.out, made, std::regex(R"(sheet-\d+-whole-addition\.pdf)")))
+      << run.out;
+  EXPECT_TRUE(printers_test::Exists(dir.PathOf(made.str()))) << made.str();
 }
 
 // A whole file takes the first free name and the mode any new file gets;
