@@ -130,8 +130,12 @@ RemadeSheet RemakeChecked(const SheetRecord& record, const KindRegistry& kinds,
                  ", but its seed draws sheet # " + std::to_string(remade.made.sheet_number) +
                  " (the record was changed)");
   }
-  const bool sheet_same =
-      !record.sheet_sha256.empty() && checksum(remade.SheetBytes()) == record.sheet_sha256;
+  // A record names the sheet's pages; one written by an earlier version
+  // names the whole job, what follows the key included.
+  const std::string_view pages = std::string_view(remade.SheetBytes()).substr(0, remade.made.print_job.made->pages);
+  const bool sheet_same = !record.sheet_sha256.empty() &&
+                          (checksum(pages) == record.sheet_sha256 ||
+                           checksum(remade.SheetBytes()) == record.sheet_sha256);
   const bool key_same =
       !record.key_sha256.empty() && checksum(remade.KeyBytes()) == record.key_sha256;
   if (!sheet_same || !key_same) {

@@ -20,7 +20,7 @@ uint64_t SheetJournaling::Begin(const PrintJob& job) {
   pending.job.made.reset();
   pending.made = job.made;
   if (pending.made) {
-    pending.expected = pending.made->sheet;
+    pending.expected = std::string_view(pending.made->sheet).substr(0, pending.made->pages);
     pending.key_checksum = services_.checksum(pending.made->key);
   } else {
     // Recorded all the same, with the checksum of what is printed, so that
@@ -35,6 +35,8 @@ void SheetJournaling::Bytes(uint64_t serial, std::string_view bytes) {
   const auto found = pending_.find(serial);
   if (found == pending_.end()) return;
   Pending& p = found->second;
+  // What follows the sheet's last page (after its key) is not the sheet.
+  if (p.complete) return;
   if (p.matches && p.expected.compare(p.sent, bytes.size(), bytes) != 0) {
     p.matches = false;
     p.printed = std::string(p.expected.substr(0, p.sent));
@@ -49,6 +51,11 @@ std::pair<std::string, bool> SheetJournaling::PrintedChecksum(const Pending& p,
   if (whole) return {services_.checksum(p.expected), true};
   return {services_.checksum(p.matches ? p.expected.substr(0, p.sent) : std::string_view(p.printed)),
           false};
+}
+
+void SheetJournaling::SheetComplete(uint64_t serial) {
+  const auto found = pending_.find(serial);
+  if (found != pending_.end()) found->second.complete = true;
 }
 
 void SheetJournaling::End(uint64_t serial) {
@@ -106,6 +113,13 @@ void JournalingPrinter::BeginJob(const PrintJob& job) {
   tagged.serial = serial_;
   tagged.made.reset();
   inner_.BeginJob(tagged);
+}
+
+void JournalingPrinter::SheetComplete() {
+  // Told first, so that the bytes the destination sends on as it takes
+  // the sheet count as the sheet's.
+  journaling_.SheetComplete(serial_);
+  inner_.SheetComplete();
 }
 
 void JournalingPrinter::EndJob() {

@@ -10,6 +10,9 @@
 // recorded. Jobs of answer keys are not recorded: a sheet's record is where
 // its key is found.
 //
+// A sheet is its pages: the bytes its job sends until it tells the printer
+// the sheet is complete; what follows its key (a page eject, an ESC ":"
+// line) is housekeeping that a run cut short during the key never prints.
 // The checksums are those of the streams the sheet was made with (its
 // print job carries them), so that a sheet cut short can be reprinted
 // whole; the bytes that were printed are checked against that stream as
@@ -56,6 +59,9 @@ class SheetJournaling {
   uint64_t Begin(const PrintJob& job);
   // Bytes of the job `serial`, as they were sent.
   void Bytes(uint64_t serial, std::string_view bytes);
+  // The job `serial` has sent its sheet's last page: what it sends after
+  // is not part of the sheet.
+  void SheetComplete(uint64_t serial);
   // The job `serial` has sent its last byte.
   void End(uint64_t serial);
   // The destination handed `job` on to `where` (or ended it unfinished);
@@ -68,7 +74,8 @@ class SheetJournaling {
     std::shared_ptr<const MadeStreams> made;  // the streams the sheet was made with
     std::string_view expected;  // made->sheet, or "" when the job carried none
     std::string key_checksum;
-    size_t sent = 0;      // bytes printed so far
+    size_t sent = 0;        // bytes of the sheet printed so far
+    bool complete = false;  // its last page is out
     bool matches = true;  // what was printed is the start of `expected`
     std::string printed;  // kept only once it stops matching
     // Once the job has ended, its streams are dropped for their checksum:
@@ -98,7 +105,7 @@ class JournalingPrinter : public PrinterDevice {
 
   void BeginJob(const PrintJob& job) override;
   void Write(std::string_view bytes) override;
-  void SheetComplete() override { inner_.SheetComplete(); }
+  void SheetComplete() override;
   void EndJob() override;
 
  private:

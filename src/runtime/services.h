@@ -60,6 +60,10 @@ class RandomSource {
 struct MadeStreams {
   std::string sheet;
   std::string key;
+  // The sheet's own bytes are its first `pages`: its pages, up to where the
+  // job tells the printer the sheet is complete. What follows goes out
+  // after the key has been shown (a page eject, an ESC ":" line).
+  size_t pages = 0;
 };
 
 // What one worksheet job prints, told to the printer before its first byte.

@@ -93,7 +93,7 @@ MadeSheet MakeSheetFrom(Context& ctx, WorksheetKind& kind, const SheetSpec& spec
   made.print_job = DescribePrintJob(kind, spec, made.sheet_number);
   made.print_job.made = std::make_shared<const MadeStreams>(
       MadeStreams{made.streams.pages + made.streams.after_key,
-                  KeyJobStream(made.key, EndsOnNewPage(made.plan))});
+                  KeyJobStream(made.key, EndsOnNewPage(made.plan)), made.streams.pages.size()});
   return made;
 }
 

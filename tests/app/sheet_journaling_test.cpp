@@ -239,6 +239,39 @@ TEST(SheetJournal, ASheetCutShortIsRecordedSoAndCanBeMadeWhole) {
             run.device.memory.bytes());
 }
 
+// A run that ends while a sheet's key shows (Ctrl+C, a crash) never
+// printed what follows the key (a decimal addition's page eject): the
+// record names the bytes printed, the sheet's pages, and still reprints.
+TEST(SheetJournal, ASheetRecordedAtItsLastPageNamesTheBytesPrinted) {
+  TestRig rig;
+  rig.files.Put("CDE.DAT", kSite);
+  rig.ctx.state.site_banner = "Maplewood School";
+  // Decimal addition, 2 places, digits 3 and 2, 12 problems; Space prints;
+  // Ctrl+C comes during the key's 12 seconds.
+  rig.keys.Type("1").Type("2\r").Type("3").Type("2").Type("12\r").Type(" ").PressAfter(14, "\x03");
+  JournalledRun run(rig.settings, rig.files, "screen");
+  run.device.at_sheet_complete = true;
+  Printer printer(run.tee);
+  Context ctx{rig.screen, rig.keyboard, printer,   rig.clock,
+              rig.random, rig.settings, rig.files, rig.ctx.state};
+  EXPECT_THROW(RunWorksheetJob(ctx, *ShippedKinds().Find("decimal")->make()), BreakRequested);
+
+  ASSERT_EQ(run.journal.records().size(), 1u);
+  const SheetRecord& record = run.journal.records()[0];
+  EXPECT_TRUE(record.finished);
+  const std::string printed = run.device.JobBytes(0);
+  EXPECT_EQ(record.sheet_sha256, printed) << "exactly the bytes printed";
+  const RemadeSheet remade = RemakeChecked(record, ShippedKinds(), rig.settings, rig.files, SameBytes);
+  ASSERT_GT(remade.SheetBytes().size(), printed.size()) << "a page eject follows the key";
+  EXPECT_EQ(remade.SheetBytes().substr(0, printed.size()), printed);
+
+  // A record written before sheets were recorded by their pages names the
+  // whole job, what follows the key included: it reprints too.
+  SheetRecord earlier = record;
+  earlier.sheet_sha256 = remade.SheetBytes();
+  EXPECT_NO_THROW(RemakeChecked(earlier, ShippedKinds(), rig.settings, rig.files, SameBytes));
+}
+
 TEST(SheetJournal, OnlySheetsSavedSomewhereAreRecorded) {
   MemoryFileReader files;
   files.Put("CDE.DAT", kSite);

@@ -34,7 +34,9 @@ StreamPrinter::~StreamPrinter() {
   } catch (const std::exception& error) {  // a RunFault's what() is «fault: concerns»
     failure = error.what();
   }
-  if (!job_) return;
+  // A sheet handed on with its last page has its line; what failed after it
+  // (what follows its key) is no part of it.
+  if (!job_ || reported_) return;
   if (job_printed_) {
     printed_.push_back({*job_, path_, !sheet_complete_ || !failure.empty(), ""});
   } else if (!failure.empty()) {
@@ -52,17 +54,24 @@ void StreamPrinter::BeginJob(const PrintJob& job) {
   job_ = job;
   job_->made.reset();  // a sheet's made streams are its checker's, not kept here
   job_printed_ = false;
+  reported_ = false;
   sheet_complete_ = false;
 }
 
 void StreamPrinter::SheetComplete() {
   sheet_complete_ = true;
   Send();
+  // The sheet is handed on with its last page, as a document printer
+  // hands one on: a run that ends while its key shows keeps its record.
+  if (job_ && job_printed_ && !reported_) {
+    printed_.push_back({*job_, path_, false, ""});
+    reported_ = true;
+  }
 }
 
 void StreamPrinter::EndJob() {
   Send();
-  if (job_ && job_printed_) printed_.push_back({*job_, path_, false, ""});
+  if (job_ && job_printed_ && !reported_) printed_.push_back({*job_, path_, false, ""});
   job_.reset();
   job_printed_ = false;
   fd_.Reset();

@@ -106,6 +106,7 @@ class StreamPrinter : public PrinterDevice {
   std::vector<size_t> line_ends_;  // where each kept line ends in kept_
   std::optional<PrintJob> job_;
   bool job_printed_ = false;  // a line of the job reached the destination
+  bool reported_ = false;     // the job's sheet is in printed_ already
   bool sheet_complete_ = false;  // every page of the job's sheet was sent
 };
 

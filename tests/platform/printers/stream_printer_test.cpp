@@ -179,6 +179,34 @@ TEST(StreamPrinter, AJobCutShortIsRecordedAsUnfinished) {
   EXPECT_EQ(printed[0].where, path);
 }
 
+// A sheet is handed on with its last page, before what follows its key:
+// a run that ends during the key (or in a crash then) has its line, once,
+// and as finished.
+TEST(StreamPrinter, ASheetIsHandedOnWithItsLastPage) {
+  for (const bool ends : {true, false}) {
+    TempDir dir;
+    const std::string path = dir.PathOf("DRILLSMITH.PRN");
+    PrintedSheets printed;
+    {
+      StreamPrinter printer(Kind::kFile, path, printed);
+      printer.BeginJob(SampleJob());
+      printer.Write("page one\r\n");
+      printer.Write("\f\r\n");
+      printer.SheetComplete();
+      ASSERT_EQ(printed.size(), 1u) << "handed on at the last page";
+      EXPECT_FALSE(printed[0].unfinished);
+      EXPECT_EQ(Contents(path), "page one\r\n\f\r\n") << "written before it is handed on";
+      if (ends) {
+        printer.Write("\f\r\n");  // what follows the key
+        printer.EndJob();
+      }
+    }
+    ASSERT_EQ(printed.size(), 1u) << "once only, ends " << ends;
+    EXPECT_FALSE(printed[0].unfinished);
+    EXPECT_EQ(Contents(path), ends ? "page one\r\n\f\r\n\f\r\n" : "page one\r\n\f\r\n");
+  }
+}
+
 struct UnopenableCase {
   const char* name;
   Kind kind;
