@@ -51,6 +51,7 @@ int RunMakeCommand(const Args& args) {
     waits.while_waiting = [&stopped] {
       if (stopped()) throw BreakRequested();
     };
+    RefusePrinterOnOwnFiles(settings);
     RunJournal journal(settings, "make", printed, journal_problem);
     std::unique_ptr<PrinterDevice> printer_device =
         MakePrinterDestination(settings, printed, waits, jobs_per_document);

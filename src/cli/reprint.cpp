@@ -58,6 +58,7 @@ int RunReprintCommand(const Args& args) {
     waits.while_waiting = [&stopped] {
       if (stopped()) throw BreakRequested();
     };
+    RefusePrinterOnOwnFiles(settings);
     RunJournal run_journal(settings, "reprint", printed, journal_problem);
     if (run_journal.Journaling() != nullptr) run_journal.Journaling()->SetReprintOf(choice.record.id);
     std::unique_ptr<PrinterDevice> printer_device =

@@ -1,15 +1,19 @@
 #include "cli/run_support.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 
 #include "cli/commands.h"
 #include "cli/standard_output.h"
+#include "config/settings_file.h"
+#include "config/site_file.h"
 #include "platform/posix.h"
 #include "platform/sha256.h"
 #include "platform/system_clock.h"
 #include "runtime/fault.h"
+#include "runtime/outside_text.h"
 
 namespace drillsmith::cli {
 
@@ -80,6 +84,33 @@ std::unique_ptr<SqliteJournal> SettingsJournal(const Settings& settings, const c
     return nullptr;
   }
   return std::make_unique<SqliteJournal>(settings.journal);
+}
+
+void RefusePrinterOnOwnFiles(const Settings& settings) {
+  std::string setting, target;
+  if (settings.printer == PrinterKind::kText) {
+    setting = "printer_file", target = settings.printer_file;
+  } else if (settings.printer == PrinterKind::kDevice) {
+    setting = "printer_device", target = settings.printer_device;
+  } else {
+    return;
+  }
+  struct stat printer_file;
+  if (stat(target.c_str(), &printer_file) != 0) return;  // made anew: none of them
+  const std::pair<std::string, std::string> kOwnFiles[] = {
+      {settings.journal, "the sheet journal"},
+      {kSiteFileName, "the site file"},
+      {kSettingsFileName, "the settings file"},
+  };
+  for (const auto& [path, what] : kOwnFiles) {
+    struct stat own;
+    if (path.empty() || stat(path.c_str(), &own) != 0) continue;
+    if (own.st_dev == printer_file.st_dev && own.st_ino == printer_file.st_ino) {
+      throw RunFault(kBadFileData, std::string(kSettingsFileName) + ": " + setting + " \"" +
+                                       ShownText(target) + "\" is " + what + " (" +
+                                       ShownText(path) + "); printing into it would destroy it");
+    }
+  }
 }
 
 int UsageError(const char* command, const std::string& message) {

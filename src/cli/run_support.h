@@ -55,6 +55,13 @@ std::pair<int, std::string> EndOf(std::exception_ptr error);
 // with the message said, when they keep none.
 std::unique_ptr<SqliteJournal> SettingsJournal(const Settings& settings, const char* command);
 
+// Refuses (a RunFault "Bad file data" naming the settings file) a printer
+// file or device that is one of the program's own files: the sheet
+// journal, the site file or the settings file (the same file, by device
+// and inode, whatever the name). Called before anything is printed: the
+// stream written into one of them would destroy it.
+void RefusePrinterOnOwnFiles(const Settings& settings);
+
 // "drillsmith COMMAND: MESSAGE" and the pointer to --help, on standard
 // error; returns kExitUsage.
 int UsageError(const char* command, const std::string& message);

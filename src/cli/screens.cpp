@@ -62,6 +62,7 @@ int RunScreens() {
     waits.while_waiting = [&keyboard_for_waits] {
       if (keyboard_for_waits != nullptr) keyboard_for_waits->Collect();
     };
+    RefusePrinterOnOwnFiles(settings);
     RunJournal journal(settings, "screen", printed, journal_problem);
     // Made before the terminal, so destroyed after it: a job cut short is
     // finished once the terminal has been given back.

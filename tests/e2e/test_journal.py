@@ -474,6 +474,36 @@ class Sharing(JournalCase):
 # The makers of unusable journals: each makes the file `path` in the
 # starting directory `dir`.
 
+class OwnFiles(JournalCase):
+
+    def test_a_printer_file_that_is_one_of_the_programs_own_files_is_refused(self):
+        # The journal, the site file and the settings file, by another name
+        # too (a hard link): nothing is printed into them, and they stay
+        # byte for byte.
+        self.Ok("make", "whole", "add", "--printer", "text", "--seed", "1")
+        os.link(self.Path("drillsmith-sheets.sqlite"), self.Path("link.prn"))
+        cases = (
+            ('printer = "text"\nprinter_file = "drillsmith-sheets.sqlite"', "the sheet journal"),
+            ('printer = "text"\nprinter_file = "link.prn"', "the sheet journal"),
+            ('printer = "text"\nprinter_file = "CDE.DAT"', "the site file"),
+            ('printer = "device"\nprinter_device = "drillsmith.toml"', "the settings file"),
+        )
+        for settings, what in cases:
+            with self.subTest(settings=settings):
+                self.Settings(settings)
+                before = {n: self.Read(n) for n in ("drillsmith-sheets.sqlite", "CDE.DAT",
+                                                     "drillsmith.toml")}
+                for args in (("make", "whole", "add", "--seed", "2"),
+                             ("reprint", self.Records()[0]["sheet_number"])):
+                    status, out, err = self.Run(*args)
+                    self.assertEqual((status, out), (1, ""), err)
+                    self.assertRegex(err, r"^drillsmith: Bad file data: drillsmith.toml: "
+                                     r"printer_(file|device) \"[^\"]+\" is %s " % what)
+                    self.assertEqual(err.count("\n"), 1, err)
+                    for name, bytes in before.items():
+                        self.assertTrue(self.Read(name) == bytes, name + " was changed")
+
+
 class Keeping(JournalCase):
     """The journal file on its own (copied to another computer, kept as a
     backup) holds every record once the run that wrote it has ended."""
