@@ -346,6 +346,71 @@ TEST(Make, TheKeysOfASetAreTheKeysItsSheetsShowed) {
   }
 }
 
+// The keys of a set on the text stream: every page of the key job holds at
+// most the line printer's 66 lines, its form feed's line included, and its
+// job is named after its lowest sheet number, its numbers in order.
+TEST(Make, ASetsKeysKeepToThePageAndTheLowestNumber) {
+  Made made;
+  Make(made, "fraction add --max-denominator 50 --max-numerator 50 --count 99 --copies 6 --key "
+             "--seed 21",
+       0);
+  const auto& jobs = made.printer.jobs();
+  ASSERT_EQ(jobs.size(), 7u);
+  const PrintJob& keys = jobs.back().job;
+  ASSERT_TRUE(keys.answer_keys);
+  std::vector<int> numbers;
+  for (size_t i = 0; i + 1 < jobs.size(); ++i) numbers.push_back(jobs[i].job.sheet_number);
+  std::sort(numbers.begin(), numbers.end());
+  EXPECT_EQ(keys.key_sheet_numbers, numbers);
+  EXPECT_EQ(keys.sheet_number, numbers.front()) << "named after the lowest key";
+  const std::string key_bytes = made.printer.bytes().substr(jobs.back().begin);
+  int lines = 0, pages = 0;
+  for (size_t at = 0; at < key_bytes.size(); at = key_bytes.find("\r\n", at) + 2) {
+    ++lines;
+    if (key_bytes[at] == '\f') {
+      EXPECT_LE(lines, 66) << "page " << pages;
+      ++pages;
+      lines = 0;
+    }
+    if (key_bytes.find("\r\n", at) == std::string::npos) break;
+  }
+  EXPECT_GE(pages, 6);
+}
+
+// A sheet that does not end on a new page (decimal division runs its rows
+// on without page ejects): its key job starts one.
+TEST(Make, AKeyAfterASheetWithoutPagesStartsOnANewPage) {
+  Made made;
+  Make(made, "decimal divide --places 2 --digits 3 2 --count 9 --key --seed 8", 0);
+  const auto& jobs = made.printer.jobs();
+  ASSERT_EQ(jobs.size(), 2u);
+  EXPECT_EQ(made.printer.bytes().substr(jobs[1].begin, 3), "\f\r\n");
+  const std::string sheet = made.printer.bytes().substr(0, jobs[1].begin);
+  EXPECT_EQ(sheet.find('\f'), std::string::npos) << "the sheet itself ejects no page";
+}
+
+// A stop that comes just after a copy's last page ends the run there: no
+// further copy is printed.
+TEST(Make, AStopAfterACopysLastPagePrintsNoFurtherCopy) {
+  class StopAtFirstSheet : public MemoryPrinter {
+   public:
+    void SheetComplete() override {
+      MemoryPrinter::SheetComplete();
+      stop = true;
+    }
+    bool stop = false;
+  };
+  StopAtFirstSheet printer;
+  MemoryFileReader files;
+  files.Put("CDE.DAT", kSite);
+  const MakeParse parse = ParseMakeArguments(Words("whole add --copies 5 --seed 3"), ShippedKinds());
+  ASSERT_TRUE(parse.request);
+  EXPECT_THROW(RunMake(*parse.request, ShippedKinds(), Settings{}, files, printer,
+                       [&printer] { return printer.stop; }),
+               BreakRequested);
+  ASSERT_EQ(printer.jobs().size(), 1u);
+}
+
 TEST(Make, AStopEndsTheRunWithABreak) {
   for (int checks_before_stop : {1, 2, 5, 9}) {
     Made made;
