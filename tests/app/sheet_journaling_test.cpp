@@ -503,6 +503,42 @@ TEST(ReprintChoice, TheNewestRecordOfTheNumberUnlessAnIdChooses) {
   }
 }
 
+// A record changed by hand is never reprinted, least of all as another
+// sheet: a number its seed does not draw, a value read back wrong, an
+// empty checksum.
+TEST(ReprintChoice, AnEditedRecordIsRefused) {
+  MemoryFileReader files;
+  files.Put("CDE.DAT", kSite);
+  const Settings settings;
+  JournalledRun run(settings, files, "make");
+  RunMakeOf("whole add --count 6 --key --seed 557", settings, files, run.tee);
+  const SheetRecord original = run.journal.records().at(0);
+  ASSERT_NO_THROW(RemakeChecked(original, ShippedKinds(), settings, files, SameBytes));
+  const struct {
+    const char* name;
+    void (*edit)(SheetRecord&);
+    const char* says;
+  } kCases[] = {
+      {"another number", [](SheetRecord& r) { r.sheet_number = (r.sheet_number + 1) % 1000; },
+       "but its seed draws sheet #"},
+      {"a value read back wrong", [](SheetRecord& r) { r.fault = "seed is not a whole number"; },
+       "its record was changed: seed is not a whole number"},
+      {"no sheet checksum", [](SheetRecord& r) { r.sheet_sha256.clear(); }, "the sheet this version"},
+      {"no key checksum", [](SheetRecord& r) { r.key_sha256.clear(); }, "the key this version"},
+  };
+  for (const auto& c : kCases) {
+    SheetRecord record = original;
+    c.edit(record);
+    try {
+      RemakeChecked(record, ShippedKinds(), settings, files, SameBytes);
+      ADD_FAILURE() << c.name << ": remade";
+    } catch (const ReprintRefused& refused) {
+      EXPECT_NE(refused.message.find(c.says), std::string::npos) << c.name << ": " << refused.message;
+      EXPECT_EQ(refused.status, 1) << c.name;
+    }
+  }
+}
+
 TEST(ReprintChoice, ARecordNamingNoSheetThisVersionMakesIsRefused) {
   MemoryFileReader files;
   files.Put("CDE.DAT", kSite);
