@@ -4,6 +4,7 @@
 #include <exception>
 #include <stdexcept>
 
+#include "app/command_line.h"
 #include "app/make_command.h"
 #include "app/offscreen.h"
 #include "runtime/outside_text.h"
@@ -32,43 +33,53 @@ std::optional<T> WholeOf(const std::string& text, T lowest, T highest) {
 
 ReprintArgs ParseReprintArguments(const std::vector<std::string>& args) {
   ReprintArgs r;
-  if (args.empty()) {
-    r.error = "give the sheet number, e.g. drillsmith reprint 417";
+  const CommandLine line = ReadCommandLine(
+      args, {{"id", 1}, {"key-only", 0}, {"sheet-only", 0}, {"printer", 1}, {"help", 0}});
+  if (!line.error.empty()) {
+    r.error = line.error;
     return r;
   }
-  const std::optional<int> number = WholeOf(args[0], 0, kHighestSheetNumber);
-  if (!number) {
-    r.error = "the sheet number must be 0 to " + std::to_string(kHighestSheetNumber) + " (got \"" +
-              args[0] + "\")";
-    return r;
-  }
-  r.number = *number;
-  for (size_t i = 1; i < args.size(); ++i) {
-    const std::string& option = args[i];
-    if (option == "--key-only") {
+  std::vector<std::string> numbers;
+  for (const CommandWord& word : line.words) {
+    const std::string& option = word.name;
+    if (!word.is_option) {
+      numbers.push_back(option);
+    } else if (option == "--help") {
+      r.help = true;
+      return r;
+    } else if (option == "--key-only") {
       r.key_only = true;
     } else if (option == "--sheet-only") {
       r.sheet_only = true;
-    } else if (option == "--id" || option == "--printer") {
-      if (i + 1 >= args.size()) {
-        r.error = option + " needs a value";
+    } else if (!word.values[0]) {
+      r.error = option + " needs a value";
+      return r;
+    } else if (option == "--id") {
+      const std::string& value = *word.values[0];
+      r.id = WholeOf<int64_t>(value, 1, INT64_MAX);
+      if (!r.id) {
+        r.error = "--id needs a record's id, a whole number from 1 (got \"" + value + "\")";
         return r;
       }
-      const std::string& value = args[++i];
-      if (option == "--id") {
-        r.id = WholeOf<int64_t>(value, 1, INT64_MAX);
-        if (!r.id) {
-          r.error = "--id needs a record's id, a whole number from 1 (got \"" + value + "\")";
-          return r;
-        }
-      } else {
-        r.printer = ReadPrinterOption(option, value, &r.error);
-        if (!r.printer) return r;
-      }
-    } else {
-      r.error = "unknown option \"" + option + "\"";
-      return r;
+    } else if (option == "--printer") {
+      r.printer = ReadPrinterOption(option, *word.values[0], &r.error);
+      if (!r.printer) return r;
     }
+  }
+  if (numbers.empty()) {
+    r.error = "give the sheet number, e.g. drillsmith reprint 417";
+    return r;
+  }
+  const std::optional<int> number = WholeOf(numbers[0], 0, kHighestSheetNumber);
+  if (!number) {
+    r.error = "the sheet number must be 0 to " + std::to_string(kHighestSheetNumber) + " (got \"" +
+              numbers[0] + "\")";
+    return r;
+  }
+  r.number = *number;
+  if (numbers.size() > 1) {
+    r.error = "unexpected argument \"" + numbers[1] + "\"";
+    return r;
   }
   if (r.key_only && r.sheet_only) {
     r.error = "--key-only and --sheet-only exclude each other (give neither for both)";

@@ -34,6 +34,7 @@ struct ReprintArgs {
   std::optional<int64_t> id;  // --id: this record
   bool key_only = false;      // --key-only
   bool sheet_only = false;    // --sheet-only
+  bool help = false;          // --help: the command's help, nothing else
   std::optional<PrinterKind> printer;
   std::string error;  // "" when the arguments are good
 };

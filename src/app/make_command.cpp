@@ -13,6 +13,7 @@
 #include <utility>
 #include <variant>
 
+#include "app/command_line.h"
 #include "app/offscreen.h"
 #include "runtime/context.h"
 #include "runtime/fault.h"
@@ -37,22 +38,23 @@ struct TypedOptions {
       count, copies, seed;
 };
 
-// Reads the value of option `name` at args[*i + 1] as a whole number.
-bool ReadWhole(const std::vector<std::string>& args, size_t* i, const std::string& name,
+// Reads `value`, the value of option `name`, as a whole number. A value
+// that is missing, or is another option, is a value not given.
+bool ReadWhole(const std::optional<std::string>& value, const std::string& name,
                std::optional<TypedWhole>* typed, std::string* error) {
-  if (*i + 1 >= args.size() || args[*i + 1].rfind("--", 0) == 0) {
+  if (!value || value->rfind("--", 0) == 0) {
     *error = name + " needs a value";
     return false;
   }
-  const std::string& text = args[++*i];
-  int64_t value = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (end != text.data() + text.size() ||
+  const std::string& text = *value;
+  int64_t number = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), number);
+  if (text.empty() || end != text.data() + text.size() ||
       (ec != std::errc() && ec != std::errc::result_out_of_range)) {
     *error = name + " needs a whole number (got \"" + text + "\")";
     return false;
   }
-  *typed = TypedWhole{text, ec == std::errc() ? std::optional<int64_t>(value) : std::nullopt};
+  *typed = TypedWhole{text, ec == std::errc() ? std::optional<int64_t>(number) : std::nullopt};
   return true;
 }
 
@@ -89,9 +91,21 @@ bool AsksPlaces(const ParameterForm& form) {
   return digits != nullptr && digits->asks_places;
 }
 
-// Reads the options after the kind and the operation into `typed` and `r`.
-bool ReadOptions(const std::vector<std::string>& args, TypedOptions& typed, MakeRequest& r,
-                 std::string* error) {
+// make's options, as the command line spells them.
+const std::vector<OptionSpec>& MakeOptions() {
+  static const std::vector<OptionSpec> kOptions = {
+      {"digits", 2},   {"places", 1}, {"max-denominator", 1}, {"max-numerator", 1},
+      {"count", 1},    {"copies", 1}, {"seed", 1},            {"key", 0},
+      {"printer", 1},  {"one-file-per-sheet", 0},             {"duplex", 0},
+      {"help", 0},
+  };
+  return kOptions;
+}
+
+// Takes the options of `line` into `typed` and `r`, and its own words
+// (the kind and the operation) into `words`.
+bool ReadOptions(const CommandLine& line, TypedOptions& typed, MakeRequest& r,
+                 std::vector<std::string>& words, bool& help, std::string* error) {
   const std::pair<const char*, std::optional<TypedWhole> TypedOptions::*> kWholeOptions[] = {
       {"--places", &TypedOptions::places},
       {"--max-denominator", &TypedOptions::max_denominator},
@@ -100,15 +114,19 @@ bool ReadOptions(const std::vector<std::string>& args, TypedOptions& typed, Make
       {"--copies", &TypedOptions::copies},
       {"--seed", &TypedOptions::seed},
   };
-  for (size_t i = 2; i < args.size(); ++i) {
-    const std::string& option = args[i];
+  for (const CommandWord& word : line.words) {
+    if (!word.is_option) {
+      words.push_back(word.name);
+      continue;
+    }
+    const std::string& option = word.name;
     const auto whole = std::find_if(std::begin(kWholeOptions), std::end(kWholeOptions),
                                     [&](const auto& o) { return option == o.first; });
     if (whole != std::end(kWholeOptions)) {
-      if (!ReadWhole(args, &i, option, &(typed.*(whole->second)), error)) return false;
+      if (!ReadWhole(word.values[0], option, &(typed.*(whole->second)), error)) return false;
     } else if (option == "--digits") {
-      if (!ReadWhole(args, &i, "--digits", &typed.first_digits, error) ||
-          !ReadWhole(args, &i, "--digits (the second number's digits)", &typed.second_digits,
+      if (!ReadWhole(word.values[0], "--digits", &typed.first_digits, error) ||
+          !ReadWhole(word.values[1], "--digits (the second number's digits)", &typed.second_digits,
                      error)) {
         return false;
       }
@@ -118,16 +136,15 @@ bool ReadOptions(const std::vector<std::string>& args, TypedOptions& typed, Make
       r.one_file_per_sheet = true;
     } else if (option == "--duplex") {
       r.duplex = true;
+    } else if (option == "--help") {
+      help = true;
     } else if (option == "--printer") {
-      if (i + 1 >= args.size()) {
+      if (!word.values[0]) {
         *error = "--printer needs a value: " + PrinterWordsText();
         return false;
       }
-      r.printer = ReadPrinterOption("--printer", args[++i], error);
+      r.printer = ReadPrinterOption("--printer", *word.values[0], error);
       if (!r.printer) return false;
-    } else {
-      *error = "unknown option \"" + option + "\"";
-      return false;
     }
   }
   return true;
@@ -355,25 +372,37 @@ std::string OneFilePerSheetProblem(const MakeRequest& request, PrinterKind print
 MakeParse ParseMakeArguments(const std::vector<std::string>& args, const KindRegistry& kinds) {
   MakeParse parse;
   std::string& error = parse.error;
-  if (args.size() < 2) {
-    error = "give the kind and the operation, e.g. drillsmith make whole add";
+  const CommandLine line = ReadCommandLine(args, MakeOptions());
+  if (!line.error.empty()) {
+    error = line.error;
     return parse;
   }
   MakeRequest r;
-  r.spec.kind = args[0];
+  TypedOptions typed;
+  std::vector<std::string> words;
+  if (!ReadOptions(line, typed, r, words, parse.help, &error)) return parse;
+  if (parse.help) return parse;
+  if (words.size() < 2) {
+    error = "give the kind and the operation, e.g. drillsmith make whole add";
+    return parse;
+  }
+  r.spec.kind = words[0];
   const KindEntry* entry = kinds.Find(r.spec.kind);
   if (entry == nullptr) {
     error = "unknown kind \"" + r.spec.kind + "\": choose " + kinds.SlugList();
     return parse;
   }
-  const std::optional<Operation> operation = OperationOfWord(args[1]);
+  const std::optional<Operation> operation = OperationOfWord(words[1]);
   if (!operation) {
-    error = "unknown operation \"" + args[1] + "\": choose add, subtract, multiply or divide";
+    error = "unknown operation \"" + words[1] + "\": choose add, subtract, multiply or divide";
     return parse;
   }
   r.spec.operation = *operation;
-  TypedOptions typed;
-  if (!ReadOptions(args, typed, r, &error) || !CheckRun(typed, r, &error) ||
+  if (words.size() > 2) {
+    error = "unexpected argument \"" + words[2] + "\"";
+    return parse;
+  }
+  if (!CheckRun(typed, r, &error) ||
       !CheckParameters(kinds, entry->make()->Form(r.spec.operation), typed, r, &error)) {
     return parse;
   }

@@ -38,13 +38,15 @@ struct MakeRequest {
 
 struct MakeParse {
   std::optional<MakeRequest> request;
+  bool help = false;  // --help: the command's help is asked for, nothing else
   std::string error;  // when there is no request: what is wrong, naming the option
 };
 
 // A run makes at most one copy for each sheet number.
 inline constexpr int kMaxCopies = kSheetNumbers;
 
-// Parses the arguments that follow "make" and checks every value against
+// Parses the arguments that follow "make" (options as getopt_long reads
+// them: "--count=12", unambiguous abbreviations, "--") and checks every value against
 // the ranges of the kind's parameter form. Options a kind does not use are
 // refused; those not given take the form's defaults, shown by MakeUsage.
 // A value out of range is quoted as it was typed.

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string_view>
 
+#include "app/command_line.h"
 #include "app/make_command.h"
 #include "runtime/outside_text.h"
 
@@ -22,17 +23,6 @@ std::string OperationShown(const SheetRecord& r) {
 }
 
 constexpr int kHighestSheetNumber = kSheetNumbers - 1;
-
-// The value of option `name` at args[*i + 1]; else sets `error`.
-std::optional<std::string> ValueOf(const std::vector<std::string>& args, size_t* i,
-                                   const std::string& name, const std::string& choices,
-                                   std::string* error) {
-  if (*i + 1 >= args.size() || args[*i + 1].starts_with("--")) {
-    *error = name + " needs a value" + (choices.empty() ? "" : ": " + choices);
-    return std::nullopt;
-  }
-  return args[++*i];
-}
 
 std::optional<int> ReadNumber(const std::string& text, std::string* error) {
   int64_t value = 0;
@@ -139,20 +129,37 @@ std::string CsvField(std::string_view text) {
 SheetsArgs ParseSheetsArguments(const std::vector<std::string>& args, const KindRegistry& kinds) {
   SheetsArgs parsed;
   std::string& error = parsed.error;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& option = args[i];
-    if (option == "--number") {
-      const auto text = ValueOf(args, &i, option, "", &error);
+  const CommandLine line = ReadCommandLine(
+      args, {{"number", 1}, {"since", 1}, {"kind", 1}, {"csv", 0}, {"help", 0}});
+  if (!line.error.empty()) {
+    error = line.error;
+    return parsed;
+  }
+  for (const CommandWord& word : line.words) {
+    const std::string& option = word.name;
+    // A value that is missing, or is another option, is a value not given.
+    const auto value = [&](const std::string& choices) -> std::optional<std::string> {
+      if (!word.values[0] || word.values[0]->starts_with("--")) {
+        error = option + " needs a value" + (choices.empty() ? "" : ": " + choices);
+        return std::nullopt;
+      }
+      return word.values[0];
+    };
+    if (!word.is_option) {
+      error = "unexpected argument \"" + option + "\"";
+      return parsed;
+    } else if (option == "--number") {
+      const auto text = value("");
       if (!text) return parsed;
       parsed.query.number = ReadNumber(*text, &error);
       if (!parsed.query.number) return parsed;
     } else if (option == "--since") {
-      const auto text = ValueOf(args, &i, option, "a date written YYYY-MM-DD", &error);
+      const auto text = value("a date written YYYY-MM-DD");
       if (!text) return parsed;
       parsed.query.since = ReadDate(*text, &error);
       if (!parsed.query.since) return parsed;
     } else if (option == "--kind") {
-      const auto text = ValueOf(args, &i, option, kinds.SlugList(), &error);
+      const auto text = value(kinds.SlugList());
       if (!text) return parsed;
       if (kinds.Find(*text) == nullptr) {
         error = "--kind must be " + kinds.SlugList() + " (got \"" + *text + "\")";
@@ -161,11 +168,8 @@ SheetsArgs ParseSheetsArguments(const std::vector<std::string>& args, const Kind
       parsed.query.kind = *text;
     } else if (option == "--csv") {
       parsed.csv = true;
-    } else if (option.starts_with("-")) {
-      error = "unknown option \"" + option + "\"";
-      return parsed;
-    } else {
-      error = "unexpected argument \"" + option + "\"";
+    } else if (option == "--help") {
+      parsed.help = true;
       return parsed;
     }
   }

@@ -19,6 +19,7 @@ namespace drillsmith {
 struct SheetsArgs {
   SheetQuery query;   // --number, --since, --kind
   bool csv = false;   // --csv
+  bool help = false;  // --help: the command's help, nothing else
   std::string error;  // "" when the arguments are good; else what is wrong, naming the option
 };
 

@@ -51,6 +51,12 @@ std::string UsageText();
 // The screens' run (no command given) and the program's own options.
 int RunScreens();
 int RunHelp();
+// Each command's own help (COMMAND --help), and the parts of --help they share.
+int RunMakeHelp();
+int RunSheetsHelp();
+int RunReprintHelp();
+std::string SheetsHelpText();
+std::string ReprintHelpText();
 int RunVersion();
 // Prints the words that may complete `words` (those after "drillsmith",
 // the last being typed), one per line.

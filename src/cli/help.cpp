@@ -23,6 +23,24 @@ std::string UsageText() {
   return text;
 }
 
+std::string SheetsHelpText() {
+  return "drillsmith sheets lists the journal, newest first:\n"
+         "  --number N              only sheet # N\n"
+         "  --since YYYY-MM-DD      only sheets printed that day or later\n"
+         "  --kind KIND             only sheets of that kind\n"
+         "  --csv                   CSV for a spreadsheet instead of the table\n";
+}
+
+std::string ReprintHelpText() {
+  return "drillsmith reprint N prints sheet # N again, with its answer key, the\n"
+         "same bytes as before (the newest record of N unless --id chooses):\n"
+         "  --id ID                 the record with this id (drillsmith sheets shows ids)\n"
+         "  --key-only              only the answer key\n"
+         "  --sheet-only            only the sheet\n"
+         "  --printer DEST          " +
+         PrinterWordsText() + " [the settings file's]\n";
+}
+
 int RunVersion() {
   std::printf("drillsmith %s\n", std::string(kVersion).c_str());
   return kExitOk;
@@ -79,20 +97,11 @@ int RunHelp() {
       "%s beside CDE.DAT (the settings' journal names another;\n"
       "journal = false keeps none), so that it can be found and made again:\n"
       "\n"
-      "drillsmith sheets lists the journal, newest first:\n"
-      "  --number N              only sheet # N\n"
-      "  --since YYYY-MM-DD      only sheets printed that day or later\n"
-      "  --kind KIND             only sheets of that kind\n"
-      "  --csv                   CSV for a spreadsheet instead of the table\n"
+      "%s"
       "\n"
-      "drillsmith reprint N prints sheet # N again, with its answer key, the\n"
-      "same bytes as before (the newest record of N unless --id chooses):\n"
-      "  --id ID                 the record with this id (drillsmith sheets shows ids)\n"
-      "  --key-only              only the answer key\n"
-      "  --sheet-only            only the sheet\n"
-      "  --printer DEST          %s [the settings file's]\n",
+      "%s",
       MakeUsage(ShippedKinds()).c_str(), std::string(Settings::kDefaultJournal).c_str(),
-      PrinterWordsText().c_str());
+      SheetsHelpText().c_str(), ReprintHelpText().c_str());
   // Where a run started here would print.
   std::string here;
   try {
@@ -102,6 +111,34 @@ int RunHelp() {
     here = "Started here, it would stop at once: " + std::string(fault.what());
   }
   std::printf("\n%s\n", here.c_str());
+  std::printf("\nReport bugs to: %s\n", std::string(kBugReportAddress).c_str());
+  return kExitOk;
+}
+
+int RunMakeHelp() {
+  std::printf(
+      "drillsmith make prints worksheets without the screens (no terminal needed).\n"
+      "\n"
+      "%s"
+      "\n"
+      "Options may be written --count=12, and shortened while they name one option\n"
+      "(--cop 30); -- ends the options.\n"
+      "\nReport bugs to: %s\n",
+      MakeUsage(ShippedKinds()).c_str(), std::string(kBugReportAddress).c_str());
+  return kExitOk;
+}
+
+int RunSheetsHelp() {
+  std::printf("Usage: drillsmith %s\n\n%s\nReport bugs to: %s\n",
+              std::string(FindCommand("sheets")->usage).c_str(), SheetsHelpText().c_str(),
+              std::string(kBugReportAddress).c_str());
+  return kExitOk;
+}
+
+int RunReprintHelp() {
+  std::printf("Usage: drillsmith %s\n\n%s\nReport bugs to: %s\n",
+              std::string(FindCommand("reprint")->usage).c_str(), ReprintHelpText().c_str(),
+              std::string(kBugReportAddress).c_str());
   return kExitOk;
 }
 

@@ -22,6 +22,7 @@ namespace drillsmith::cli {
 int RunMakeCommand(const Args& args) {
   const KindRegistry& kinds = ShippedKinds();
   const MakeParse parse = ParseMakeArguments(args, kinds);
+  if (parse.help) return RunMakeHelp();
   if (!parse.request) return UsageError("make", parse.error);
   MakeRequest request = *parse.request;
   PrintedSheets printed;

@@ -24,6 +24,7 @@ namespace drillsmith::cli {
 
 int RunReprintCommand(const Args& args) {
   const ReprintArgs parsed = ParseReprintArguments(args);
+  if (parsed.help) return RunReprintHelp();
   if (!parsed.error.empty()) return UsageError("reprint", parsed.error);
   PrintedSheets printed;
   int status = kExitOk;

@@ -17,6 +17,7 @@ namespace drillsmith::cli {
 
 int RunSheetsCommand(const Args& args) {
   const SheetsArgs parsed = ParseSheetsArguments(args, ShippedKinds());
+  if (parsed.help) return RunSheetsHelp();
   if (!parsed.error.empty()) return UsageError("sheets", parsed.error);
   try {
     SystemFileReader files;

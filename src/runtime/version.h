@@ -11,6 +11,9 @@ namespace drillsmith {
 // The whole version, as --version and the journal's records give it.
 inline constexpr std::string_view kVersion = DRILLSMITH_VERSION;
 
+// Where users report bugs: --help and the manual page say it.
+inline constexpr std::string_view kBugReportAddress = "drillsmith@example.org";
+
 // The version as the screens show it: its major and minor numbers ("2.3").
 inline std::string ScreenVersion() {
   const size_t major_end = kVersion.find('.');

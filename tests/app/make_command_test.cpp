@@ -95,6 +95,11 @@ TEST(MakeArguments, RefusesWhatTheScreensWouldRefuse) {
       {"whole add --max-denominator 20",
        "--max-denominator and --max-numerator are for fraction sheets only"},
       {"whole add --colour", "unknown option \"--colour\""},
+      {"whole add --co 3", "option \"--co\" is ambiguous: --count or --copies"},
+      {"whole add --count=", "--count needs a whole number (got \"\")"},
+      {"whole add extra", "unexpected argument \"extra\""},
+      {"whole add -- --count", "unexpected argument \"--count\""},
+      {"whole add -x", "unknown option \"-x\""},
       {"fraction add --max-numerator 60 --max-denominator 50",
        "--max-numerator (at most the maximum denominator) must be 10 to 50 (got 60)"},
       {"fraction add --max-denominator 9", "--max-denominator must be 10 to 50 (got 9)"},
@@ -136,6 +141,20 @@ TEST(MakeArguments, TakesTheKindsParametersAndDefaults) {
   EXPECT_TRUE(
       ParseMakeArguments(Words("whole add --one-file-per-sheet --printer queue"), ShippedKinds())
           .request);
+
+  // The GNU forms: --opt=value, a shortening that names one option, the
+  // command's words after its options.
+  for (const char* same : {"whole divide --digits 4 3 --count 99 --copies 30 --seed 7 --key --printer text",
+                           "--count=99 --cop=30 whole --digits 4 3 divide --seed=7 --k --pri text"}) {
+    const MakeParse again = ParseMakeArguments(Words(same), ShippedKinds());
+    ASSERT_TRUE(again.request) << same << ": " << again.error;
+    EXPECT_EQ(again.request->spec, parse.request->spec) << same;
+    EXPECT_EQ(again.request->copies, 30) << same;
+    EXPECT_TRUE(again.request->key) << same;
+    EXPECT_EQ(again.request->printer, PrinterKind::kText) << same;
+  }
+  EXPECT_TRUE(ParseMakeArguments(Words("--help"), ShippedKinds()).help);
+  EXPECT_TRUE(ParseMakeArguments(Words("whole add --help"), ShippedKinds()).help);
 
   parse = ParseMakeArguments(Words("whole add"), ShippedKinds());
   ASSERT_TRUE(parse.request) << parse.error;

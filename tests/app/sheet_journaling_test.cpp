@@ -439,7 +439,14 @@ TEST(ReprintArguments, TakeTheNumberAndTheChoices) {
       {"+5", "the sheet number must be 0 to 999 (got \"+5\")"},
       {"417 --id -0", "--id needs a record's id, a whole number from 1 (got \"-0\")"},
       {"4x", "the sheet number must be 0 to 999 (got \"4x\")"},
-      {"--key-only", "the sheet number must be 0 to 999 (got \"--key-only\")"},
+      {"--key-only", "give the sheet number, e.g. drillsmith reprint 417"},
+      // Options the GNU way: --opt=value, shortened, before the number, "--".
+      {"--id=12 417 --print=text", ""},
+      {"417 --sh", ""},
+      {"-- 417", ""},
+      {"-- --key-only", "the sheet number must be 0 to 999 (got \"--key-only\")"},
+      {"417 12", "unexpected argument \"12\""},
+      {"417 --id=", "--id needs a record's id, a whole number from 1 (got \"\")"},
       {"417 --id", "--id needs a value"},
       {"417 --id 0", "--id needs a record's id, a whole number from 1 (got \"0\")"},
       {"417 --id 99999999999999999999",
@@ -453,11 +460,15 @@ TEST(ReprintArguments, TakeTheNumberAndTheChoices) {
     const ReprintArgs args = ParseReprintArguments(Words(c.args));
     EXPECT_EQ(args.error, c.error) << c.args;
   }
-  const ReprintArgs args = ParseReprintArguments(Words("0 --id 12 --key-only --printer text"));
-  EXPECT_EQ(args.number, 0);
-  EXPECT_EQ(args.id, 12);
-  EXPECT_TRUE(args.key_only);
-  EXPECT_EQ(args.printer, PrinterKind::kText);
+  for (const char* same : {"0 --id 12 --key-only --printer text", "--id=12 --key 0 --pr=text"}) {
+    const ReprintArgs args = ParseReprintArguments(Words(same));
+    EXPECT_EQ(args.error, "") << same;
+    EXPECT_EQ(args.number, 0) << same;
+    EXPECT_EQ(args.id, 12) << same;
+    EXPECT_TRUE(args.key_only) << same;
+    EXPECT_EQ(args.printer, PrinterKind::kText) << same;
+  }
+  EXPECT_TRUE(ParseReprintArguments(Words("--help")).help);
 }
 
 TEST(ReprintChoice, TheNewestRecordOfTheNumberUnlessAnIdChooses) {
