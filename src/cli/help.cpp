@@ -7,7 +7,7 @@
 #include "cli/commands.h"
 #include "config/settings_file.h"
 #include "kinds/kinds.h"
-#include "platform/file_reader.h"
+#include "platform/config_files.h"
 #include "platform/printers/printer_destination.h"
 #include "runtime/version.h"
 #include "runtime/fault.h"
@@ -105,7 +105,7 @@ int RunHelp() {
   // Where a run started here would print.
   std::string here;
   try {
-    SystemFileReader files;
+    ConfigFileReader files;
     here = "Started here, it prints " + DestinationText(LoadSettings(files)) + ".";
   } catch (const RunFault& fault) {
     here = "Started here, it would stop at once: " + std::string(fault.what());

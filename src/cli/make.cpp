@@ -11,7 +11,7 @@
 #include "cli/run_support.h"
 #include "config/settings_file.h"
 #include "kinds/kinds.h"
-#include "platform/file_reader.h"
+#include "platform/config_files.h"
 #include "platform/printers/printer_destination.h"
 #include "platform/system_clock.h"
 #include "platform/process_signals.h"
@@ -35,8 +35,9 @@ int RunMakeCommand(const Args& args) {
   // comes while the last file is written still ends the run as a break.
   bool stop_noted = false;
   try {
-    SystemFileReader files;
+    ConfigFileReader files;
     Settings settings = LoadSettings(files);
+    ResolveJournal(settings, /*writing=*/true);
     if (request.printer) settings.printer = *request.printer;
     if (request.duplex) settings.duplex = true;
     if (const std::string problem = OneFilePerSheetProblem(request, settings.printer);

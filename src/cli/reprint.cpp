@@ -14,7 +14,7 @@
 #include "cli/run_support.h"
 #include "config/settings_file.h"
 #include "kinds/kinds.h"
-#include "platform/file_reader.h"
+#include "platform/config_files.h"
 #include "platform/printers/printer_destination.h"
 #include "platform/sha256.h"
 #include "platform/process_signals.h"
@@ -30,9 +30,12 @@ int RunReprintCommand(const Args& args) {
   int status = kExitOk;
   std::string ending;
   std::string journal_problem;
+  std::string journal_path;
   try {
-    SystemFileReader files;
+    ConfigFileReader files;
     Settings settings = LoadSettings(files);
+    ResolveJournal(settings, /*writing=*/true);
+    journal_path = settings.journal;
     if (parsed.printer) settings.printer = *parsed.printer;
     ReprintChoice choice;
     {
@@ -66,7 +69,10 @@ int RunReprintCommand(const Args& args) {
         MakePrinterDestination(settings, printed, waits);
     PrintReprint(remade, parsed, settings, files, run_journal.Around(*printer_device), stopped);
   } catch (const ReprintRefused& refused) {
-    std::fprintf(stderr, "drillsmith reprint: %s\n", refused.message.c_str());
+    // A number or id the journal does not hold: which journal was read.
+    const std::string which =
+        refused.status == kExitUsage ? " (in the sheet journal " + journal_path + ")" : "";
+    std::fprintf(stderr, "drillsmith reprint: %s%s\n", refused.message.c_str(), which.c_str());
     return refused.status;
   } catch (...) {
     std::tie(status, ending) = EndOf(std::current_exception());

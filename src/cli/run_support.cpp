@@ -9,6 +9,7 @@
 #include "cli/standard_output.h"
 #include "config/settings_file.h"
 #include "config/site_file.h"
+#include "platform/config_files.h"
 #include "platform/posix.h"
 #include "platform/sha256.h"
 #include "platform/system_clock.h"
@@ -84,6 +85,12 @@ std::unique_ptr<SqliteJournal> SettingsJournal(const Settings& settings, const c
     return nullptr;
   }
   return std::make_unique<SqliteJournal>(settings.journal);
+}
+
+void ResolveJournal(Settings& settings, bool writing) {
+  if (settings.journal_chosen) return;
+  settings.journal = StandardJournalPath(std::string(Settings::kDefaultJournal));
+  if (writing && settings.journal != Settings::kDefaultJournal) MakeJournalDirectory(settings.journal);
 }
 
 void RefusePrinterOnOwnFiles(const Settings& settings) {

@@ -55,6 +55,11 @@ std::pair<int, std::string> EndOf(std::exception_ptr error);
 // with the message said, when they keep none.
 std::unique_ptr<SqliteJournal> SettingsJournal(const Settings& settings, const char* command);
 
+// Settles which sheet journal the run uses: the settings' choice, else
+// the standard one (StandardJournalPath). A run that records (`writing`)
+// has the state directory made for it when it is missing.
+void ResolveJournal(Settings& settings, bool writing);
+
 // Refuses (a RunFault "Bad file data" naming the settings file) a printer
 // file or device that is one of the program's own files: the sheet
 // journal, the site file or the settings file (the same file, by device

@@ -11,7 +11,7 @@
 #include "cli/run_support.h"
 #include "config/settings_file.h"
 #include "kinds/kinds.h"
-#include "platform/file_reader.h"
+#include "platform/config_files.h"
 #include "platform/printers/printer_destination.h"
 #include "platform/system_clock.h"
 #include "platform/terminal/terminal.h"
@@ -55,8 +55,9 @@ int RunScreens() {
   std::string ending;  // the message on standard error, if any
   std::string journal_problem;
   try {
-    SystemFileReader files;
-    const Settings settings = LoadSettings(files);
+    ConfigFileReader files;
+    Settings settings = LoadSettings(files);
+    ResolveJournal(settings, /*writing=*/true);
     Keyboard* keyboard_for_waits = nullptr;
     WaitOptions waits;
     waits.while_waiting = [&keyboard_for_waits] {

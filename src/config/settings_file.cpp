@@ -245,6 +245,8 @@ bool SetPrinterSetting(std::string_view name, const toml::node& node, std::strin
     settings.duplex = SwitchSetting(node, name, file, line);
   } else if (name == "journal") {
     settings.journal = JournalSetting(node, name, file, line);
+    // true asks for the default journal, found as if nothing were said.
+    settings.journal_chosen = !(node.as_boolean() != nullptr && node.as_boolean()->get());
   } else {
     return false;
   }

@@ -118,6 +118,10 @@ struct Settings {
   // The sheet journal, a record of every printed sheet: its file (relative
   // to the starting directory, beside the site file), or "" for none.
   std::string journal = std::string(kDefaultJournal);
+  // Whether the settings file chose `journal` (a path, or false). When it
+  // did not, the journal is an existing kDefaultJournal in the starting
+  // directory, else the user's state directory's (see ResolveJournal).
+  bool journal_chosen = false;
 
   static constexpr std::string_view kDefaultJournal = "drillsmith-sheets.sqlite";
 };

@@ -72,6 +72,12 @@ def Main():
     kSourceDir = os.path.abspath(sys.argv[2])
     if not os.access(kBinary, os.X_OK):
         sys.exit("FAIL: %s is not an executable" % kBinary)
+    # No home and no XDG directories: the program finds its files and keeps
+    # its journal in the directory each case runs it in, and nothing the
+    # machine's user keeps is read or written. Cases about those places set
+    # them themselves.
+    for name in ("HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME"):
+        os.environ.pop(name, None)
     unittest.main(module="__main__", argv=[sys.argv[0]] + sys.argv[3:], verbosity=2)
 
 

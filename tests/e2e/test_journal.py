@@ -405,8 +405,15 @@ class Listing(JournalCase):
 
     def test_no_journal_yet(self):
         dir = self.FreshDir()
-        self.assertEqual(self.Records(dir=dir), [])
-        self.assertRegex(self.Ok("sheets", dir=dir), r"^id +printed +sheet .*\n$")
+        # The header alone, and a word on standard error naming the journal
+        # looked for, so that a run from another directory is not taken for
+        # an empty term.
+        for options in ((), ("--csv",)):
+            status, out, err = self.Run("sheets", *options, dir=dir)
+            self.assertEqual(status, 0, err)
+            self.assertEqual(len(out.splitlines()), 1, out)
+            self.assertEqual(err, "drillsmith sheets: there is no sheet journal yet at "
+                             "drillsmith-sheets.sqlite\n")
         self.assertEqual(self.Files(r"drillsmith-sheets.*", dir), [],
                          "listing a journal that is not there made one")
         status, _, err = self.Run("reprint", "5", dir=dir)

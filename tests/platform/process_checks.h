@@ -32,6 +32,15 @@
 
 namespace drillsmith::process_test {
 
+// In a child about to run the binary: no home and no XDG directories, so
+// that it finds its files and keeps its journal in the directory it runs
+// in, and nothing of the machine's user is read or written.
+inline void ForgetUsersPlaces() {
+  unsetenv("HOME");
+  unsetenv("XDG_CONFIG_HOME");
+  unsetenv("XDG_STATE_HOME");
+}
+
 // The drillsmith binary to run, or "" when there is none.
 inline std::string DrillsmithBinary() {
   if (const char* named = std::getenv("DRILLSMITH_BINARY"); named != nullptr && *named != '\0') {
@@ -208,6 +217,7 @@ inline BinaryRun RunBinary(const std::string& binary, const std::vector<std::str
     std::vector<char*> argv = {const_cast<char*>(binary.c_str())};
     for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
+    ForgetUsersPlaces();
     execv(binary.c_str(), argv.data());
     _exit(127);
   }
@@ -249,6 +259,7 @@ inline pid_t StartBinary(const std::string& binary, const std::vector<std::strin
     std::vector<char*> argv = {const_cast<char*>(binary.c_str())};
     for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
+    ForgetUsersPlaces();
     execv(binary.c_str(), argv.data());
     _exit(127);
   }
@@ -290,7 +301,8 @@ class PtyProgram {
       std::vector<char*> argv = {const_cast<char*>(binary.c_str())};
       for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
       argv.push_back(nullptr);
-      execv(binary.c_str(), argv.data());
+      ForgetUsersPlaces();
+    execv(binary.c_str(), argv.data());
       _exit(127);
     }
     close(err);
