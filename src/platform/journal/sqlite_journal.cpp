@@ -43,17 +43,38 @@ class Failure {
 
 constexpr char kLeftAsItIs[] = "; it is left as it is";
 
-// `text` on one line: line ends become "; ", and a long text is cut short.
-std::string OneLine(const std::string& text, size_t at_most) {
+// At most this many bytes of a text from outside the program (SQLite's
+// words, what the quick check found) go into a message.
+constexpr size_t kOutsideTextAtMost = 200;
+
+// `text` fit for a message on one line: a line end becomes "; ", another
+// control character (C0, DEL, or C1 written in UTF-8) shows as \xNN or
+// \u00NN, and a text longer than `at_most` bytes is cut short, at a
+// character's start, with "...".
+std::string Shown(std::string_view text, size_t at_most = std::string::npos) {
+  static constexpr char kHex[] = "0123456789abcdef";
   std::string line;
-  for (const char c : text) {
-    if (c == '\n') {
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+    if (byte == '\n') {
       line += "; ";
-    } else if (c != '\r') {
-      line += c;
+    } else if (byte == '\r') {
+      continue;
+    } else if (byte < 0x20 || byte == 0x7f) {
+      line += {'\\', 'x', kHex[byte >> 4], kHex[byte & 0xf]};
+    } else if (byte == 0xc2 && next >= 0x80 && next <= 0x9f) {
+      line += {'\\', 'u', '0', '0', kHex[next >> 4], kHex[next & 0xf]};
+      ++i;
+    } else {
+      line += static_cast<char>(byte);
     }
   }
-  if (line.size() > at_most) line = line.substr(0, at_most) + "...";
+  if (line.size() > at_most) {
+    size_t cut = at_most;
+    while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xc0) == 0x80) --cut;
+    line = line.substr(0, cut) + "...";
+  }
   return line;
 }
 
@@ -65,7 +86,8 @@ std::string Duration(std::chrono::milliseconds time) {
 // SQLite's words for the last error on `db`, with the system's when it has
 // them.
 std::string SqliteWords(sqlite3* db, int code) {
-  std::string words = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+  std::string words =
+      Shown(db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(code), kOutsideTextAtMost);
   const int primary = code & 0xff;
   const int system_error = db != nullptr ? sqlite3_system_errno(db) : 0;
   if (system_error != 0 && (primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR ||
@@ -102,7 +124,7 @@ Failure FailureOf(sqlite3* db, int code, std::chrono::milliseconds busy_timeout)
 }
 
 // Runs one statement of fixed text that gives at most one row; returns its
-// first column as text ("" without a row).
+// first column as text, whole ("" without a row).
 std::string QueryText(sqlite3* db, const char* sql, std::chrono::milliseconds busy_timeout) {
   sqlite3_stmt* raw = nullptr;
   int rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
@@ -111,7 +133,7 @@ std::string QueryText(sqlite3* db, const char* sql, std::chrono::milliseconds bu
     rc = sqlite3_step(raw);
     if (rc == SQLITE_ROW) {
       const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(raw, 0));
-      if (bytes != nullptr) value = bytes;
+      if (bytes != nullptr) value.assign(bytes, static_cast<size_t>(sqlite3_column_bytes(raw, 0)));
       rc = SQLITE_OK;
     } else if (rc == SQLITE_DONE) {
       rc = SQLITE_OK;
@@ -266,7 +288,7 @@ void SqliteJournal::Record(const SheetRecord& record) {
     if (failure.lasting()) Refuse(failure.fault(), failure.reason());
     reason = failure.reason();
   } catch (const std::exception& error) {
-    reason = std::string("cannot be used (") + error.what() + ")";
+    reason = "cannot be used (" + Shown(error.what(), kOutsideTextAtMost) + ")";
   } catch (...) {
     reason = "cannot be used";
   }
@@ -278,8 +300,8 @@ void SqliteJournal::Record(const SheetRecord& record) {
 
 std::string SqliteJournal::Problem() const {
   if (lost_records_ == 0) return "";
-  return OneLine(name_ + " " + problem_, std::string::npos) + "; " + std::to_string(lost_records_) +
-         (lost_records_ == 1 ? " sheet was" : " sheets were") + " not recorded";
+  return Shown(name_ + " " + problem_ + "; " + std::to_string(lost_records_) +
+               (lost_records_ == 1 ? " sheet was" : " sheets were") + " not recorded");
 }
 
 std::vector<SheetRecord> SqliteJournal::Find(const SheetQuery& query) {
@@ -288,7 +310,7 @@ std::vector<SheetRecord> SqliteJournal::Find(const SheetQuery& query) {
     return Select(query);
   } catch (const Failure& failure) {
     if (failure.lasting()) Refuse(failure.fault(), failure.reason());
-    throw RunFault(failure.fault(), OneLine(name_ + " " + failure.reason(), std::string::npos));
+    throw RunFault(failure.fault(), Shown(name_ + " " + failure.reason()));
   }
 }
 
@@ -360,7 +382,7 @@ bool SqliteJournal::Inspect(sqlite3* db, bool quick_check) const {
     const std::string verdict = QueryText(db, "PRAGMA quick_check", busy_timeout_);
     if (verdict != "ok") {
       throw Failure(kBadFileData,
-                    "is damaged (quick check: " + OneLine(verdict, 160) + ")" + kLeftAsItIs, true);
+                    "is damaged (quick check: " + Shown(verdict, 160) + ")" + kLeftAsItIs, true);
     }
   }
   return laid_out;

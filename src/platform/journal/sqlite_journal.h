@@ -28,7 +28,10 @@
 //
 // Record never throws: what goes wrong is kept for Problem. Find throws a
 // RunFault ("Bad file data" for a file that is not a usable journal,
-// "Path/File access error" for one that cannot be opened or read).
+// "Path/File access error" for one that cannot be opened or read). Texts
+// that come from outside the program (SQLite's words, what the check
+// found, which may quote names from the file) are cut to a sane length in
+// these messages, and their control characters shown as \xNN.
 //
 // Commits are durable across a crash of the program; with synchronous =
 // NORMAL, a power cut may lose the last records but never damages the file.

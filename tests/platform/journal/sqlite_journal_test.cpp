@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <random>
@@ -378,6 +379,34 @@ TEST_F(SqliteJournalTest, ARecordThatCannotBeWrittenWholeLeavesTheJournalAsItWas
   journal.Record(SampleRecord(5));
   EXPECT_EQ(journal.Problem(), "");
   EXPECT_EQ(journal.Find({}).size(), 4u);
+}
+
+TEST_F(SqliteJournalTest, OutsideTextsInItsMessagesAreCutShortWithControlCharactersShown) {
+  // A file with a journal's marks and a schema entry that SQLite cannot
+  // read, named with 100,000 characters that begin with an escape sequence,
+  // a bell and a C1 control (U+009B, written in UTF-8): SQLite's words about
+  // it quote the name.
+  const std::string name = "evil\x1b[2J\a\xc2\x9b" + std::string(100000, 'x');
+  ASSERT_EQ(RunSql(JournalPath(),
+                   "PRAGMA application_id = " + std::to_string(journal_schema::kApplicationId) +
+                       "; PRAGMA user_version = 1; CREATE TABLE marks (mark); "
+                       "PRAGMA writable_schema = ON; INSERT INTO sqlite_master VALUES ('table', '" +
+                       name + "', '" + name + "', 0, 'CREATE TABLE (')"),
+            "");
+  SqliteJournal journal(JournalPath());
+  journal.Record(SampleRecord(1));
+  const std::string problem = journal.Problem();
+  const std::string fault = FindFault(journal).what();
+  for (const std::string& text : {problem, fault}) {
+    SCOPED_TRACE(text.substr(0, 400));
+    EXPECT_TRUE(Contains(text, "(malformed database schema (evil\\x1b[2J\\x07\\u009bxxx"));
+    EXPECT_LT(text.size(), 600u) << "the name was not cut short";
+    EXPECT_EQ(std::count_if(text.begin(), text.end(),
+                            [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }),
+              0);
+    EXPECT_FALSE(Contains(text, "\xc2\x9b"));
+  }
+  EXPECT_TRUE(EndsWith(problem, "; 1 sheet was not recorded"));
 }
 
 TEST_F(SqliteJournalTest, NamesThatSqliteWouldReadOtherwiseAreFiles) {
