@@ -447,7 +447,8 @@ class Sharing(JournalCase):
         self.assertRegex(lines[0], r"^drillsmith: sheet journal %s in directory \S+ is locked " %
                          re.escape(kJournal))
         self.assertIn(os.path.basename(self.dir), lines[0])
-        self.assertIn("1 sheet was not recorded", lines[0])
+        self.assertTrue(lines[0].endswith("; sheet # %d was not recorded" % SheetNumbers(out)[0]),
+                        lines[0])
         self.assertEqual(len(self.Records()), 1)
         # Once the other program lets go, sheets are recorded again.
         self.Ok("make", "whole", "add", "--printer", "text", "--seed", "12")
@@ -559,8 +560,8 @@ class Faults(JournalCase):
                 line = "drillsmith: sheet journal %s in directory %s %s" % (
                     kJournal, os.path.realpath(dir), reason)
                 self.assertTrue(err.startswith(line), "stderr:\n%s\nnot\n%s" % (err, line))
-                self.assertTrue(err.endswith("; it is left as it is; 1 sheet was not recorded\n"),
-                                err)
+                self.assertTrue(err.endswith("; it is left as it is; sheet # %d was not recorded\n"
+                                             % SheetNumbers(out)[0]), err)
                 self.assertEqual(err.count("\n"), 1, err)
                 for command in (("sheets",), ("sheets", "--csv"), ("reprint", "745")):
                     status, out, err = self.Run(*command, dir=dir)
@@ -583,8 +584,8 @@ class Faults(JournalCase):
                 self.assertEqual(len(SheetNumbers(out)), 1, out)
                 self.assertIn(b"SHEET # ", self.Read(kPrinterFile, dir))
                 self.assertEqual(err, "drillsmith: sheet journal %s in directory %s is %s, not a "
-                                 "regular file; 1 sheet was not recorded\n" %
-                                 (kJournal, os.path.realpath(dir), what))
+                                 "regular file; sheet # %d was not recorded\n" %
+                                 (kJournal, os.path.realpath(dir), what, SheetNumbers(out)[0]))
                 status, out, err = self.Run("sheets", dir=dir, timeout=30)
                 self.assertEqual((status, out), (1, ""), err)
                 self.assertIn("is %s, not a regular file" % what, err)

@@ -47,6 +47,9 @@ constexpr char kLeftAsItIs[] = "; it is left as it is";
 // words, what the quick check found) go into a message.
 constexpr size_t kOutsideTextAtMost = 200;
 
+// At most this many sheet numbers are named in Problem's line.
+constexpr size_t kNumbersNamed = 10;
+
 // `text` fit for a message on one line: a line end becomes "; ", another
 // control character (C0, DEL, or C1 written in UTF-8) shows as \xNN or
 // \u00NN, and a text longer than `at_most` bytes is cut short, at a
@@ -249,6 +252,20 @@ void CheckHeader(const std::string& path) {
   JudgeMarks(word(68), word(60), -1);
 }
 
+// «sheet # 5 was not recorded», «sheets # 5, # 17 and # 30 were not
+// recorded», «sheets # 1, # 2, ..., # 10 and 990 more were not recorded».
+std::string NotRecorded(const std::vector<int>& numbers) {
+  if (numbers.size() == 1) return "sheet # " + std::to_string(numbers[0]) + " was not recorded";
+  const size_t named = std::min(numbers.size(), kNumbersNamed);
+  std::string text = "sheets ";
+  for (size_t i = 0; i < named; ++i) {
+    if (i > 0) text += i + 1 == named && named == numbers.size() ? " and " : ", ";
+    text += "# " + std::to_string(numbers[i]);
+  }
+  if (numbers.size() > named) text += " and " + std::to_string(numbers.size() - named) + " more";
+  return text + " were not recorded";
+}
+
 }  // namespace
 
 void SqliteJournal::CloseDatabase::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
@@ -293,15 +310,14 @@ void SqliteJournal::Record(const SheetRecord& record) {
     reason = "cannot be used";
   }
   if (problem_.empty()) problem_ = reason;
-  ++lost_records_;
+  lost_numbers_.push_back(record.sheet_number);
   // The next record starts on a fresh connection and looks at the file again.
   Close();
 }
 
 std::string SqliteJournal::Problem() const {
-  if (lost_records_ == 0) return "";
-  return Shown(name_ + " " + problem_ + "; " + std::to_string(lost_records_) +
-               (lost_records_ == 1 ? " sheet was" : " sheets were") + " not recorded");
+  if (lost_numbers_.empty()) return "";
+  return Shown(name_ + " " + problem_ + "; " + NotRecorded(lost_numbers_));
 }
 
 std::vector<SheetRecord> SqliteJournal::Find(const SheetQuery& query) {

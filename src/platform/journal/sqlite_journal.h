@@ -26,7 +26,8 @@
 // NOFOLLOW is not used): a journal may live in a linked directory or be a
 // link itself, and its kind is judged after the links are followed.
 //
-// Record never throws: what goes wrong is kept for Problem. Find throws a
+// Record never throws: what goes wrong is kept for Problem, which names
+// the sheets that were not recorded by their numbers. Find throws a
 // RunFault ("Bad file data" for a file that is not a usable journal,
 // "Path/File access error" for one that cannot be opened or read). Texts
 // that come from outside the program (SQLite's words, what the check
@@ -111,9 +112,10 @@ class SqliteJournal : public SheetJournal {
   Access access_ = Access::kRead;  // what db_ was opened for
   Statement insert_;
 
-  // The first reason a record was not taken, and how many were not.
+  // The first reason a record was not taken, and the sheet numbers of the
+  // records that were not, in the order they came.
   std::string problem_;
-  int lost_records_ = 0;
+  std::vector<int> lost_numbers_;
   // A journal found not to be usable at all (not a journal, damaged, newer,
   // not a regular file) is not opened again: its fault and reason.
   std::string refused_fault_;

@@ -167,7 +167,7 @@ TEST_F(SqliteJournalTest, ALockHeldPastTheBusyTimeoutLosesTheRecordButNotTheRun)
   SqliteJournal journal(JournalPath(), milliseconds(200));
   EXPECT_NO_THROW(journal.Record(SampleRecord(2)));
   EXPECT_EQ(journal.Problem(), Name() +
-                                   " is locked by another program (waited 200 ms); 1 sheet "
+                                   " is locked by another program (waited 200 ms); sheet # 2 "
                                    "was not recorded");
   // Readers are not held up by a writer.
   EXPECT_EQ(journal.Find({}).size(), 1u);
@@ -177,7 +177,7 @@ TEST_F(SqliteJournalTest, ALockHeldPastTheBusyTimeoutLosesTheRecordButNotTheRun)
   ASSERT_EQ(sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
   sqlite3_close(holder);
   journal.Record(SampleRecord(3));
-  EXPECT_TRUE(Contains(journal.Problem(), "; 1 sheet was not recorded"));
+  EXPECT_TRUE(Contains(journal.Problem(), "; sheet # 2 was not recorded"));
   EXPECT_EQ(Received(journal.Find({})),
             (std::set<std::string>{SampleRecord(1).received_by, SampleRecord(3).received_by}));
 }
@@ -244,7 +244,7 @@ TEST_F(SqliteJournalTest, AFileThatIsNotAUsableJournalIsRefusedAndLeftAsItIs) {
     EXPECT_NO_THROW(journal.Record(SampleRecord(2)));
     const std::string name = "sheet journal " + path;
     EXPECT_TRUE(Contains(journal.Problem(), name + " " + refusal.reason));
-    EXPECT_TRUE(EndsWith(journal.Problem(), "; 2 sheets were not recorded"));
+    EXPECT_TRUE(EndsWith(journal.Problem(), "; sheets # 1 and # 2 were not recorded"));
     EXPECT_EQ(journal.Problem().find('\n'), std::string::npos) << "more than one line";
     const RunFault fault = FindFault(journal);
     EXPECT_EQ(fault.name(), refusal.fault);
@@ -310,7 +310,8 @@ TEST_F(SqliteJournalTest, ANameThatIsNotARegularFileIsRefusedWithoutBeingOpened)
         10);
     ASSERT_TRUE(said.has_value()) << "the journal waited on " << c.what;
     const std::string reason = "sheet journal " + path + " is " + c.kind + ", not a regular file";
-    EXPECT_EQ(*said, reason + "; 1 sheet was not recorded\n" + FaultText(kFileAccessError, reason));
+    EXPECT_EQ(*said,
+              reason + "; sheet # 1 was not recorded\n" + FaultText(kFileAccessError, reason));
     EXPECT_EQ(dir.Names(), names);
   }
 }
@@ -336,7 +337,7 @@ TEST_F(SqliteJournalTest, AReadOnlyJournalLosesTheRecordAndIsLeftAsItIs) {
   ASSERT_TRUE(said.has_value());
   if (said->starts_with("cannot run as")) GTEST_SKIP() << "running as root, and " << *said;
   EXPECT_EQ(*said, Name() +
-                       " cannot be written (the file is read-only); 1 sheet was not "
+                       " cannot be written (the file is read-only); sheet # 3 was not "
                        "recorded\n2");
   EXPECT_TRUE(FileBytes(JournalPath()) == before) << "the file was altered";
 }
@@ -348,7 +349,7 @@ TEST_F(SqliteJournalTest, AJournalThatCannotBeCreatedLosesTheRecord) {
   EXPECT_TRUE(StartsWith(
       journal.Problem(),
       "sheet journal " + path + " cannot be opened or created (unable to open database file"));
-  EXPECT_TRUE(EndsWith(journal.Problem(), "; 1 sheet was not recorded"));
+  EXPECT_TRUE(EndsWith(journal.Problem(), "; sheet # 1 was not recorded"));
   EXPECT_TRUE(journal.Find({}).empty());
   EXPECT_EQ(dir_.Names(), std::set<std::string>{});
 }
@@ -372,13 +373,46 @@ TEST_F(SqliteJournalTest, ARecordThatCannotBeWrittenWholeLeavesTheJournalAsItWas
   });
   ASSERT_TRUE(said.has_value());
   EXPECT_TRUE(StartsWith(*said, Name() + " cannot be read or written ("));
-  EXPECT_TRUE(EndsWith(*said, "; 1 sheet was not recorded"));
+  EXPECT_TRUE(EndsWith(*said, "; sheet # 4 was not recorded"));
 
   SqliteJournal journal(JournalPath());
   EXPECT_EQ(journal.Find({}).size(), 3u);
   journal.Record(SampleRecord(5));
   EXPECT_EQ(journal.Problem(), "");
   EXPECT_EQ(journal.Find({}).size(), 4u);
+}
+
+TEST_F(SqliteJournalTest, TheProblemNamesTheSheetsThatWereNotRecorded) {
+  const struct {
+    std::vector<int> numbers;  // of the sheets recorded, in order
+    std::string said;          // how Problem's line ends
+  } kCases[] = {
+      {{417}, "; sheet # 417 was not recorded"},
+      {{5, 17}, "; sheets # 5 and # 17 were not recorded"},
+      {{5, 17, 30}, "; sheets # 5, # 17 and # 30 were not recorded"},
+      // A number printed twice in one run (the screens draw them) is named
+      // each time.
+      {{5, 0, 5}, "; sheets # 5, # 0 and # 5 were not recorded"},
+      {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
+       "; sheets # 1, # 2, # 3, # 4, # 5, # 6, # 7, # 8, # 9 and # 10 were not recorded"},
+      {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12},
+       "; sheets # 1, # 2, # 3, # 4, # 5, # 6, # 7, # 8, # 9, # 10 and 2 more were not "
+       "recorded"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.said);
+    ScratchDir dir;
+    const std::string path = dir.PathOf("journal.db");
+    ASSERT_EQ(mkdir(path.c_str(), 0755), 0);  // a journal that cannot take any record
+    SqliteJournal journal(path);
+    for (const int number : c.numbers) {
+      SheetRecord record = SampleRecord(number);
+      record.sheet_number = number;
+      journal.Record(record);
+    }
+    EXPECT_EQ(journal.Problem(),
+              "sheet journal " + path + " is a directory, not a regular file" + c.said);
+  }
 }
 
 TEST_F(SqliteJournalTest, OutsideTextsInItsMessagesAreCutShortWithControlCharactersShown) {
@@ -406,7 +440,7 @@ TEST_F(SqliteJournalTest, OutsideTextsInItsMessagesAreCutShortWithControlCharact
               0);
     EXPECT_FALSE(Contains(text, "\xc2\x9b"));
   }
-  EXPECT_TRUE(EndsWith(problem, "; 1 sheet was not recorded"));
+  EXPECT_TRUE(EndsWith(problem, "; sheet # 1 was not recorded"));
 }
 
 TEST_F(SqliteJournalTest, NamesThatSqliteWouldReadOtherwiseAreFiles) {
