@@ -23,22 +23,33 @@ namespace schema = journal_schema;
 
 namespace {
 
+// How long a failure keeps the journal from taking records.
+enum class Lasts {
+  kRecord,   // this record only: the next one tries again (a full disk may be cleared)
+  kWriting,  // every record of the run: a lock held past the busy timeout
+  kFile,     // the file is not a usable journal: refused for the run, reading too
+};
+
 // Why the journal cannot be used: the fault Find ends with, the reason as
-// it follows the journal's name («is locked by another program ...»), and
-// whether it lasts (the file is not a usable journal at all) or may pass
-// (a lock, a full disk).
+// it follows the journal's name («is locked by another program ...»), how
+// long it lasts, and SQLite's result code.
 class Failure {
  public:
+  Failure(std::string fault, std::string reason, Lasts lasts, int code = 0)
+      : fault_(std::move(fault)), reason_(std::move(reason)), lasts_(lasts), code_(code) {}
   Failure(std::string fault, std::string reason, bool lasting)
-      : fault_(std::move(fault)), reason_(std::move(reason)), lasting_(lasting) {}
+      : Failure(std::move(fault), std::move(reason), lasting ? Lasts::kFile : Lasts::kRecord) {}
   const std::string& fault() const { return fault_; }
   const std::string& reason() const { return reason_; }
-  bool lasting() const { return lasting_; }
+  bool lasting() const { return lasts_ == Lasts::kFile; }
+  Lasts lasts() const { return lasts_; }
+  int code() const { return code_; }
 
  private:
   std::string fault_;
   std::string reason_;
-  bool lasting_;
+  Lasts lasts_;
+  int code_;
 };
 
 constexpr char kLeftAsItIs[] = "; it is left as it is";
@@ -103,27 +114,48 @@ std::string SqliteWords(sqlite3* db, int code) {
 // The failure that SQLite's result `code` on `db` stands for.
 Failure FailureOf(sqlite3* db, int code, std::chrono::milliseconds busy_timeout) {
   const std::string words = SqliteWords(db, code);
+  const auto failure = [&](const char* fault, const std::string& reason, Lasts lasts) {
+    return Failure(fault, reason, lasts, code);
+  };
   switch (code & 0xff) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-      return {kFileAccessError,
-              "is locked by another program (waited " + Duration(busy_timeout) + ")", false};
+      return failure(kFileAccessError,
+                     "is locked by another program (waited " + Duration(busy_timeout) + ")",
+                     Lasts::kWriting);
     case SQLITE_NOTADB:
-      return {kBadFileData, "is not a sheet journal (" + words + ")" + kLeftAsItIs, true};
+      return failure(kBadFileData, "is not a sheet journal (" + words + ")" + kLeftAsItIs,
+                     Lasts::kFile);
     case SQLITE_CORRUPT:
-      return {kBadFileData, "is damaged (" + words + ")" + kLeftAsItIs, true};
+      return failure(kBadFileData, "is damaged (" + words + ")" + kLeftAsItIs, Lasts::kFile);
     case SQLITE_READONLY:
-      return {kFileAccessError, "cannot be written (" + words + ")", false};
+      return failure(kFileAccessError, "cannot be written (" + words + ")", Lasts::kRecord);
     case SQLITE_FULL:
-      return {kFileAccessError, "cannot grow: the disk is full (" + words + ")", false};
+      return failure(kFileAccessError, "cannot grow: the disk is full (" + words + ")",
+                     Lasts::kRecord);
     case SQLITE_CANTOPEN:
     case SQLITE_PERM:
-      return {kFileAccessError, "cannot be opened or created (" + words + ")", false};
+      return failure(kFileAccessError, "cannot be opened or created (" + words + ")",
+                     Lasts::kRecord);
     case SQLITE_IOERR:
-      return {kFileAccessError, "cannot be read or written (" + words + ")", false};
+      return failure(kFileAccessError, "cannot be read or written (" + words + ")",
+                     Lasts::kRecord);
     default:
-      return {kFileAccessError, "cannot be used (" + words + ")", false};
+      return failure(kFileAccessError, "cannot be used (" + words + ")", Lasts::kRecord);
   }
+}
+
+// `failure` with its true reason, where the journal can tell it better
+// than SQLite's words: a wait for a lock that a stop cut short
+// (`wait_cut`).
+Failure Explained(const Failure& failure, bool wait_cut) {
+  const int primary = failure.code() & 0xff;
+  if (wait_cut && (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)) {
+    return {failure.fault(),
+            "is locked by another program (the wait for it was cut short: the run is stopping)",
+            Lasts::kWriting, failure.code()};
+  }
+  return failure;
 }
 
 // Runs one statement of fixed text that gives at most one row; returns its
@@ -273,8 +305,9 @@ void SqliteJournal::FinalizeStatement::operator()(sqlite3_stmt* statement) const
   sqlite3_finalize(statement);
 }
 
-SqliteJournal::SqliteJournal(std::string path, std::chrono::milliseconds busy_timeout)
-    : path_(std::move(path)), busy_timeout_(busy_timeout) {
+SqliteJournal::SqliteJournal(std::string path, std::chrono::milliseconds busy_timeout,
+                             StopCheck stopped)
+    : path_(std::move(path)), busy_timeout_(busy_timeout), stopped_(std::move(stopped)) {
   // SQLite may read "file:..." as a URI and ":memory:" as no file at all; a
   // name that starts with "/" or "./" is always a file.
   sqlite_path_ = path_.starts_with('/') ? path_ : "./" + path_;
@@ -296,23 +329,34 @@ void SqliteJournal::Refuse(const std::string& fault, const std::string& reason) 
 }
 
 void SqliteJournal::Record(const SheetRecord& record) {
+  // A journal locked past its waiting time is not waited for again.
+  if (!given_up_reason_.empty()) {
+    Lose(record, given_up_reason_);
+    return;
+  }
   std::string reason;
   try {
     Open(Access::kWrite);
     Insert(record);
     return;
-  } catch (const Failure& failure) {
-    if (failure.lasting()) Refuse(failure.fault(), failure.reason());
+  } catch (const Failure& caught) {
+    const Failure failure = Explained(caught, wait_cut_);
+    if (failure.lasts() == Lasts::kFile) Refuse(failure.fault(), failure.reason());
+    if (failure.lasts() == Lasts::kWriting) given_up_reason_ = failure.reason();
     reason = failure.reason();
   } catch (const std::exception& error) {
     reason = "cannot be used (" + Shown(error.what(), kOutsideTextAtMost) + ")";
   } catch (...) {
     reason = "cannot be used";
   }
-  if (problem_.empty()) problem_ = reason;
-  lost_numbers_.push_back(record.sheet_number);
+  Lose(record, reason);
   // The next record starts on a fresh connection and looks at the file again.
   Close();
+}
+
+void SqliteJournal::Lose(const SheetRecord& record, const std::string& reason) {
+  if (problem_.empty()) problem_ = reason;
+  lost_numbers_.push_back(record.sheet_number);
 }
 
 std::string SqliteJournal::Problem() const {
@@ -324,7 +368,8 @@ std::vector<SheetRecord> SqliteJournal::Find(const SheetQuery& query) {
   try {
     if (!Open(Access::kRead)) return {};
     return Select(query);
-  } catch (const Failure& failure) {
+  } catch (const Failure& caught) {
+    const Failure failure = Explained(caught, wait_cut_);
     if (failure.lasting()) Refuse(failure.fault(), failure.reason());
     throw RunFault(failure.fault(), Shown(name_ + " " + failure.reason()));
   }
@@ -378,14 +423,14 @@ bool SqliteJournal::Open(Access access) {
   return true;
 }
 
-SqliteJournal::Database SqliteJournal::Connect(int flags) const {
+SqliteJournal::Database SqliteJournal::Connect(int flags) {
   sqlite3* raw = nullptr;
   // A journal is used by one thread: no locking of SQLite's own on every call.
   const int rc = sqlite3_open_v2(sqlite_path_.c_str(), &raw, flags | SQLITE_OPEN_NOMUTEX, nullptr);
   Database db(raw);
   if (rc != SQLITE_OK) throw FailureOf(raw, rc, busy_timeout_);
   sqlite3_extended_result_codes(raw, 1);
-  sqlite3_busy_timeout(raw, static_cast<int>(busy_timeout_.count()));
+  sqlite3_busy_handler(raw, &SqliteJournal::WaitForLock, this);
   return db;
 }
 
@@ -404,7 +449,7 @@ bool SqliteJournal::Inspect(sqlite3* db, bool quick_check) const {
   return laid_out;
 }
 
-void SqliteJournal::SetUpForWriting(sqlite3* db, bool checked) const {
+void SqliteJournal::SetUpForWriting(sqlite3* db, bool checked) {
   // Changing to WAL takes the file for a moment, and a run that opens the
   // same new journal just then may be told "busy" at once: it tries again
   // until the busy timeout is over.
@@ -416,7 +461,7 @@ void SqliteJournal::SetUpForWriting(sqlite3* db, bool checked) const {
     } catch (const Failure&) {
       const int primary = sqlite3_errcode(db) & 0xff;
       if ((primary != SQLITE_BUSY && primary != SQLITE_LOCKED) ||
-          std::chrono::steady_clock::now() >= give_up) {
+          std::chrono::steady_clock::now() >= give_up || Stopped()) {
         throw;
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -440,6 +485,35 @@ void SqliteJournal::SetUpForWriting(sqlite3* db, bool checked) const {
     RollBack(db);
     throw;
   }
+}
+
+int SqliteJournal::WaitForLock(void* journal, int attempt) {
+  return static_cast<SqliteJournal*>(journal)->KeepWaiting(attempt) ? 1 : 0;
+}
+
+bool SqliteJournal::KeepWaiting(int attempt) {
+  const auto now = std::chrono::steady_clock::now();
+  if (attempt == 0) wait_started_ = now;
+  if (Stopped()) return false;
+  const auto left = wait_started_ + busy_timeout_ - now;
+  if (left <= std::chrono::steady_clock::duration::zero()) return false;
+  // Short steps, so that a stop is seen within a few milliseconds.
+  static constexpr std::chrono::milliseconds kSteps[] = {
+      std::chrono::milliseconds(1), std::chrono::milliseconds(2), std::chrono::milliseconds(5),
+      std::chrono::milliseconds(10)};
+  const std::chrono::steady_clock::duration step = kSteps[std::min(attempt, 3)];
+  std::this_thread::sleep_for(std::min(left, step));
+  return true;
+}
+
+bool SqliteJournal::Stopped() {
+  if (wait_cut_ || !stopped_) return wait_cut_;
+  try {
+    wait_cut_ = stopped_();
+  } catch (...) {
+    wait_cut_ = true;
+  }
+  return wait_cut_;
 }
 
 void SqliteJournal::Insert(const SheetRecord& record) {

@@ -6,7 +6,9 @@
 // open), Find on a missing journal finds nothing and creates nothing.
 // Several runs may record into one journal at once: the file is in WAL mode
 // and a writer waits up to the busy timeout for another's transaction to
-// end.
+// end. A journal still locked when that time is over is given up for the
+// rest of the run (no later record waits for it again), and a stop of the
+// run ends a wait at once.
 //
 // A journal is looked at before it is written to. A name that is not a
 // regular file (a directory, a named pipe, a device) is refused without
@@ -42,6 +44,7 @@
 #define DRILLSMITH_PLATFORM_JOURNAL_SQLITE_JOURNAL_H_
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,11 +60,20 @@ class SqliteJournal : public SheetJournal {
  public:
   static constexpr std::chrono::milliseconds kDefaultBusyTimeout{5000};
 
+  // Says whether the run is being stopped (a stop signal has come). It is
+  // asked while a record waits for another program's lock, every few
+  // milliseconds; true ends the wait at once, loses that record and gives
+  // the journal up for the rest of the run. It must leave the signal to the
+  // run, which ends itself; an exception from it counts as true.
+  using StopCheck = std::function<bool()>;
+
   // `path` names the journal file, relative to the current directory or
   // absolute. `busy_timeout` is how long a record waits for another run's
-  // write to end before it is given up.
+  // write to end before the journal is given up; `stopped`, when given,
+  // cuts that wait short.
   explicit SqliteJournal(std::string path,
-                         std::chrono::milliseconds busy_timeout = kDefaultBusyTimeout);
+                         std::chrono::milliseconds busy_timeout = kDefaultBusyTimeout,
+                         StopCheck stopped = nullptr);
   ~SqliteJournal() override;
   SqliteJournal(const SqliteJournal&) = delete;
   SqliteJournal& operator=(const SqliteJournal&) = delete;
@@ -89,24 +101,33 @@ class SqliteJournal : public SheetJournal {
   // nothing opened or created, when reading a journal that does not exist
   // yet or holds no records' table.
   bool Open(Access access);
-  Database Connect(int flags) const;
+  Database Connect(int flags);
   // Checks, without writing, that `db` is a sheet journal of a version this
   // program knows (and, with `quick_check`, that it is not damaged);
   // returns whether it is laid out already (false: an empty database).
   bool Inspect(sqlite3* db, bool quick_check) const;
   // WAL mode, and the layout when the journal has none yet. `checked`: the
   // file was inspected whole before it was opened for writing.
-  void SetUpForWriting(sqlite3* db, bool checked) const;
+  void SetUpForWriting(sqlite3* db, bool checked);
   void Insert(const SheetRecord& record);
   std::vector<SheetRecord> Select(const SheetQuery& query);
   void Close();
   // Takes the journal out of use for the rest of the run.
   void Refuse(const std::string& fault, const std::string& reason);
+  // Keeps `reason` (the first one) and the record's sheet number.
+  void Lose(const SheetRecord& record, const std::string& reason);
+
+  // SQLite's busy handler: waits in steps of a few milliseconds up to the
+  // busy timeout, unless the run is being stopped.
+  static int WaitForLock(void* journal, int attempt);
+  bool KeepWaiting(int attempt);
+  bool Stopped();
 
   std::string path_;         // as given
   std::string sqlite_path_;  // as handed to SQLite: never read as a URI or ":memory:"
   std::string name_;         // how messages name the journal
   std::chrono::milliseconds busy_timeout_;
+  StopCheck stopped_;
 
   Database db_;
   Access access_ = Access::kRead;  // what db_ was opened for
@@ -120,6 +141,13 @@ class SqliteJournal : public SheetJournal {
   // not a regular file) is not opened again: its fault and reason.
   std::string refused_fault_;
   std::string refused_reason_;
+  // A journal still locked past the busy timeout, or whose wait a stop cut
+  // short, takes no more records this run: why.
+  std::string given_up_reason_;
+
+  // The wait for a lock under way.
+  std::chrono::steady_clock::time_point wait_started_;
+  bool wait_cut_ = false;  // a stop cut a wait short: no more waits this run
 };
 
 }  // namespace drillsmith

@@ -65,6 +65,13 @@ std::set<std::string> Received(const std::vector<SheetRecord>& records) {
   return names;
 }
 
+std::string RandomBytes(size_t count) {
+  std::mt19937 random(20240902);
+  std::string bytes(count, '\0');
+  for (char& c : bytes) c = static_cast<char>(random());
+  return bytes;
+}
+
 // A journal at `path` holding records 1 to `count`, closed again.
 void MakeJournalAt(const std::string& path, int count) {
   SqliteJournal journal(path);
@@ -172,14 +179,123 @@ TEST_F(SqliteJournalTest, ALockHeldPastTheBusyTimeoutLosesTheRecordButNotTheRun)
   // Readers are not held up by a writer.
   EXPECT_EQ(journal.Find({}).size(), 1u);
 
-  // Once the lock is gone the next sheet is recorded; the lost one stays
-  // reported.
+  // The rest of the run does not wait for the journal again, even once the
+  // lock is gone; the next run records.
   ASSERT_EQ(sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
   sqlite3_close(holder);
   journal.Record(SampleRecord(3));
-  EXPECT_TRUE(Contains(journal.Problem(), "; sheet # 2 was not recorded"));
-  EXPECT_EQ(Received(journal.Find({})),
-            (std::set<std::string>{SampleRecord(1).received_by, SampleRecord(3).received_by}));
+  EXPECT_EQ(journal.Problem(), Name() +
+                                   " is locked by another program (waited 200 ms); sheets # 2 "
+                                   "and # 3 were not recorded");
+  SqliteJournal next_run(JournalPath(), milliseconds(200));
+  next_run.Record(SampleRecord(4));
+  EXPECT_EQ(next_run.Problem(), "");
+  EXPECT_EQ(Received(next_run.Find({})),
+            (std::set<std::string>{SampleRecord(1).received_by, SampleRecord(4).received_by}));
+}
+
+TEST_F(SqliteJournalTest, OnceAJournalIsRefusedItStaysRefusedForTheRun) {
+  // What makes the journal refuse the run's first record, and what mends
+  // it before the second; the second is not recorded all the same (the run
+  // does not wait for a lock again or look at the file again), the next run
+  // records.
+  sqlite3* holder = nullptr;
+  const struct {
+    const char* what;
+    std::function<void(const std::string& path)> spoil;
+    std::function<void(const std::string& path)> mend;
+  } kCases[] = {
+      {"locked by another program",
+       [&](const std::string& path) {
+         MakeJournalAt(path, 1);
+         ASSERT_EQ(sqlite3_open(path.c_str(), &holder), SQLITE_OK);
+         ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+       },
+       [&](const std::string&) {
+         sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+         sqlite3_close(holder);
+       }},
+      {"damaged, then replaced by a sound journal",
+       [](const std::string& path) {
+         MakeJournalAt(path, 1);
+         std::string bytes = FileBytes(path);
+         bytes.replace(4096, 4096, RandomBytes(4096));
+         WriteFile(path, bytes);
+       },
+       [](const std::string& path) {
+         ASSERT_EQ(unlink(path.c_str()), 0);
+         MakeJournalAt(path, 1);
+       }},
+      {"a directory, then a sound journal",
+       [](const std::string& path) { ASSERT_EQ(mkdir(path.c_str(), 0755), 0); },
+       [](const std::string& path) {
+         ASSERT_EQ(rmdir(path.c_str()), 0);
+         MakeJournalAt(path, 1);
+       }},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir dir;
+    const std::string path = dir.PathOf("journal.db");
+    c.spoil(path);
+    SqliteJournal journal(path, milliseconds(200));
+    journal.Record(SampleRecord(2));
+    ASSERT_TRUE(EndsWith(journal.Problem(), "; sheet # 2 was not recorded"));
+    c.mend(path);
+    journal.Record(SampleRecord(3));
+    EXPECT_TRUE(EndsWith(journal.Problem(), "; sheets # 2 and # 3 were not recorded"));
+    EXPECT_EQ(QuerySql(path, "SELECT count(*) FROM sheets"), "1");
+
+    SqliteJournal next_run(path, milliseconds(200));
+    next_run.Record(SampleRecord(4));
+    EXPECT_EQ(next_run.Problem(), "");
+    EXPECT_EQ(QuerySql(path, "SELECT count(*) FROM sheets"), "2");
+  }
+}
+
+TEST_F(SqliteJournalTest, AStopOfTheRunEndsTheWaitForALockAtOnce) {
+  MakeJournal(1);
+  // The busy timeout is ten minutes: only the stop ends the wait before the
+  // child's twenty seconds are over.
+  const struct {
+    const char* what;
+    std::function<bool(int asked)> stopped;
+  } kCases[] = {
+      {"the run is stopped on the fourth ask", [](int asked) { return asked >= 4; }},
+      {"the check throws on the fourth ask",
+       [](int asked) -> bool {
+         if (asked >= 4) throw BreakRequested();
+         return false;
+       }},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    const auto said = InChild(
+        [&] {
+          sqlite3* holder = nullptr;
+          sqlite3_open(JournalPath().c_str(), &holder);
+          if (sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            return std::string("no lock");
+          }
+          int asked = 0;
+          SqliteJournal journal(JournalPath(), std::chrono::minutes(10),
+                                [&] { return c.stopped(++asked); });
+          journal.Record(SampleRecord(5));
+          journal.Record(SampleRecord(6));  // not waited for: the journal is given up
+          return journal.Problem() + "\nasked " + std::to_string(asked);
+        },
+        20);
+    ASSERT_TRUE(said.has_value()) << "the stop did not end the wait";
+    EXPECT_EQ(*said, Name() +
+                         " is locked by another program (the wait for it was cut short: the run "
+                         "is stopping); sheets # 5 and # 6 were not recorded\nasked 4");
+  }
+  // Without a lock to wait for, a stopped run still records (the sheet it
+  // ends in, cut short).
+  SqliteJournal journal(JournalPath(), std::chrono::minutes(10), [] { return true; });
+  journal.Record(SampleRecord(7));
+  EXPECT_EQ(journal.Problem(), "");
+  EXPECT_EQ(journal.Find({}).size(), 2u);
 }
 
 // A file the journal must refuse, how it is made, and what is said.
@@ -192,13 +308,6 @@ struct Refusal {
   // empty -wal file and a -shm file beside it.
   bool opened = false;
 };
-
-std::string RandomBytes(size_t count) {
-  std::mt19937 random(20240902);
-  std::string bytes(count, '\0');
-  for (char& c : bytes) c = static_cast<char>(random());
-  return bytes;
-}
 
 TEST_F(SqliteJournalTest, AFileThatIsNotAUsableJournalIsRefusedAndLeftAsItIs) {
   const auto make_journal = [](const std::string& path) { MakeJournalAt(path, 300); };
