@@ -3,7 +3,9 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -32,11 +34,18 @@ enum class Lasts {
 
 // Why the journal cannot be used: the fault Find ends with, the reason as
 // it follows the journal's name («is locked by another program ...»), how
-// long it lasts, and SQLite's result code.
+// long it lasts, and what SQLite and the system said (the result code, the
+// errno and SQLite's words), from which a truer reason may be told.
 class Failure {
  public:
-  Failure(std::string fault, std::string reason, Lasts lasts, int code = 0)
-      : fault_(std::move(fault)), reason_(std::move(reason)), lasts_(lasts), code_(code) {}
+  Failure(std::string fault, std::string reason, Lasts lasts, int code = 0, int system_error = 0,
+          std::string words = "")
+      : fault_(std::move(fault)),
+        reason_(std::move(reason)),
+        lasts_(lasts),
+        code_(code),
+        system_error_(system_error),
+        words_(std::move(words)) {}
   Failure(std::string fault, std::string reason, bool lasting)
       : Failure(std::move(fault), std::move(reason), lasting ? Lasts::kFile : Lasts::kRecord) {}
   const std::string& fault() const { return fault_; }
@@ -44,12 +53,16 @@ class Failure {
   bool lasting() const { return lasts_ == Lasts::kFile; }
   Lasts lasts() const { return lasts_; }
   int code() const { return code_; }
+  int system_error() const { return system_error_; }
+  const std::string& words() const { return words_; }
 
  private:
   std::string fault_;
   std::string reason_;
   Lasts lasts_;
   int code_;
+  int system_error_;
+  std::string words_;
 };
 
 constexpr char kLeftAsItIs[] = "; it is left as it is";
@@ -97,15 +110,20 @@ std::string Duration(std::chrono::milliseconds time) {
   return std::to_string(time.count()) + " ms";
 }
 
+// The errno SQLite kept for its last error on `db`. It is kept for a failed
+// open and an I/O error only; for other results it is an older one's.
+int SystemErrorOf(sqlite3* db, int code) {
+  const int primary = code & 0xff;
+  if (db == nullptr || (primary != SQLITE_CANTOPEN && primary != SQLITE_IOERR)) return 0;
+  return sqlite3_system_errno(db);
+}
+
 // SQLite's words for the last error on `db`, with the system's when it has
 // them.
 std::string SqliteWords(sqlite3* db, int code) {
   std::string words =
       Shown(db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(code), kOutsideTextAtMost);
-  const int primary = code & 0xff;
-  const int system_error = db != nullptr ? sqlite3_system_errno(db) : 0;
-  if (system_error != 0 && (primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR ||
-                            primary == SQLITE_FULL || primary == SQLITE_READONLY)) {
+  if (const int system_error = SystemErrorOf(db, code); system_error != 0) {
     words += std::string(": ") + std::strerror(system_error);
   }
   return words;
@@ -114,8 +132,9 @@ std::string SqliteWords(sqlite3* db, int code) {
 // The failure that SQLite's result `code` on `db` stands for.
 Failure FailureOf(sqlite3* db, int code, std::chrono::milliseconds busy_timeout) {
   const std::string words = SqliteWords(db, code);
+  const int system_error = SystemErrorOf(db, code);
   const auto failure = [&](const char* fault, const std::string& reason, Lasts lasts) {
-    return Failure(fault, reason, lasts, code);
+    return Failure(fault, reason, lasts, code, system_error, words);
   };
   switch (code & 0xff) {
     case SQLITE_BUSY:
@@ -145,16 +164,82 @@ Failure FailureOf(sqlite3* db, int code, std::chrono::milliseconds busy_timeout)
   }
 }
 
-// `failure` with its true reason, where the journal can tell it better
-// than SQLite's words: a wait for a lock that a stop cut short
-// (`wait_cut`).
-Failure Explained(const Failure& failure, bool wait_cut) {
+// The directory that holds `path`.
+std::string DirectoryOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+// The size of the file at `path`, or -1 when there is none.
+off_t SizeOf(const std::string& path) {
+  struct stat info;
+  return stat(path.c_str(), &info) == 0 ? info.st_size : -1;
+}
+
+// The process's file-size limit (ulimit -f) when the journal at `path` or
+// one of its companions has come within a few pages of it (so that it is
+// what stopped the journal growing); 0 otherwise.
+rlim_t SizeLimitReached(const std::string& path) {
+  rlimit fsize;
+  if (getrlimit(RLIMIT_FSIZE, &fsize) != 0 || fsize.rlim_cur == RLIM_INFINITY) return 0;
+  constexpr off_t kPages = 65536;
+  for (const char* companion : {"", "-wal", "-journal"}) {
+    const off_t size = SizeOf(path + companion);
+    if (size >= 0 && static_cast<rlim_t>(size + kPages) >= fsize.rlim_cur) return fsize.rlim_cur;
+  }
+  return 0;
+}
+
+// True when the file system of the journal at `path` (its directory
+// exists) has no room left, for data or for a new file.
+bool NoRoomLeft(const std::string& path) {
+  struct stat directory;
+  struct statvfs disk;
+  if (stat(DirectoryOf(path).c_str(), &directory) != 0 || !S_ISDIR(directory.st_mode) ||
+      statvfs(DirectoryOf(path).c_str(), &disk) != 0) {
+    return false;
+  }
+  const auto blocks = geteuid() == 0 ? disk.f_bfree : disk.f_bavail;
+  return blocks == 0 || disk.f_favail == 0;
+}
+
+// The line of a full disk or quota, in the printers' words.
+Failure FullDisk(const std::string& words) {
+  return {kOutOfPaper, std::string("is on a full disk: ") + kOutOfPaper + " (" + words + ")",
+          Lasts::kRecord};
+}
+
+// `failure` with its true reason, where the journal at `path` can tell it
+// better than SQLite's words: a full disk or quota, the file-size limit, a
+// wait for a lock that a stop cut short (`wait_cut`).
+Failure Explained(const Failure& failure, const std::string& path, bool wait_cut) {
   const int primary = failure.code() & 0xff;
+  const int error = failure.system_error();
   if (wait_cut && (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)) {
     return {failure.fault(),
             "is locked by another program (the wait for it was cut short: the run is stopping)",
             Lasts::kWriting, failure.code()};
   }
+  if (error == ENOSPC || error == EDQUOT) return FullDisk(std::strerror(error));
+  // SQLite says "database or disk is full" for a write cut short, and
+  // sometimes keeps no errno for one that failed: the size of the files
+  // tells the limit apart.
+  const bool maybe_limit = primary == SQLITE_FULL || (primary == SQLITE_IOERR && error == 0);
+  if (const rlim_t limit = SizeLimitReached(path); error == EFBIG || (maybe_limit && limit != 0)) {
+    return {kFileAccessError,
+            "cannot grow past the file-size limit" +
+                (limit != 0 ? " of " + std::to_string(limit) + " bytes" : std::string()) +
+                " (ulimit -f: " + std::strerror(EFBIG) + ")",
+            Lasts::kRecord};
+  }
+  if (primary == SQLITE_FULL) {
+    return FullDisk(NoRoomLeft(path) ? std::strerror(ENOSPC) : "the disk or quota is full");
+  }
+  // A file SQLite cannot create for want of room it tries again read-only,
+  // and keeps the errno of that try (ENOENT).
+  if (primary == SQLITE_CANTOPEN && NoRoomLeft(path)) return FullDisk(std::strerror(ENOSPC));
   return failure;
 }
 
@@ -340,7 +425,7 @@ void SqliteJournal::Record(const SheetRecord& record) {
     Insert(record);
     return;
   } catch (const Failure& caught) {
-    const Failure failure = Explained(caught, wait_cut_);
+    const Failure failure = Explained(caught, path_, wait_cut_);
     if (failure.lasts() == Lasts::kFile) Refuse(failure.fault(), failure.reason());
     if (failure.lasts() == Lasts::kWriting) given_up_reason_ = failure.reason();
     reason = failure.reason();
@@ -369,7 +454,7 @@ std::vector<SheetRecord> SqliteJournal::Find(const SheetQuery& query) {
     if (!Open(Access::kRead)) return {};
     return Select(query);
   } catch (const Failure& caught) {
-    const Failure failure = Explained(caught, wait_cut_);
+    const Failure failure = Explained(caught, path_, wait_cut_);
     if (failure.lasting()) Refuse(failure.fault(), failure.reason());
     throw RunFault(failure.fault(), Shown(name_ + " " + failure.reason()));
   }

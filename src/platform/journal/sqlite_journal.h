@@ -31,7 +31,8 @@
 // Record never throws: what goes wrong is kept for Problem, which names
 // the sheets that were not recorded by their numbers. Find throws a
 // RunFault ("Bad file data" for a file that is not a usable journal,
-// "Path/File access error" for one that cannot be opened or read). Texts
+// "Out of paper" for a full disk, as the printers say it, "Path/File access
+// error" for one that cannot be opened or read). Texts
 // that come from outside the program (SQLite's words, what the check
 // found, which may quote names from the file) are cut to a sane length in
 // these messages, and their control characters shown as \xNN.

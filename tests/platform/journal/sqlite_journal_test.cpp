@@ -26,9 +26,13 @@ namespace drillsmith {
 namespace {
 
 using std::chrono::milliseconds;
+using testing::DirectoryOf;
 using testing::FileBytes;
+using testing::FillDisk;
 using testing::InChild;
+using testing::MountSmallDisk;
 using testing::QuerySql;
+using testing::Room;
 using testing::RunSql;
 using testing::SampleRecord;
 using testing::ScratchDir;
@@ -464,31 +468,89 @@ TEST_F(SqliteJournalTest, AJournalThatCannotBeCreatedLosesTheRecord) {
 }
 
 TEST_F(SqliteJournalTest, ARecordThatCannotBeWrittenWholeLeavesTheJournalAsItWas) {
-  MakeJournal(3);
   // A file-size limit stops the journal growing in the middle of a record
-  // larger than the room left.
-  const auto said = InChild([&] {
-    signal(SIGXFSZ, SIG_IGN);
+  // larger than the room left. Where the limit falls in a page decides
+  // whether the system refuses a write (EFBIG) or cuts it short, which
+  // SQLite calls a full disk: the reason is the limit either way.
+  for (const rlim_t past_a_page : {0, 100, 2000}) {
+    SCOPED_TRACE(past_a_page);
+    ScratchDir dir;
+    const std::string path = dir.PathOf("journal.db");
+    MakeJournalAt(path, 3);
     struct stat info;
-    stat(JournalPath().c_str(), &info);
-    const rlimit limit{static_cast<rlim_t>(info.st_size) + 16384,
-                       static_cast<rlim_t>(info.st_size) + 16384};
-    setrlimit(RLIMIT_FSIZE, &limit);
-    SqliteJournal journal(JournalPath(), milliseconds(200));
-    SheetRecord big = SampleRecord(4);
-    big.parameters = std::string(1 << 20, 'x');
-    journal.Record(big);
-    return journal.Problem();
-  });
-  ASSERT_TRUE(said.has_value());
-  EXPECT_TRUE(StartsWith(*said, Name() + " cannot be read or written ("));
-  EXPECT_TRUE(EndsWith(*said, "; sheet # 4 was not recorded"));
+    ASSERT_EQ(stat(path.c_str(), &info), 0);
+    const rlim_t at_most = static_cast<rlim_t>(info.st_size) + 16384 + past_a_page;
+    const auto said = InChild([&] {
+      signal(SIGXFSZ, SIG_IGN);
+      const rlimit limit{at_most, at_most};
+      setrlimit(RLIMIT_FSIZE, &limit);
+      SqliteJournal journal(path, milliseconds(200));
+      SheetRecord big = SampleRecord(4);
+      big.parameters = std::string(1 << 20, 'x');
+      journal.Record(big);
+      return journal.Problem();
+    });
+    ASSERT_TRUE(said.has_value());
+    EXPECT_EQ(*said, "sheet journal " + path + " cannot grow past the file-size limit of " +
+                         std::to_string(at_most) +
+                         " bytes (ulimit -f: File too large); sheet # 4 was not recorded");
 
-  SqliteJournal journal(JournalPath());
-  EXPECT_EQ(journal.Find({}).size(), 3u);
-  journal.Record(SampleRecord(5));
-  EXPECT_EQ(journal.Problem(), "");
-  EXPECT_EQ(journal.Find({}).size(), 4u);
+    SqliteJournal journal(path);
+    EXPECT_EQ(journal.Find({}).size(), 3u);
+    journal.Record(SampleRecord(5));
+    EXPECT_EQ(journal.Problem(), "");
+    EXPECT_EQ(journal.Find({}).size(), 4u);
+  }
+}
+
+TEST_F(SqliteJournalTest, AFullDiskUnderTheJournalGivesTheFullDiskLine) {
+  // The disk is a small tmpfs of the child's own mount namespace; without
+  // the right to mount, the test is skipped.
+  const struct {
+    const char* what;
+    const char* disk;  // the tmpfs's options
+    std::function<void(const std::string& path, SqliteJournal& journal)> fill;
+    std::string not_recorded;
+  } kCases[] = {
+      {"the disk fills while the run has the journal open", "size=256k,nr_inodes=64",
+       [](const std::string& path, SqliteJournal& journal) {
+         journal.Record(SampleRecord(1));
+         FillDisk(DirectoryOf(path), Room::kData);
+       },
+       "sheet # 2 was not recorded"},
+      {"no block is left when the run opens the journal", "size=256k,nr_inodes=64",
+       [](const std::string& path, SqliteJournal&) {
+         MakeJournalAt(path, 1);
+         FillDisk(DirectoryOf(path), Room::kData);
+       },
+       "sheet # 2 was not recorded"},
+      {"no inode is left when the run opens the journal", "size=256k,nr_inodes=64",
+       [](const std::string& path, SqliteJournal&) {
+         MakeJournalAt(path, 1);
+         FillDisk(DirectoryOf(path), Room::kFiles);
+       },
+       "sheet # 2 was not recorded"},
+      {"no inode is left for a new journal", "size=256k,nr_inodes=64",
+       [](const std::string& path, SqliteJournal&) { FillDisk(DirectoryOf(path), Room::kFiles); },
+       "sheet # 2 was not recorded"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir dir;
+    const std::string path = dir.PathOf("journal.db");
+    const auto said = InChild([&] {
+      if (const std::string why = MountSmallDisk(dir.path(), c.disk); !why.empty()) return why;
+      SqliteJournal journal(path, milliseconds(200));
+      c.fill(path, journal);
+      journal.Record(SampleRecord(2));
+      return journal.Problem();
+    });
+    ASSERT_TRUE(said.has_value());
+    if (said->starts_with("cannot mount")) GTEST_SKIP() << *said;
+    EXPECT_EQ(*said, "sheet journal " + path +
+                         " is on a full disk: Out of paper (No space left on device); " +
+                         c.not_recorded);
+  }
 }
 
 TEST_F(SqliteJournalTest, TheProblemNamesTheSheetsThatWereNotRecorded) {
