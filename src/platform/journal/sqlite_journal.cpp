@@ -322,6 +322,41 @@ bool JudgeMarks(int64_t application, int64_t version, int64_t objects) {
   return true;
 }
 
+// What the records' table of the database on `db` is: its kind and its
+// columns (name, type, NOT NULL, primary key), "" when it has none.
+constexpr char kTableShape[] = R"sql(
+SELECT (SELECT type FROM sqlite_master WHERE name = 'sheets') || ': ' || group_concat(c, ', ')
+FROM (SELECT name || ' ' || type || ' ' || "notnull" || ' ' || pk AS c
+      FROM pragma_table_info('sheets') ORDER BY cid)
+)sql";
+
+// The shape of the table kCreateLayout makes, made once in memory.
+const std::string& JournalTableShape() {
+  static const std::string shape = [] {
+    sqlite3* raw = nullptr;
+    sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY, nullptr);
+    std::string made;
+    if (sqlite3_exec(raw, schema::kCreateLayout, nullptr, nullptr, nullptr) == SQLITE_OK) {
+      made = QueryText(raw, kTableShape, std::chrono::milliseconds(0));
+    }
+    sqlite3_close(raw);
+    return made;
+  }();
+  return shape;
+}
+
+// Refuses a database that has a journal's marks but not a journal's table,
+// which the records could neither go into nor be read from.
+void JudgeLayout(sqlite3* db, std::chrono::milliseconds busy_timeout) {
+  const std::string shape = QueryText(db, kTableShape, busy_timeout);
+  if (shape == JournalTableShape()) return;
+  throw Failure(kBadFileData,
+                std::string("is not a sheet journal (it has a journal's marks but ") +
+                    (shape.empty() ? "no table sheets" : "not a journal's table sheets") + ")" +
+                    kLeftAsItIs,
+                true);
+}
+
 // Reads the marks in the first 100 bytes of the file at `path` (an SQLite
 // file's header: its magic text, the user version at byte 60 and the
 // application id at byte 68, big-endian) and refuses the file as JudgeMarks
@@ -524,6 +559,7 @@ bool SqliteJournal::Inspect(sqlite3* db, bool quick_check) const {
       JudgeMarks(QueryWhole(db, "PRAGMA application_id", busy_timeout_),
                  QueryWhole(db, "PRAGMA user_version", busy_timeout_),
                  QueryWhole(db, "SELECT count(*) FROM sqlite_master", busy_timeout_));
+  if (laid_out) JudgeLayout(db, busy_timeout_);
   if (laid_out && quick_check) {
     const std::string verdict = QueryText(db, "PRAGMA quick_check", busy_timeout_);
     if (verdict != "ok") {

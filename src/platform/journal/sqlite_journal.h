@@ -16,8 +16,10 @@
 // then read: its header first, without SQLite, which refuses a file that is
 // not a database, another program's database and a journal of a newer
 // layout without giving them -wal and -shm companions; then through a
-// read-only connection, which judges the marks again and, before the run's
-// first record, runs PRAGMA quick_check over the whole file. A refused file
+// read-only connection, which judges the marks again, checks that the
+// records' table is a journal's (a file with a journal's marks and another
+// layout is not a sheet journal) and, before the run's first record, runs
+// PRAGMA quick_check over the whole file. A refused file
 // is never written, truncated or deleted. Reading does not run the quick
 // check (on a journal of many years it costs more than the listing) and
 // reports the damage it meets in what it reads. A read-only connection may
@@ -104,8 +106,9 @@ class SqliteJournal : public SheetJournal {
   bool Open(Access access);
   Database Connect(int flags);
   // Checks, without writing, that `db` is a sheet journal of a version this
-  // program knows (and, with `quick_check`, that it is not damaged);
-  // returns whether it is laid out already (false: an empty database).
+  // program knows, with a journal's table (and, with `quick_check`, that it
+  // is not damaged); returns whether it is laid out already (false: an
+  // empty database).
   bool Inspect(sqlite3* db, bool quick_check) const;
   // WAL mode, and the layout when the journal has none yet. `checked`: the
   // file was inspected whole before it was opened for writing.

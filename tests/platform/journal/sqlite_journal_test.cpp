@@ -313,6 +313,12 @@ struct Refusal {
   bool opened = false;
 };
 
+// The statements that give a database a sheet journal's marks.
+std::string JournalMarks() {
+  return "PRAGMA application_id = " + std::to_string(journal_schema::kApplicationId) +
+         "; PRAGMA user_version = " + std::to_string(journal_schema::kJournalVersion) + "; ";
+}
+
 TEST_F(SqliteJournalTest, AFileThatIsNotAUsableJournalIsRefusedAndLeftAsItIs) {
   const auto make_journal = [](const std::string& path) { MakeJournalAt(path, 300); };
   const Refusal kRefusals[] = {
@@ -343,6 +349,33 @@ TEST_F(SqliteJournalTest, AFileThatIsNotAUsableJournalIsRefusedAndLeftAsItIs) {
          ASSERT_EQ(RunSql(path, "CREATE TABLE marks (pupil TEXT, mark INTEGER)"), "");
        },
        kBadFileData, "is not a sheet journal (a database of another kind); it is left as it is"},
+      {"a journal's marks without the records' table",
+       [](const std::string& path) {
+         ASSERT_EQ(RunSql(path, JournalMarks() + "CREATE TABLE marks (pupil TEXT, mark INTEGER)"),
+                   "");
+       },
+       kBadFileData,
+       "is not a sheet journal (it has a journal's marks but no table sheets); it is left as it "
+       "is"},
+      {"a journal's marks and a table sheets of other columns",
+       [](const std::string& path) {
+         ASSERT_EQ(RunSql(path, JournalMarks() + "CREATE TABLE sheets (id INTEGER PRIMARY KEY, "
+                                                 "printed_at TEXT NOT NULL, number INTEGER)"),
+                   "");
+       },
+       kBadFileData,
+       "is not a sheet journal (it has a journal's marks but not a journal's table sheets); it is "
+       "left as it is"},
+      {"a journal's marks and a view sheets",
+       [&](const std::string& path) {
+         MakeJournalAt(path, 2);
+         ASSERT_EQ(RunSql(path, "PRAGMA journal_mode = DELETE; ALTER TABLE sheets RENAME TO kept; "
+                                "CREATE VIEW sheets AS SELECT * FROM kept"),
+                   "");
+       },
+       kBadFileData,
+       "is not a sheet journal (it has a journal's marks but not a journal's table sheets); it is "
+       "left as it is"},
   };
   for (const Refusal& refusal : kRefusals) {
     SCOPED_TRACE(refusal.what);
