@@ -521,9 +521,9 @@ bool SqliteJournal::Open(Access access) {
   if (exists) {
     CheckHeader(path_);
     Database look = Connect(SQLITE_OPEN_READONLY);
-    // The whole file is checked before it is written to; reading meets
-    // any damage in what it reads and reports it.
-    const bool laid_out = Inspect(look.get(), /*quick_check=*/access == Access::kWrite);
+    // The whole file is checked before it is written to or read: what is
+    // read through a damaged index or page may be wrong without a word.
+    const bool laid_out = Inspect(look.get(), /*quick_check=*/true);
     if (access == Access::kRead) {
       if (!laid_out) return false;
       db_ = std::move(look);

@@ -18,11 +18,13 @@
 // layout without giving them -wal and -shm companions; then through a
 // read-only connection, which judges the marks again, checks that the
 // records' table is a journal's (a file with a journal's marks and another
-// layout is not a sheet journal) and, before the run's first record, runs
-// PRAGMA quick_check over the whole file. A refused file
-// is never written, truncated or deleted. Reading does not run the quick
-// check (on a journal of many years it costs more than the listing) and
-// reports the damage it meets in what it reads. A read-only connection may
+// layout is not a sheet journal) and runs PRAGMA quick_check over the
+// whole file, once for each connection, for reading as for writing: a
+// damaged index or page can give a wrong or empty answer without a word,
+// and a file that fails its check is called damaged whatever is asked of
+// it (on 100,000 records the check costs a quarter of what listing them
+// does). A refused file is never written, truncated or deleted. A
+// read-only connection may
 // leave an empty -wal file and a -shm file beside the journal; the next run
 // that records removes them.
 //

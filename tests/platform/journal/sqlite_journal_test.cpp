@@ -410,6 +410,61 @@ TEST_F(SqliteJournalTest, AFileThatIsNotAUsableJournalIsRefusedAndLeftAsItIs) {
   }
 }
 
+// Overwrites four cell pointers of a leaf page of the index of sheet
+// numbers with the first one, as a bad sector or a stray write might.
+void DamageTheIndex(const std::string& path) {
+  const int page_size = std::stoi(QuerySql(path, "PRAGMA page_size"));
+  int page = std::stoi(
+      QuerySql(path, "SELECT rootpage FROM sqlite_master WHERE name = 'sheets_by_number'"));
+  std::string bytes = FileBytes(path);
+  const auto byte = [&](int at) { return static_cast<unsigned char>(bytes[at]); };
+  // Down the right-most pointers of interior pages to a leaf.
+  while (byte((page - 1) * page_size) == 2) {
+    const int at = (page - 1) * page_size + 8;
+    page = byte(at) << 24 | byte(at + 1) << 16 | byte(at + 2) << 8 | byte(at + 3);
+  }
+  const int pointers = (page - 1) * page_size + 8;
+  ASSERT_EQ(byte(pointers - 8), 10) << "not an index leaf";
+  ASSERT_GE(byte(pointers - 5) << 8 | byte(pointers - 4), 5) << "too few cells";
+  for (int cell = 1; cell <= 4; ++cell) {
+    bytes.replace(pointers + 2 * cell, 2, bytes.substr(pointers, 2));
+  }
+  WriteFile(path, bytes);
+}
+
+TEST_F(SqliteJournalTest, ADamagedIndexIsCalledDamagedWhateverIsAsked) {
+  MakeJournal(300);
+  DamageTheIndex(JournalPath());
+  // Each question a listing or a reprint asks, in a run of its own: none
+  // may give an answer from the damaged file.
+  const auto query = [](std::optional<int> number, std::optional<std::string> since,
+                        std::optional<std::string> kind, std::optional<int64_t> id) {
+    return SheetQuery{number, since, kind, id};
+  };
+  const struct {
+    const char* what;
+    SheetQuery query;
+  } kQueries[] = {
+      {"every record", {}},
+      {"one number, through the index", query(78, {}, {}, {})},
+      {"one id", query({}, {}, {}, 1)},
+      {"a number and an id", query(78, {}, {}, 78)},
+      {"a kind since a day", query({}, "2024-09-01", "whole", {})},
+  };
+  for (const auto& q : kQueries) {
+    SCOPED_TRACE(q.what);
+    SqliteJournal journal(JournalPath());
+    try {
+      const auto records = journal.Find(q.query);
+      ADD_FAILURE() << "Find gave " << records.size() << " records";
+    } catch (const RunFault& fault) {
+      EXPECT_EQ(fault.name(), kBadFileData);
+      EXPECT_TRUE(StartsWith(fault.concerns(), Name() + " is damaged (quick check: "));
+      EXPECT_TRUE(EndsWith(fault.concerns(), "; it is left as it is"));
+    }
+  }
+}
+
 TEST_F(SqliteJournalTest, ANameThatIsNotARegularFileIsRefusedWithoutBeingOpened) {
   const struct {
     const char* what;
