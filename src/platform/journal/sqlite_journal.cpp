@@ -357,13 +357,20 @@ void JudgeLayout(sqlite3* db, std::chrono::milliseconds busy_timeout) {
                 true);
 }
 
+// What the header says of a file that may be a journal.
+struct Header {
+  bool empty = false;  // a file of 0 bytes: a journal still to be laid out
+  bool wal = false;    // in WAL mode (SQLite's read and write versions are 2)
+};
+
 // Reads the marks in the first 100 bytes of the file at `path` (an SQLite
-// file's header: its magic text, the user version at byte 60 and the
-// application id at byte 68, big-endian) and refuses the file as JudgeMarks
-// does. SQLite is not used, so a file that is not a journal of ours is not
-// given -wal and -shm companions. The marks of a journal whose last changes
-// are still in its -wal file are judged again by SQLite before a write.
-void CheckHeader(const std::string& path) {
+// file's header: its magic text, the read and write versions at bytes 18
+// and 19, the user version at byte 60 and the application id at byte 68,
+// big-endian) and refuses the file as JudgeMarks does. SQLite is not used,
+// so a file that is not a journal of ours is not given -wal and -shm
+// companions. The marks of a journal whose last changes are still in its
+// -wal file are judged again by SQLite before a write.
+Header CheckHeader(const std::string& path) {
   const auto access_error = [](const char* what) {
     return Failure(kFileAccessError, std::string(what) + " (" + std::strerror(errno) + ")", false);
   };
@@ -390,7 +397,7 @@ void CheckHeader(const std::string& path) {
   close(fd);
   // The name may have been given to something else since it was looked at.
   if (!regular) throw Failure(kFileAccessError, "is not a regular file", true);
-  if (got == 0) return;                                // empty: a journal still to be laid out
+  if (got == 0) return {.empty = true};
   static constexpr char kMagic[] = "SQLite format 3";  // with its NUL: 16 bytes
   if (got < sizeof header || std::memcmp(header, kMagic, sizeof kMagic) != 0) {
     throw Failure(kBadFileData,
@@ -402,6 +409,34 @@ void CheckHeader(const std::string& path) {
                                 uint32_t{header[at + 2]} << 8 | uint32_t{header[at + 3]});
   };
   JudgeMarks(word(68), word(60), -1);
+  return {.wal = header[18] == 2 || header[19] == 2};
+}
+
+// `path` as an SQLite URI ("file:" and the path, its special bytes
+// %-escaped), for a connection with URI options.
+std::string UriOf(const std::string& path) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string uri = path.starts_with('/') ? "file://" : "file:";
+  for (const char c : path) {
+    const auto byte = static_cast<unsigned char>(c);
+    const bool plain = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
+                       (byte >= '0' && byte <= '9') || std::strchr("/._-~", c) != nullptr;
+    if (plain && c != '\0') {
+      uri += c;
+    } else {
+      uri += {'%', kHex[byte >> 4], kHex[byte & 0xf]};
+    }
+  }
+  return uri;
+}
+
+// True when nothing has changed the file between `before` and `after`.
+bool SameFile(const struct stat& before, const struct stat& after) {
+  return before.st_dev == after.st_dev && before.st_ino == after.st_ino &&
+         before.st_size == after.st_size && before.st_mtim.tv_sec == after.st_mtim.tv_sec &&
+         before.st_mtim.tv_nsec == after.st_mtim.tv_nsec &&
+         before.st_ctim.tv_sec == after.st_ctim.tv_sec &&
+         before.st_ctim.tv_nsec == after.st_ctim.tv_nsec;
 }
 
 // «sheet # 5 was not recorded», «sheets # 5, # 17 and # 30 were not
@@ -519,16 +554,22 @@ bool SqliteJournal::Open(Access access) {
   // An existing file is checked first from its header, then on a
   // connection that cannot write to it.
   if (exists) {
-    CheckHeader(path_);
-    Database look = Connect(SQLITE_OPEN_READONLY);
-    // The whole file is checked before it is written to or read: what is
-    // read through a damaged index or page may be wrong without a word.
-    const bool laid_out = Inspect(look.get(), /*quick_check=*/true);
-    if (access == Access::kRead) {
-      if (!laid_out) return false;
-      db_ = std::move(look);
-      access_ = Access::kRead;
-      return true;
+    const Header header = CheckHeader(path_);
+    // A file in WAL mode without a -wal is open in no run: it is judged
+    // through a connection that makes no companions, so that a file that
+    // is refused gets none.
+    const bool inspected = header.wal && SizeOf(path_ + "-wal") < 0 && InspectQuietly();
+    if (access == Access::kRead || !inspected) {
+      Database look = Connect(SQLITE_OPEN_READONLY);
+      // The whole file is checked before it is written to or read: what is
+      // read through a damaged index or page may be wrong without a word.
+      const bool laid_out = Inspect(look.get(), /*quick_check=*/!inspected);
+      if (access == Access::kRead) {
+        if (!laid_out) return false;
+        db_ = std::move(look);
+        access_ = Access::kRead;
+        return true;
+      }
     }
   }
 
@@ -543,15 +584,38 @@ bool SqliteJournal::Open(Access access) {
   return true;
 }
 
-SqliteJournal::Database SqliteJournal::Connect(int flags) {
+SqliteJournal::Database SqliteJournal::Connect(int flags, bool immutable) {
   sqlite3* raw = nullptr;
+  const std::string name = immutable ? UriOf(sqlite_path_) + "?immutable=1" : sqlite_path_;
   // A journal is used by one thread: no locking of SQLite's own on every call.
-  const int rc = sqlite3_open_v2(sqlite_path_.c_str(), &raw, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+  flags |= SQLITE_OPEN_NOMUTEX | (immutable ? SQLITE_OPEN_URI : 0);
+  const int rc = sqlite3_open_v2(name.c_str(), &raw, flags, nullptr);
   Database db(raw);
   if (rc != SQLITE_OK) throw FailureOf(raw, rc, busy_timeout_);
   sqlite3_extended_result_codes(raw, 1);
   sqlite3_busy_handler(raw, &SqliteJournal::WaitForLock, this);
   return db;
+}
+
+bool SqliteJournal::InspectQuietly() {
+  struct stat before;
+  if (stat(path_.c_str(), &before) != 0) return false;
+  try {
+    const Database db = Connect(SQLITE_OPEN_READONLY, /*immutable=*/true);
+    Inspect(db.get(), /*quick_check=*/true);
+    return true;
+  } catch (const Failure& failure) {
+    if (!failure.lasting()) throw;
+    // Read without locks: a run that opened the journal and wrote to it
+    // meanwhile may have made it look damaged. The verdict stands for a
+    // file that did not change and is still open in no run.
+    struct stat after;
+    if (stat(path_.c_str(), &after) == 0 && SameFile(before, after) &&
+        SizeOf(path_ + "-wal") < 0) {
+      throw;
+    }
+    return false;
+  }
 }
 
 bool SqliteJournal::Inspect(sqlite3* db, bool quick_check) const {

@@ -23,10 +23,11 @@
 // damaged index or page can give a wrong or empty answer without a word,
 // and a file that fails its check is called damaged whatever is asked of
 // it (on 100,000 records the check costs a quarter of what listing them
-// does). A refused file is never written, truncated or deleted. A
-// read-only connection may
-// leave an empty -wal file and a -shm file beside the journal; the next run
-// that records removes them.
+// does). A file in WAL mode that no run has open (it has no -wal) is
+// judged through an immutable=1 connection, which makes no companions. A
+// refused file is never written, truncated, deleted or given companions.
+// A read-only connection to a sound journal may leave an empty -wal file
+// and a -shm file beside it; the next run that records removes them.
 //
 // Symbolic links are followed, as for the program's other files (SQLite's
 // NOFOLLOW is not used): a journal may live in a linked directory or be a
@@ -106,7 +107,14 @@ class SqliteJournal : public SheetJournal {
   // nothing opened or created, when reading a journal that does not exist
   // yet or holds no records' table.
   bool Open(Access access);
-  Database Connect(int flags);
+  // A connection to the file with SQLite's `flags`; with `immutable`,
+  // through a URI that reads the file alone, without locks or companions.
+  Database Connect(int flags, bool immutable = false);
+  // Judges a file in WAL mode that no run has open (it has no -wal) through
+  // an immutable connection. Throws when it is refused, and returns whether
+  // it was judged (false: it changed meanwhile, and is to be judged again
+  // through a connection that takes locks).
+  bool InspectQuietly();
   // Checks, without writing, that `db` is a sheet journal of a version this
   // program knows, with a journal's table (and, with `quick_check`, that it
   // is not damaged); returns whether it is laid out already (false: an

@@ -308,9 +308,6 @@ struct Refusal {
   std::function<void(const std::string& path)> make;
   const char* fault;   // the fault Find ends with
   std::string reason;  // follows the journal's name, in Problem and the fault alike
-  // Whether SQLite had to open it (read-only) to find out, which gives it an
-  // empty -wal file and a -shm file beside it.
-  bool opened = false;
 };
 
 // The statements that give a database a sheet journal's marks.
@@ -335,7 +332,13 @@ TEST_F(SqliteJournalTest, AFileThatIsNotAUsableJournalIsRefusedAndLeftAsItIs) {
          bytes.replace(4096, 4096, RandomBytes(4096));
          WriteFile(path, bytes);
        },
-       kBadFileData, "is damaged", /*opened=*/true},
+       kBadFileData, "is damaged"},
+      {"a journal cut short",
+       [&](const std::string& path) {
+         make_journal(path);
+         ASSERT_EQ(truncate(path.c_str(), static_cast<off_t>(FileBytes(path).size() / 2)), 0);
+       },
+       kBadFileData, "is damaged"},
       {"a journal of a newer version",
        [&](const std::string& path) {
          make_journal(path);
@@ -401,12 +404,7 @@ TEST_F(SqliteJournalTest, AFileThatIsNotAUsableJournalIsRefusedAndLeftAsItIs) {
     EXPECT_EQ(FindFault(next_run).name(), refusal.fault);
 
     EXPECT_TRUE(FileBytes(path) == before) << "the file was altered";
-    std::set<std::string> want = names;
-    if (refusal.opened) {
-      EXPECT_EQ(FileBytes(path + "-wal"), "");
-      want.insert({"journal.db-wal", "journal.db-shm"});
-    }
-    EXPECT_EQ(dir.Names(), want);
+    EXPECT_EQ(dir.Names(), names) << "companions were made";
   }
 }
 
@@ -708,17 +706,22 @@ TEST_F(SqliteJournalTest, NamesThatSqliteWouldReadOtherwiseAreFiles) {
   const auto said = InChild([&] {
     if (chdir(dir_.path().c_str()) != 0) return std::string("no chdir");
     std::string problems;
-    for (const char* name : {":memory:", "file:journal.db?mode=memory"}) {
-      SqliteJournal journal(name);
-      journal.Record(SampleRecord(1));
-      problems += journal.Problem();
+    // The second run finds the journal the first made, and judges it
+    // through an SQLite URI of its name; so does the third, which reads.
+    for (const char* name : {":memory:", "file:journal.db?mode=memory", "100% #1 ?x=y"}) {
+      for (int run = 1; run <= 2; ++run) {
+        SqliteJournal journal(name);
+        journal.Record(SampleRecord(run));
+        problems += journal.Problem();
+      }
+      problems += std::to_string(SqliteJournal(name).Find({}).size());
     }
     return problems;
   });
-  EXPECT_EQ(said, "");
-  EXPECT_EQ(QuerySql(dir_.PathOf(":memory:"), "SELECT count(*) FROM sheets"), "1");
-  EXPECT_EQ(QuerySql(dir_.PathOf("file:journal.db?mode=memory"), "SELECT count(*) FROM sheets"),
-            "1");
+  EXPECT_EQ(said, "222");
+  for (const char* name : {":memory:", "file:journal.db?mode=memory", "100% #1 ?x=y"}) {
+    EXPECT_EQ(QuerySql(dir_.PathOf(name), "SELECT count(*) FROM sheets"), "2") << name;
+  }
 }
 
 TEST_F(SqliteJournalTest, ALinkToAJournalIsFollowed) {
