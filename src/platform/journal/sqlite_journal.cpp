@@ -205,6 +205,30 @@ bool NoRoomLeft(const std::string& path) {
   return blocks == 0 || disk.f_favail == 0;
 }
 
+// The errno that says why this process may not write `path` (a file or a
+// directory), or 0 when it may.
+int WhyNotWritable(const std::string& path) {
+  return faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0 ? 0 : errno;
+}
+
+// The journal at `path` cannot be written: the true reason, from the rights
+// of the file and of its directory (SQLite makes its companions there), or
+// else SQLite's `words`.
+Failure NotWritable(const std::string& path, const std::string& words) {
+  if (const int error = WhyNotWritable(path); error == EROFS) {
+    return {kFileAccessError, "cannot be written (the file system is read-only)", Lasts::kRecord};
+  } else if (error != 0) {
+    return {kFileAccessError, "cannot be written (the file is read-only)", Lasts::kRecord};
+  }
+  if (const int error = WhyNotWritable(DirectoryOf(path)); error != 0) {
+    return {kFileAccessError,
+            std::string("cannot be written: no -wal or -shm file can be made beside it (") +
+                std::strerror(error) + ")",
+            Lasts::kRecord};
+  }
+  return {kFileAccessError, "cannot be written (" + words + ")", Lasts::kRecord};
+}
+
 // The line of a full disk or quota, in the printers' words.
 Failure FullDisk(const std::string& words) {
   return {kOutOfPaper, std::string("is on a full disk: ") + kOutOfPaper + " (" + words + ")",
@@ -213,7 +237,8 @@ Failure FullDisk(const std::string& words) {
 
 // `failure` with its true reason, where the journal at `path` can tell it
 // better than SQLite's words: a full disk or quota, the file-size limit, a
-// wait for a lock that a stop cut short (`wait_cut`).
+// read-only file, file system or directory, a wait for a lock that a stop
+// cut short (`wait_cut`).
 Failure Explained(const Failure& failure, const std::string& path, bool wait_cut) {
   const int primary = failure.code() & 0xff;
   const int error = failure.system_error();
@@ -240,6 +265,7 @@ Failure Explained(const Failure& failure, const std::string& path, bool wait_cut
   // A file SQLite cannot create for want of room it tries again read-only,
   // and keeps the errno of that try (ENOENT).
   if (primary == SQLITE_CANTOPEN && NoRoomLeft(path)) return FullDisk(std::strerror(ENOSPC));
+  if (primary == SQLITE_READONLY) return NotWritable(path, failure.words());
   return failure;
 }
 
@@ -412,6 +438,25 @@ Header CheckHeader(const std::string& path) {
   return {.wal = header[18] == 2 || header[19] == 2};
 }
 
+// True for SQLite's results that say a -shm file cannot be made or used
+// beside a journal in WAL mode (or a -wal made for it): a read-only place,
+// a full disk, a file system without shared memory maps.
+bool NoSharedMemory(int code) {
+  switch (code) {
+    case SQLITE_READONLY_DIRECTORY:
+    case SQLITE_READONLY_CANTINIT:
+    case SQLITE_READONLY_CANTLOCK:
+    case SQLITE_READONLY_RECOVERY:
+    case SQLITE_IOERR_SHMOPEN:
+    case SQLITE_IOERR_SHMSIZE:
+    case SQLITE_IOERR_SHMMAP:
+    case SQLITE_IOERR_SHMLOCK:
+      return true;
+    default:
+      return (code & 0xff) == SQLITE_CANTOPEN;
+  }
+}
+
 // `path` as an SQLite URI ("file:" and the path, its special bytes
 // %-escaped), for a connection with URI options.
 std::string UriOf(const std::string& path) {
@@ -560,7 +605,8 @@ bool SqliteJournal::Open(Access access) {
     // is refused gets none.
     const bool inspected = header.wal && SizeOf(path_ + "-wal") < 0 && InspectQuietly();
     if (access == Access::kRead || !inspected) {
-      Database look = Connect(SQLITE_OPEN_READONLY);
+      bool immutable = false;
+      Database look = ConnectForReading(header.wal, immutable);
       // The whole file is checked before it is written to or read: what is
       // read through a damaged index or page may be wrong without a word.
       const bool laid_out = Inspect(look.get(), /*quick_check=*/!inspected);
@@ -575,9 +621,7 @@ bool SqliteJournal::Open(Access access) {
 
   Database db = Connect(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
   // SQLite opens a file it may not write to for reading only, without a word.
-  if (sqlite3_db_readonly(db.get(), "main") == 1) {
-    throw Failure(kFileAccessError, "cannot be written (the file is read-only)", false);
-  }
+  if (sqlite3_db_readonly(db.get(), "main") == 1) throw NotWritable(path_, "the file is read-only");
   SetUpForWriting(db.get(), /*checked=*/exists);
   db_ = std::move(db);
   access_ = Access::kWrite;
@@ -595,6 +639,30 @@ SqliteJournal::Database SqliteJournal::Connect(int flags, bool immutable) {
   sqlite3_extended_result_codes(raw, 1);
   sqlite3_busy_handler(raw, &SqliteJournal::WaitForLock, this);
   return db;
+}
+
+SqliteJournal::Database SqliteJournal::ConnectForReading(bool wal_mode, bool& immutable) {
+  immutable = false;
+  try {
+    Database db = Connect(SQLITE_OPEN_READONLY);
+    // The first read opens the -wal and the -shm of a file in WAL mode.
+    QueryText(db.get(), "PRAGMA schema_version", busy_timeout_);
+    return db;
+  } catch (const Failure& failure) {
+    if (!wal_mode || !NoSharedMemory(failure.code())) throw;
+    // Without a -shm, a -wal that holds records cannot be read; with none
+    // (or an empty one), the file alone holds every record.
+    if (SizeOf(path_ + "-wal") > 0) {
+      const int error = WhyNotWritable(DirectoryOf(path_));
+      throw Failure(kFileAccessError,
+                    "cannot be read here: its -wal file holds records not yet in it, and no -shm "
+                    "file can be made beside it (" +
+                        (error != 0 ? std::string(std::strerror(error)) : failure.words()) + ")",
+                    Lasts::kRecord);
+    }
+  }
+  immutable = true;
+  return Connect(SQLITE_OPEN_READONLY, /*immutable=*/true);
 }
 
 bool SqliteJournal::InspectQuietly() {

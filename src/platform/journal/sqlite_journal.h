@@ -29,6 +29,12 @@
 // A read-only connection to a sound journal may leave an empty -wal file
 // and a -shm file beside it; the next run that records removes them.
 //
+// Reading opens the journal read-only. Where SQLite can make no -shm
+// beside a journal in WAL mode (a read-only mount, a directory the user
+// cannot write, a full disk) and no -wal holds records, it reads the file
+// alone, through immutable=1; a message gives the true reason when it
+// cannot read, or write, there.
+//
 // Symbolic links are followed, as for the program's other files (SQLite's
 // NOFOLLOW is not used): a journal may live in a linked directory or be a
 // link itself, and its kind is judged after the links are followed.
@@ -110,6 +116,10 @@ class SqliteJournal : public SheetJournal {
   // A connection to the file with SQLite's `flags`; with `immutable`,
   // through a URI that reads the file alone, without locks or companions.
   Database Connect(int flags, bool immutable = false);
+  // A read-only connection that has read; `immutable` says whether it had
+  // to be an immutable one, as no -shm can be made beside a file in WAL
+  // mode (`wal_mode`) and no -wal holds records.
+  Database ConnectForReading(bool wal_mode, bool& immutable);
   // Judges a file in WAL mode that no run has open (it has no -wal) through
   // an immutable connection. Throws when it is refused, and returns whether
   // it was judged (false: it changed meanwhile, and is to be judged again

@@ -54,21 +54,26 @@ class ScratchDir {
   std::string PathOf(const std::string& name) const { return path_ + "/" + name; }
 
   // The names of the entries in the directory.
-  std::set<std::string> Names() const {
-    std::set<std::string> names;
-    if (DIR* dir = opendir(path_.c_str())) {
-      while (const dirent* entry = readdir(dir)) {
-        const std::string name = entry->d_name;
-        if (name != "." && name != "..") names.insert(name);
-      }
-      closedir(dir);
-    }
-    return names;
-  }
+  std::set<std::string> Names() const;
 
  private:
   std::string path_;
 };
+
+// The names of the entries in the directory at `path`.
+inline std::set<std::string> NamesIn(const std::string& path) {
+  std::set<std::string> names;
+  if (DIR* dir = opendir(path.c_str())) {
+    while (const dirent* entry = readdir(dir)) {
+      const std::string name = entry->d_name;
+      if (name != "." && name != "..") names.insert(name);
+    }
+    closedir(dir);
+  }
+  return names;
+}
+
+inline std::set<std::string> ScratchDir::Names() const { return NamesIn(path_); }
 
 // The bytes of the file at `path` ("" when it cannot be read).
 inline std::string FileBytes(const std::string& path) {
@@ -125,6 +130,18 @@ inline std::string MountSmallDisk(const std::string& directory, const std::strin
   if (unshare(CLONE_NEWNS) != 0 ||
       mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
       mount("drillsmith-test", directory.c_str(), "tmpfs", 0, options.c_str()) != 0) {
+    return std::string("cannot mount: ") + std::strerror(errno);
+  }
+  return "";
+}
+
+// In a child process: `directory` mounted again read-only on itself, in a
+// mount namespace of the child's own; "" when mounted, else why not.
+inline std::string MountReadOnly(const std::string& directory) {
+  if (unshare(CLONE_NEWNS) != 0 ||
+      mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+      mount(directory.c_str(), directory.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+      mount(nullptr, directory.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0) {
     return std::string("cannot mount: ") + std::strerror(errno);
   }
   return "";

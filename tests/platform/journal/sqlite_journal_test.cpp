@@ -541,6 +541,89 @@ TEST_F(SqliteJournalTest, AReadOnlyJournalLosesTheRecordAndIsLeftAsItIs) {
   EXPECT_TRUE(FileBytes(JournalPath()) == before) << "the file was altered";
 }
 
+TEST_F(SqliteJournalTest, AJournalInAPlaceThatCannotBeWrittenIsReadAndLeftAsItIs) {
+  // An archived journal on a read-only share, or in a directory the user
+  // may not write. Root may write anywhere but on a read-only mount: the
+  // steps run as an ordinary user then.
+  const std::optional<uid_t> user =
+      geteuid() == 0 ? std::optional<uid_t>(65534) : std::nullopt;  // nobody
+  const std::string kRecorded = "; sheet # 4 was not recorded";
+  const struct {
+    const char* what;
+    mode_t file_mode;
+    bool read_only_mount;  // else a directory the user cannot write
+    bool records_in_wal;   // a -wal that holds records, without a -shm
+    std::string read;      // what Find gave: the number of records, or its fault
+    std::string recorded;  // Problem after a record, from the journal's name on
+  } kCases[] = {
+      {"a directory the user cannot write", 0666, false, false, "3",
+       " cannot be written: no -wal or -shm file can be made beside it (Permission denied)" +
+           kRecorded},
+      {"a read-only file in a directory the user cannot write", 0644, false, false, "3",
+       " cannot be written (the file is read-only)" + kRecorded},
+      {"a read-only mount", 0666, true, false, "3",
+       " cannot be written (the file system is read-only)" + kRecorded},
+      {"a -wal holding records in a directory the user cannot write", 0666, false, true,
+       std::string(kFileAccessError) + ": JOURNAL cannot be read here: its -wal file holds "
+       "records not yet in it, and no -shm file can be made beside it (Permission denied)",
+       " cannot be read here: its -wal file holds records not yet in it, and no -shm file can "
+       "be made beside it (Permission denied)" +
+           kRecorded},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir dir;
+    ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
+    const std::string place = dir.PathOf("archive");
+    const std::string path = place + "/journal.db";
+    ASSERT_EQ(mkdir(place.c_str(), 0755), 0);
+    if (c.records_in_wal) {
+      // A copy of a journal and its -wal while a run had records in it.
+      MakeJournalAt(dir.PathOf("live.db"), 1);
+      SqliteJournal live(dir.PathOf("live.db"));
+      live.Record(SampleRecord(2));
+      live.Record(SampleRecord(3));
+      WriteFile(path, FileBytes(dir.PathOf("live.db")));
+      WriteFile(path + "-wal", FileBytes(dir.PathOf("live.db-wal")));
+      ASSERT_GT(FileBytes(path + "-wal").size(), 0u);
+    } else {
+      MakeJournalAt(path, 3);
+    }
+    for (const std::string& name : {path, path + "-wal"}) chmod(name.c_str(), c.file_mode);
+    ASSERT_EQ(chmod(place.c_str(), 0555), 0);
+    const std::set<std::string> names = testing::NamesIn(place);
+    const std::string before = FileBytes(path);
+
+    const auto said = InChild(
+        [&] {
+          if (c.read_only_mount) {
+            if (const std::string why = testing::MountReadOnly(place); !why.empty()) return why;
+          }
+          std::string read;
+          try {
+            read = std::to_string(SqliteJournal(path).Find({}).size());
+          } catch (const RunFault& fault) {
+            read = fault.what();
+          }
+          SqliteJournal journal(path, milliseconds(200));
+          journal.Record(SampleRecord(4));
+          return read + "\n" + journal.Problem();
+        },
+        30, c.read_only_mount ? std::nullopt : user);
+    ASSERT_TRUE(said.has_value());
+    if (said->starts_with("cannot mount") || said->starts_with("cannot run as")) {
+      GTEST_SKIP() << *said;
+    }
+    std::string read = c.read;
+    if (const size_t at = read.find("JOURNAL"); at != std::string::npos) {
+      read.replace(at, 7, "sheet journal " + path);
+    }
+    EXPECT_EQ(*said, read + "\nsheet journal " + path + c.recorded);
+    EXPECT_TRUE(FileBytes(path) == before) << "the file was altered";
+    EXPECT_EQ(testing::NamesIn(place), names);
+  }
+}
+
 TEST_F(SqliteJournalTest, AJournalThatCannotBeCreatedLosesTheRecord) {
   const std::string path = dir_.PathOf("no-such-directory/journal.db");
   SqliteJournal journal(path);
