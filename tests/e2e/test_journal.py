@@ -474,6 +474,36 @@ class Keeping(JournalCase):
             self.assertEqual(self.RecordsInACopy(), total)
         self.assertEqual(self.Files(r"drillsmith-sheets.*"), [kJournal])
 
+    def test_after_sheets_and_a_refused_reprint(self):
+        # Commands that only read leave no -wal or -shm behind either.
+        out = self.Ok("make", "whole", "add", "--copies", "3", "--printer", "text", "--seed", "3")
+        self.Ok("sheets")
+        self.assertEqual(self.Files(r"drillsmith-sheets.*"), [kJournal], "after sheets")
+        self.Sql("UPDATE sheets SET seed = 4 WHERE id = 1")
+        status, _, err = self.Run("reprint", str(SheetNumbers(out)[0]), "--printer", "text")
+        self.assertEqual(status, 1, err)
+        self.assertEqual(self.Files(r"drillsmith-sheets.*"), [kJournal], "after a refused reprint")
+        self.assertEqual(self.RecordsInACopy(), 3)
+
+    def test_a_listing_that_outlasts_a_make(self):
+        # A listing that still holds the journal (its reader is slow) while
+        # a make records 20 sheets and ends: when the listing ends last, the
+        # file alone holds all of them.
+        self.Ok("make", "whole", "add", "--copies", "1000", "--seed", "7", "--printer", "text")
+        listing = subprocess.Popen([harness.kBinary, "sheets"], cwd=self.dir,
+                                   stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                   stderr=subprocess.PIPE)
+        # The table of 1,000 records is larger than the pipe: once its first
+        # bytes are there, the listing waits with the journal open.
+        first = os.read(listing.stdout.fileno(), 100)  # unbuffered: communicate reads the rest
+        self.assertGreater(len(first), 0)
+        self.Ok("make", "fraction", "add", "--copies", "20", "--seed", "9", "--printer", "text")
+        rest, err = listing.communicate(timeout=60)
+        self.assertEqual((listing.returncode, err), (0, b""))
+        self.assertEqual((first + rest).count(b"\n"), 1001, "the header and a line per record")
+        self.assertEqual(self.RecordsInACopy(), 1020)
+        self.assertEqual(self.Files(r"drillsmith-sheets.*"), [kJournal])
+
     # The reprint reads the journal on a connection of its own; it is
     # closed before the reprint's record is written, so the recording
     # connection, closing last, folds its -wal back into the file.

@@ -519,7 +519,24 @@ SqliteJournal::~SqliteJournal() { Close(); }
 void SqliteJournal::Close() {
   // A statement goes before the connection it belongs to.
   insert_.reset();
+  const bool fold_back = fold_back_ && db_ != nullptr;
+  fold_back_ = false;
   db_.reset();
+  if (fold_back) FoldBackLog();
+}
+
+void SqliteJournal::FoldBackLog() {
+  if (SizeOf(path_ + "-wal") < 0) return;
+  try {
+    // A connection that may write, closing as the last one open,
+    // checkpoints the log and removes it and the -shm; it must have read
+    // for that. One that is not the last leaves them to the last.
+    const Database db = Connect(SQLITE_OPEN_READWRITE);
+    if (sqlite3_db_readonly(db.get(), "main") == 1) return;
+    QueryText(db.get(), "PRAGMA schema_version", busy_timeout_);
+  } catch (...) {
+    // Left as they are: the next connection that writes folds them back.
+  }
 }
 
 void SqliteJournal::Refuse(const std::string& fault, const std::string& reason) {
@@ -611,10 +628,12 @@ bool SqliteJournal::Open(Access access) {
       // read through a damaged index or page may be wrong without a word.
       const bool laid_out = Inspect(look.get(), /*quick_check=*/!inspected);
       if (access == Access::kRead) {
-        if (!laid_out) return false;
         db_ = std::move(look);
         access_ = Access::kRead;
-        return true;
+        fold_back_ = !immutable;
+        if (laid_out) return true;
+        Close();
+        return false;
       }
     }
   }

@@ -26,8 +26,11 @@
 // does). A file in WAL mode that no run has open (it has no -wal) is
 // judged through an immutable=1 connection, which makes no companions. A
 // refused file is never written, truncated, deleted or given companions.
-// A read-only connection to a sound journal may leave an empty -wal file
-// and a -shm file beside it; the next run that records removes them.
+// When a reading connection to a sound journal closes and a -wal is left,
+// a connection that may write is opened and closed after it: if it is the
+// last one open, SQLite folds the log back into the file and removes the
+// companions, so that whichever command ends last, the one file holds
+// every record.
 //
 // Reading opens the journal read-only. Where SQLite can make no -shm
 // beside a journal in WAL mode (a read-only mount, a directory the user
@@ -136,6 +139,9 @@ class SqliteJournal : public SheetJournal {
   void Insert(const SheetRecord& record);
   std::vector<SheetRecord> Select(const SheetQuery& query);
   void Close();
+  // After a reading connection: lets SQLite fold a -wal left beside the
+  // journal back into it, when no other connection has the journal open.
+  void FoldBackLog();
   // Takes the journal out of use for the rest of the run.
   void Refuse(const std::string& fault, const std::string& reason);
   // Keeps `reason` (the first one) and the record's sheet number.
@@ -155,6 +161,7 @@ class SqliteJournal : public SheetJournal {
 
   Database db_;
   Access access_ = Access::kRead;  // what db_ was opened for
+  bool fold_back_ = false;          // db_ reads a sound journal through its companions
   Statement insert_;
 
   // The first reason a record was not taken, and the sheet numbers of the

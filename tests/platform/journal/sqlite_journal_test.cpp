@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <random>
 #include <set>
 #include <string>
@@ -126,6 +127,61 @@ TEST_F(SqliteJournalTest, AnEmptyFileIsLaidOutAsAJournal) {
   journal.Record(SampleRecord(1));
   EXPECT_EQ(journal.Problem(), "");
   EXPECT_EQ(journal.Find({}).size(), 1u);
+}
+
+TEST_F(SqliteJournalTest, WhenTheLastRunEndsTheJournalFileAloneHoldsEveryRecord) {
+  // Runs that read (a listing, a refused reprint) and runs that write, in
+  // the order they open and close the journal; whichever closes last, the
+  // -wal and -shm are gone and a copy of the file holds every record.
+  const struct {
+    const char* what;
+    std::function<void(const std::string& path)> runs;
+    int records;
+  } kCases[] = {
+      {"a listing",
+       [](const std::string& path) { EXPECT_EQ(SqliteJournal(path).Find({}).size(), 3u); }, 3},
+      {"a listing that outlasts a run recording 20 sheets",
+       [](const std::string& path) {
+         SqliteJournal listing(path);
+         EXPECT_EQ(listing.Find({}).size(), 3u);
+         SqliteJournal run(path);
+         for (int n = 4; n < 24; ++n) run.Record(SampleRecord(n));
+         EXPECT_EQ(run.Problem(), "");
+       },
+       23},
+      {"a listing that ends while a run records, which then records more",
+       [](const std::string& path) {
+         auto listing = std::make_unique<SqliteJournal>(path);
+         EXPECT_EQ(listing->Find({}).size(), 3u);
+         SqliteJournal run(path);
+         run.Record(SampleRecord(4));
+         listing.reset();
+         run.Record(SampleRecord(5));
+         EXPECT_EQ(run.Problem(), "");
+       },
+       5},
+      {"two listings, the first closing first",
+       [](const std::string& path) {
+         auto first = std::make_unique<SqliteJournal>(path);
+         EXPECT_EQ(first->Find({}).size(), 3u);
+         SqliteJournal second(path);
+         EXPECT_EQ(second.Find({}).size(), 3u);
+         first.reset();
+       },
+       3},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir dir;
+    const std::string path = dir.PathOf("journal.db");
+    MakeJournalAt(path, 3);
+    c.runs(path);
+    EXPECT_EQ(dir.Names(), std::set<std::string>{"journal.db"});
+    ScratchDir elsewhere;
+    WriteFile(elsewhere.PathOf("copy.db"), FileBytes(path));
+    EXPECT_EQ(QuerySql(elsewhere.PathOf("copy.db"), "SELECT count(*) FROM sheets"),
+              std::to_string(c.records));
+  }
 }
 
 TEST_F(SqliteJournalTest, TwoRunsRecordingAtOnceKeepEveryRecord) {
