@@ -599,52 +599,79 @@ bool SqliteJournal::Open(Access access) {
   Close();
 
   // Looked at before it is opened: a named pipe or a device is never opened.
-  bool exists = true;
-  struct stat info;
-  if (stat(path_.c_str(), &info) != 0) {
+  for (bool created = false;;) {
+    struct stat info;
+    if (stat(path_.c_str(), &info) == 0) {
+      if (!S_ISREG(info.st_mode)) {
+        throw Failure(kFileAccessError,
+                      "is " + std::string(posix::KindOfFile(info.st_mode)) + ", not a regular file",
+                      true);
+      }
+      break;
+    }
     if (errno != ENOENT && errno != ENOTDIR) {
       throw Failure(kFileAccessError,
                     std::string("cannot be looked at (") + std::strerror(errno) + ")", false);
     }
-    exists = false;
-  } else if (!S_ISREG(info.st_mode)) {
-    throw Failure(kFileAccessError,
-                  "is " + std::string(posix::KindOfFile(info.st_mode)) + ", not a regular file", true);
+    if (access == Access::kRead) return false;
+    // Made once (or by another run meanwhile); a name gone again at once is
+    // given up.
+    if (created) {
+      throw Failure(kFileAccessError, "cannot be opened or created (it went as it was made)",
+                    false);
+    }
+    CreateFile();
+    created = true;
   }
-  if (!exists && access == Access::kRead) return false;
 
-  // An existing file is checked first from its header, then on a
-  // connection that cannot write to it.
-  if (exists) {
-    const Header header = CheckHeader(path_);
-    // A file in WAL mode without a -wal is open in no run: it is judged
-    // through a connection that makes no companions, so that a file that
-    // is refused gets none.
-    const bool inspected = header.wal && SizeOf(path_ + "-wal") < 0 && InspectQuietly();
-    if (access == Access::kRead || !inspected) {
-      bool immutable = false;
-      Database look = ConnectForReading(header.wal, immutable);
-      // The whole file is checked before it is written to or read: what is
-      // read through a damaged index or page may be wrong without a word.
-      const bool laid_out = Inspect(look.get(), /*quick_check=*/!inspected);
-      if (access == Access::kRead) {
-        db_ = std::move(look);
-        access_ = Access::kRead;
-        fold_back_ = !immutable;
-        if (laid_out) return true;
-        Close();
-        return false;
-      }
+  // The file is checked first from its header, then on a connection that
+  // cannot write to it.
+  const Header header = CheckHeader(path_);
+  // A file in WAL mode without a -wal is open in no run: it is judged
+  // through a connection that makes no companions, so that a file that is
+  // refused gets none.
+  const bool inspected = header.wal && SizeOf(path_ + "-wal") < 0 && InspectQuietly();
+  if (access == Access::kRead || !inspected) {
+    bool immutable = false;
+    Database look = ConnectForReading(header.wal, immutable);
+    // The whole file is checked before it is written to or read: what is
+    // read through a damaged index or page may be wrong without a word.
+    const bool laid_out = Inspect(look.get(), /*quick_check=*/!inspected);
+    if (access == Access::kRead) {
+      db_ = std::move(look);
+      access_ = Access::kRead;
+      fold_back_ = !immutable;
+      if (laid_out) return true;
+      Close();
+      return false;
     }
   }
 
-  Database db = Connect(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+  // Never created by SQLite: the file is there.
+  Database db = Connect(SQLITE_OPEN_READWRITE);
   // SQLite opens a file it may not write to for reading only, without a word.
   if (sqlite3_db_readonly(db.get(), "main") == 1) throw NotWritable(path_, "the file is read-only");
-  SetUpForWriting(db.get(), /*checked=*/exists);
+  SetUpForWriting(db.get(), /*checked=*/!header.empty);
   db_ = std::move(db);
   access_ = Access::kWrite;
   return true;
+}
+
+bool SqliteJournal::CreateFile() const {
+  // O_EXCL creates nothing through a symbolic link, and 0666 less the umask
+  // gives the journal the rights the user's other new files get (SQLite
+  // gives 0644, whatever the umask). SQLite makes the -wal and -shm with
+  // the rights of the file.
+  const posix::OwnedFd file =
+      posix::Open(path_, O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
+  if (file.valid()) return true;
+  const int error = errno;
+  if (error == EEXIST) return false;
+  if (error == ENOSPC || error == EDQUOT) throw FullDisk(std::strerror(error));
+  throw Failure(kFileAccessError,
+                std::string("cannot be opened or created (unable to open database file: ") +
+                    std::strerror(error) + ")",
+                Lasts::kRecord, SQLITE_CANTOPEN, error);
 }
 
 SqliteJournal::Database SqliteJournal::Connect(int flags, bool immutable) {

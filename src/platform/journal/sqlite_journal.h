@@ -3,7 +3,10 @@
 // The file is opened on first use, not when the journal is made, so a run
 // that prints nothing never touches it; Record creates it when it is
 // missing (SQLite keeps -wal and -shm companions beside it while it is
-// open), Find on a missing journal finds nothing and creates nothing.
+// open), Find on a missing journal finds nothing and creates nothing. The
+// journal creates its file itself, with the rights 0666 less the umask, so
+// that a journal in a directory shared by a group (umask 002) can be
+// written by the group; SQLite gives the companions the file's rights.
 // Several runs may record into one journal at once: the file is in WAL mode
 // and a writer waits up to the busy timeout for another's transaction to
 // end. A journal still locked when that time is over is given up for the
@@ -116,6 +119,9 @@ class SqliteJournal : public SheetJournal {
   // nothing opened or created, when reading a journal that does not exist
   // yet or holds no records' table.
   bool Open(Access access);
+  // Creates the missing journal file, empty, with the rights 0666 less the
+  // umask; false when something of that name has appeared meanwhile.
+  bool CreateFile() const;
   // A connection to the file with SQLite's `flags`; with `immutable`,
   // through a URI that reads the file alone, without locks or companions.
   Database Connect(int flags, bool immutable = false);

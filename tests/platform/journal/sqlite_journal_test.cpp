@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <random>
@@ -117,6 +118,39 @@ TEST_F(SqliteJournalTest, IsCreatedByTheFirstRecordAndKeptForTheNextRun) {
   EXPECT_EQ(records[0].received_by, SampleRecord(2).received_by);
   EXPECT_EQ(records[0].id, 2);
   EXPECT_EQ(records[1].id, 1);
+}
+
+TEST_F(SqliteJournalTest, ANewJournalAndItsCompanionsTakeTheUsersUmask) {
+  // A journal shared by a group is made under umask 002: the group must be
+  // able to write it, its -wal and its -shm.
+  const struct {
+    mode_t umask;
+    std::string modes;  // of the journal, its -wal and its -shm while it is open
+  } kCases[] = {
+      {002, "664 664 664"},
+      {022, "644 644 644"},
+      {077, "600 600 600"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.modes);
+    ScratchDir dir;
+    const std::string path = dir.PathOf("journal.db");
+    const auto said = InChild([&] {
+      umask(c.umask);
+      SqliteJournal journal(path);
+      journal.Record(SampleRecord(1));
+      std::string modes;
+      for (const char* name : {"", "-wal", "-shm"}) {
+        struct stat info;
+        char octal[8];
+        std::snprintf(octal, sizeof octal, "%o",
+                      stat((path + name).c_str(), &info) == 0 ? info.st_mode & 0777 : 0);
+        modes += (modes.empty() ? "" : " ") + std::string(octal);
+      }
+      return modes + "|" + journal.Problem();
+    });
+    EXPECT_EQ(said, c.modes + "|");
+  }
 }
 
 TEST_F(SqliteJournalTest, AnEmptyFileIsLaidOutAsAJournal) {
