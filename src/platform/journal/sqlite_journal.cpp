@@ -229,6 +229,12 @@ Failure NotWritable(const std::string& path, const std::string& words) {
   return {kFileAccessError, "cannot be written (" + words + ")", Lasts::kRecord};
 }
 
+// True when the name `path` itself is a symbolic link.
+bool IsLink(const std::string& path) {
+  struct stat link;
+  return lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode);
+}
+
 // The line of a full disk or quota, in the printers' words.
 Failure FullDisk(const std::string& words) {
   return {kOutOfPaper, std::string("is on a full disk: ") + kOutOfPaper + " (" + words + ")",
@@ -614,6 +620,12 @@ bool SqliteJournal::Open(Access access) {
                     std::string("cannot be looked at (") + std::strerror(errno) + ")", false);
     }
     if (access == Access::kRead) return false;
+    if (IsLink(path_)) {
+      throw Failure(kFileAccessError,
+                    "is a symbolic link to a file that does not exist (a journal is not created "
+                    "through a link)",
+                    false);
+    }
     // Made once (or by another run meanwhile); a name gone again at once is
     // given up.
     if (created) {
@@ -627,6 +639,11 @@ bool SqliteJournal::Open(Access access) {
   // The file is checked first from its header, then on a connection that
   // cannot write to it.
   const Header header = CheckHeader(path_);
+  if (header.empty && access == Access::kWrite && IsLink(path_)) {
+    throw Failure(kFileAccessError,
+                  "is a symbolic link to an empty file (a journal is not created through a link)",
+                  false);
+  }
   // A file in WAL mode without a -wal is open in no run: it is judged
   // through a connection that makes no companions, so that a file that is
   // refused gets none.

@@ -43,7 +43,10 @@
 //
 // Symbolic links are followed, as for the program's other files (SQLite's
 // NOFOLLOW is not used): a journal may live in a linked directory or be a
-// link itself, and its kind is judged after the links are followed.
+// link itself, and its kind is judged after the links are followed. A
+// journal is never created through a link (which would make a file where
+// the link points, with the rights of whoever runs the program): a link to
+// a missing file, or to an empty one, loses the record with the reason.
 //
 // Record never throws: what goes wrong is kept for Problem, which names
 // the sheets that were not recorded by their numbers. Find throws a

@@ -897,6 +897,51 @@ TEST_F(SqliteJournalTest, NamesThatSqliteWouldReadOtherwiseAreFiles) {
   }
 }
 
+TEST_F(SqliteJournalTest, NoJournalIsCreatedThroughALink) {
+  const struct {
+    const char* what;
+    std::function<void(const ScratchDir& dir)> make;  // the link journal.db, and what it names
+    std::string reason;
+    const char* target;  // what target.db is then: nothing, or an empty file
+  } kCases[] = {
+      {"a link to a missing file",
+       [](const ScratchDir& dir) {
+         ASSERT_EQ(symlink(dir.PathOf("target.db").c_str(), dir.PathOf("journal.db").c_str()), 0);
+       },
+       "is a symbolic link to a file that does not exist", nullptr},
+      {"a link into a missing directory",
+       [](const ScratchDir& dir) {
+         ASSERT_EQ(symlink("elsewhere/target.db", dir.PathOf("journal.db").c_str()), 0);
+       },
+       "is a symbolic link to a file that does not exist", nullptr},
+      {"a link to an empty file",
+       [](const ScratchDir& dir) {
+         WriteFile(dir.PathOf("target.db"), "");
+         ASSERT_EQ(symlink("target.db", dir.PathOf("journal.db").c_str()), 0);
+       },
+       "is a symbolic link to an empty file", ""},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir dir;
+    c.make(dir);
+    const std::set<std::string> names = dir.Names();
+    const std::string path = dir.PathOf("journal.db");
+    SqliteJournal journal(path);
+    journal.Record(SampleRecord(1));
+    EXPECT_EQ(journal.Problem(), "sheet journal " + path + " " + c.reason +
+                                     " (a journal is not created through a link); sheet # 1 "
+                                     "was not recorded");
+    EXPECT_TRUE(journal.Find({}).empty());
+    EXPECT_EQ(dir.Names(), names);
+    if (c.target == nullptr) {
+      EXPECT_NE(access(dir.PathOf("target.db").c_str(), F_OK), 0) << "a file was made";
+    } else {
+      EXPECT_EQ(FileBytes(dir.PathOf("target.db")), c.target);
+    }
+  }
+}
+
 TEST_F(SqliteJournalTest, ALinkToAJournalIsFollowed) {
   MakeJournal(1);
   const std::string link = dir_.PathOf("link.db");
