@@ -3,6 +3,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -463,6 +464,49 @@ bool NoSharedMemory(int code) {
   }
 }
 
+// True when `failure` says the file system cannot give WAL the shared
+// memory it needs (the -shm cannot be mapped, as on some FUSE mounts), as
+// opposed to a full disk or a place the process may not write, which a
+// rollback journal would not mend.
+bool WalCannotWork(const Failure& failure) {
+  switch (failure.code()) {
+    case SQLITE_IOERR_SHMMAP:
+      return true;
+    case SQLITE_IOERR_SHMOPEN:
+    case SQLITE_IOERR_SHMSIZE:
+    case SQLITE_IOERR_SHMLOCK:
+      switch (failure.system_error()) {
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG:
+        case EACCES:
+        case EPERM:
+        case EROFS:
+          return false;
+        default:
+          return true;
+      }
+    default:
+      return false;
+  }
+}
+
+// Why no file on the file system of `path`, an existing file, can be
+// mapped into memory shared (as SQLite maps a -shm for WAL), or "" when
+// one can. A FUSE mount with direct_io refuses such maps (ENODEV); the map
+// is asked for, read-only, and let go at once, so the file is not changed.
+std::string WhyNoSharedMaps(const std::string& path) {
+  const posix::OwnedFd file = posix::Open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (!file.valid()) return "";
+  const size_t size = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  void* const map = mmap(nullptr, size, PROT_READ, MAP_SHARED, file.get(), 0);
+  if (map != MAP_FAILED) {
+    munmap(map, size);
+    return "";
+  }
+  return errno == ENODEV ? std::string("shared memory maps: ") + std::strerror(ENODEV) : "";
+}
+
 // `path` as an SQLite URI ("file:" and the path, its special bytes
 // %-escaped), for a connection with URI options.
 std::string UriOf(const std::string& path) {
@@ -583,8 +627,15 @@ void SqliteJournal::Lose(const SheetRecord& record, const std::string& reason) {
 }
 
 std::string SqliteJournal::Problem() const {
-  if (lost_numbers_.empty()) return "";
-  return Shown(name_ + " " + problem_ + "; " + NotRecorded(lost_numbers_));
+  std::string line;
+  if (!lost_numbers_.empty()) line = name_ + " " + problem_ + "; " + NotRecorded(lost_numbers_);
+  if (!no_wal_reason_.empty()) {
+    line += (line.empty() ? name_ + " " : std::string("; it ")) +
+            "keeps a rollback journal (journal_mode=DELETE) instead of a write-ahead log, which "
+            "cannot work there (" +
+            no_wal_reason_ + ")";
+  }
+  return Shown(line);
 }
 
 std::vector<SheetRecord> SqliteJournal::Find(const SheetQuery& query) {
@@ -664,12 +715,7 @@ bool SqliteJournal::Open(Access access) {
     }
   }
 
-  // Never created by SQLite: the file is there.
-  Database db = Connect(SQLITE_OPEN_READWRITE);
-  // SQLite opens a file it may not write to for reading only, without a word.
-  if (sqlite3_db_readonly(db.get(), "main") == 1) throw NotWritable(path_, "the file is read-only");
-  SetUpForWriting(db.get(), /*checked=*/!header.empty);
-  db_ = std::move(db);
+  db_ = ConnectForWriting(/*checked=*/!header.empty);
   access_ = Access::kWrite;
   return true;
 }
@@ -765,7 +811,33 @@ bool SqliteJournal::Inspect(sqlite3* db, bool quick_check) const {
   return laid_out;
 }
 
-void SqliteJournal::SetUpForWriting(sqlite3* db, bool checked) {
+SqliteJournal::Database SqliteJournal::ConnectForWriting(bool checked) {
+  // Never created by SQLite: the file is there.
+  Database db = Connect(SQLITE_OPEN_READWRITE);
+  // SQLite opens a file it may not write to for reading only, without a word.
+  if (sqlite3_db_readonly(db.get(), "main") == 1) throw NotWritable(path_, "the file is read-only");
+  // Where WAL cannot work, a run that switched the file to WAL would
+  // break the rollback journal the other runs keep: it is found out first,
+  // on the file itself.
+  if (no_wal_reason_.empty()) no_wal_reason_ = WhyNoSharedMaps(path_);
+  if (no_wal_reason_.empty()) {
+    try {
+      SetUpWal(db.get());
+    } catch (const Failure& failure) {
+      if (!WalCannotWork(failure)) throw;
+      // This connection has met the log already: a fresh one keeps a
+      // rollback journal, this run long.
+      no_wal_reason_ = failure.words();
+      db.reset();
+      db = Connect(SQLITE_OPEN_READWRITE);
+    }
+  }
+  if (!no_wal_reason_.empty()) KeepRollbackJournal(db.get());
+  LayOut(db.get(), checked);
+  return db;
+}
+
+void SqliteJournal::SetUpWal(sqlite3* db) {
   // Changing to WAL takes the file for a moment, and a run that opens the
   // same new journal just then may be told "busy" at once: it tries again
   // until the busy timeout is over.
@@ -783,8 +855,38 @@ void SqliteJournal::SetUpForWriting(sqlite3* db, bool checked) {
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
   }
+  // The first read maps the -shm: where that cannot work, it fails here,
+  // before anything is written through the log.
+  QueryText(db, "PRAGMA schema_version", busy_timeout_);
   Execute(db, "PRAGMA synchronous = NORMAL", busy_timeout_);
+}
 
+void SqliteJournal::KeepRollbackJournal(sqlite3* db) const {
+  // In EXCLUSIVE locking mode SQLite keeps a log's index in the process's
+  // own memory, without a -shm: a file left in WAL mode can then be read
+  // and taken out of it. The read takes the file for this connection alone.
+  Execute(db, "PRAGMA locking_mode = EXCLUSIVE", busy_timeout_);
+  QueryText(db, "PRAGMA schema_version", busy_timeout_);
+  if (QueryText(db, "PRAGMA journal_mode", busy_timeout_) == "wal") {
+    const std::string mode = QueryText(db, "PRAGMA journal_mode = DELETE", busy_timeout_);
+    if (mode != "delete") {
+      throw Failure(kFileAccessError,
+                    "cannot keep a write-ahead log or a rollback journal (journal mode " +
+                        Shown(mode, kOutsideTextAtMost) + ")",
+                    Lasts::kRecord);
+    }
+    // The -shm the try at WAL left is nobody's: while this connection
+    // holds the file, no other has it open in WAL mode.
+    unlink((path_ + "-shm").c_str());
+  }
+  // The lock goes with the next read.
+  Execute(db, "PRAGMA locking_mode = NORMAL", busy_timeout_);
+  QueryText(db, "PRAGMA schema_version", busy_timeout_);
+  // Without WAL, only FULL keeps a power cut from damaging the file.
+  Execute(db, "PRAGMA synchronous = FULL", busy_timeout_);
+}
+
+void SqliteJournal::LayOut(sqlite3* db, bool checked) const {
   Execute(db, "BEGIN IMMEDIATE", busy_timeout_);
   try {
     // Another run may have laid the journal out since it was looked at.

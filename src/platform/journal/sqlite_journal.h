@@ -7,6 +7,13 @@
 // journal creates its file itself, with the rights 0666 less the umask, so
 // that a journal in a directory shared by a group (umask 002) can be
 // written by the group; SQLite gives the companions the file's rights.
+// Where WAL cannot work (a file system without shared memory maps, as a
+// FUSE mount with direct_io is: found out by asking for a read-only shared
+// map of the journal file before it is switched to WAL, or from SQLite's
+// failure to map its -shm), the journal keeps a rollback journal instead
+// (journal_mode=DELETE), taking a file left in WAL mode out of it, so that
+// runs sharing it there never switch it to WAL under one another; Problem
+// says so, once.
 // Several runs may record into one journal at once: the file is in WAL mode
 // and a writer waits up to the busy timeout for another's transaction to
 // end. A journal still locked when that time is over is given up for the
@@ -142,9 +149,17 @@ class SqliteJournal : public SheetJournal {
   // is not damaged); returns whether it is laid out already (false: an
   // empty database).
   bool Inspect(sqlite3* db, bool quick_check) const;
-  // WAL mode, and the layout when the journal has none yet. `checked`: the
-  // file was inspected whole before it was opened for writing.
-  void SetUpForWriting(sqlite3* db, bool checked);
+  // A connection that writes: in WAL mode, or with a rollback journal
+  // where WAL cannot work; and the layout when the journal has none yet.
+  // `checked`: the file was inspected whole before it was opened for
+  // writing.
+  Database ConnectForWriting(bool checked);
+  // WAL mode on `db`; throws when it cannot be had.
+  void SetUpWal(sqlite3* db);
+  // A rollback journal (journal_mode=DELETE) on `db`, a fresh connection,
+  // taking a file left in WAL mode out of it.
+  void KeepRollbackJournal(sqlite3* db) const;
+  void LayOut(sqlite3* db, bool checked) const;
   void Insert(const SheetRecord& record);
   std::vector<SheetRecord> Select(const SheetQuery& query);
   void Close();
@@ -184,6 +199,11 @@ class SqliteJournal : public SheetJournal {
   // A journal still locked past the busy timeout, or whose wait a stop cut
   // short, takes no more records this run: why.
   std::string given_up_reason_;
+
+  // WAL was found not to work where the journal is: the journal keeps a
+  // rollback journal for the rest of the run, and Problem says why (SQLite's
+  // words).
+  std::string no_wal_reason_;
 
   // The wait for a lock under way.
   std::chrono::steady_clock::time_point wait_started_;

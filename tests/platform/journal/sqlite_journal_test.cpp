@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <random>
@@ -22,6 +23,7 @@
 
 #include "platform/journal/journal_schema.h"
 #include "platform/journal/journal_scratch.h"
+#include "platform/journal/no_shared_memory_vfs.h"
 #include "runtime/fault.h"
 
 namespace drillsmith {
@@ -256,6 +258,85 @@ TEST_F(SqliteJournalTest, TwoRunsRecordingAtOnceKeepEveryRecord) {
   const auto records = journal.Find({});
   EXPECT_EQ(records.size(), 2u * kEach);
   EXPECT_EQ(Received(records), want);
+}
+
+TEST_F(SqliteJournalTest, WhereWalCannotWorkTheJournalKeepsARollbackJournal) {
+  // On a file system without shared memory maps (a FUSE mount with
+  // direct_io; here a stand-in for SQLite's file layer), a journal new or
+  // left in WAL mode by a run elsewhere is recorded into all the same,
+  // through a rollback journal, and read.
+  const std::string kSaid =
+      " keeps a rollback journal (journal_mode=DELETE) instead of a write-ahead log, which "
+      "cannot work there (disk I/O error: No such device)";
+  const struct {
+    const char* what;
+    int before;  // records the journal held, in WAL mode
+  } kCases[] = {
+      {"a new journal", 0},
+      {"a journal in WAL mode", 3},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir dir;
+    const std::string path = dir.PathOf("journal.db");
+    if (c.before > 0) MakeJournalAt(path, c.before);
+    {
+      testing::NoSharedMemoryVfs no_shared_memory;
+      if (c.before > 0) {
+        EXPECT_EQ(SqliteJournal(path).Find({}).size(), 3u);
+      }
+      // Two runs of two records each: each run says it once.
+      for (int run = 0; run < 2; ++run) {
+        SqliteJournal journal(path, milliseconds(200));
+        journal.Record(SampleRecord(10 + 2 * run));
+        journal.Record(SampleRecord(11 + 2 * run));
+        EXPECT_EQ(journal.Problem(), "sheet journal " + path + kSaid);
+        EXPECT_EQ(journal.Find({}).size(), static_cast<size_t>(c.before + 2 + 2 * run));
+      }
+      EXPECT_EQ(dir.Names(), std::set<std::string>{"journal.db"});
+    }
+    // Anywhere, sqlite3 and the next run read it.
+    EXPECT_EQ(QuerySql(path, "PRAGMA journal_mode"), "delete");
+    EXPECT_EQ(QuerySql(path, "PRAGMA integrity_check"), "ok");
+    EXPECT_EQ(SqliteJournal(path).Find({}).size(), static_cast<size_t>(c.before + 4));
+  }
+}
+
+TEST_F(SqliteJournalTest, RunsAtOnceOnAMountWithoutSharedMapsRecordEverySheet) {
+  // A real FUSE mount with direct_io, made with bindfs where it is
+  // installed (and the test may mount); skipped elsewhere. Six runs record
+  // into one new journal at once: none may switch the file to WAL under the
+  // others' rollback journal.
+  ScratchDir source;
+  ScratchDir mount;
+  const std::string mount_command =
+      "bindfs -o direct_io '" + source.path() + "' '" + mount.path() + "' 2>/dev/null";
+  if (std::system(("command -v bindfs >/dev/null && " + mount_command).c_str()) != 0) {
+    GTEST_SKIP() << "no bindfs mount here";
+  }
+  const std::string path = mount.PathOf("journal.db");
+  constexpr int kRuns = 6;
+  constexpr int kEach = 20;
+  std::vector<std::unique_ptr<testing::Child>> runs;
+  for (int run = 0; run < kRuns; ++run) {
+    runs.push_back(std::make_unique<testing::Child>([&, run] {
+      SqliteJournal journal(path);
+      for (int n = 0; n < kEach; ++n) journal.Record(SampleRecord(run * kEach + n));
+      return journal.Problem();
+    }));
+  }
+  for (auto& run : runs) {
+    EXPECT_EQ(run->Result(120), "sheet journal " + path +
+                                    " keeps a rollback journal (journal_mode=DELETE) instead of "
+                                    "a write-ahead log, which cannot work there (shared memory "
+                                    "maps: No such device)");
+  }
+  EXPECT_EQ(SqliteJournal(path).Find({}).size(), static_cast<size_t>(kRuns * kEach));
+  EXPECT_EQ(std::system(("fusermount -u '" + mount.path() + "'").c_str()), 0);
+  const std::string file = source.PathOf("journal.db");
+  EXPECT_EQ(QuerySql(file, "PRAGMA journal_mode"), "delete");
+  EXPECT_EQ(QuerySql(file, "SELECT count(*) FROM sheets"), std::to_string(kRuns * kEach));
+  EXPECT_EQ(source.Names(), std::set<std::string>{"journal.db"});
 }
 
 TEST_F(SqliteJournalTest, ALockHeldPastTheBusyTimeoutLosesTheRecordButNotTheRun) {
