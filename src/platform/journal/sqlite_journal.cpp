@@ -796,19 +796,30 @@ bool SqliteJournal::InspectQuietly() {
 }
 
 bool SqliteJournal::Inspect(sqlite3* db, bool quick_check) const {
-  const bool laid_out =
-      JudgeMarks(QueryWhole(db, "PRAGMA application_id", busy_timeout_),
-                 QueryWhole(db, "PRAGMA user_version", busy_timeout_),
-                 QueryWhole(db, "SELECT count(*) FROM sqlite_master", busy_timeout_));
-  if (laid_out) JudgeLayout(db, busy_timeout_);
-  if (laid_out && quick_check) {
-    const std::string verdict = QueryText(db, "PRAGMA quick_check", busy_timeout_);
-    if (verdict != "ok") {
-      throw Failure(kBadFileData,
-                    "is damaged (quick check: " + Shown(verdict, 160) + ")" + kLeftAsItIs, true);
+  // One read transaction, so that every answer is of the same moment: read
+  // one by one, the marks and the tables of a journal another run is
+  // laying out could come from before and after its commit.
+  const bool own_transaction = sqlite3_get_autocommit(db) != 0;
+  if (own_transaction) Execute(db, "BEGIN", busy_timeout_);
+  try {
+    const int64_t application = QueryWhole(db, "PRAGMA application_id", busy_timeout_);
+    const int64_t version = QueryWhole(db, "PRAGMA user_version", busy_timeout_);
+    const int64_t objects = QueryWhole(db, "SELECT count(*) FROM sqlite_master", busy_timeout_);
+    const bool laid_out = JudgeMarks(application, version, objects);
+    if (laid_out) JudgeLayout(db, busy_timeout_);
+    if (laid_out && quick_check) {
+      const std::string verdict = QueryText(db, "PRAGMA quick_check", busy_timeout_);
+      if (verdict != "ok") {
+        throw Failure(kBadFileData,
+                      "is damaged (quick check: " + Shown(verdict, 160) + ")" + kLeftAsItIs, true);
+      }
     }
+    if (own_transaction) Execute(db, "COMMIT", busy_timeout_);
+    return laid_out;
+  } catch (...) {
+    if (own_transaction) RollBack(db);
+    throw;
   }
-  return laid_out;
 }
 
 SqliteJournal::Database SqliteJournal::ConnectForWriting(bool checked) {
