@@ -592,6 +592,8 @@ void SqliteJournal::FoldBackLog() {
 void SqliteJournal::Refuse(const std::string& fault, const std::string& reason) {
   refused_fault_ = fault;
   refused_reason_ = reason;
+  // A refused file is not written, not even to fold a log back.
+  fold_back_ = false;
   Close();
 }
 

@@ -634,6 +634,31 @@ TEST_F(SqliteJournalTest, ADamagedIndexIsCalledDamagedWhateverIsAsked) {
   }
 }
 
+TEST_F(SqliteJournalTest, DamageMetWhileReadingLeavesTheFileAndItsLogAsTheyAre) {
+  // A listing has the journal open when a run records a sheet (its -wal
+  // then holds it, as the listing keeps the log from being folded back),
+  // and the file is damaged on disk before the listing reads again.
+  MakeJournal(300);
+  SqliteJournal listing(JournalPath());
+  ASSERT_EQ(listing.Find({}).size(), 300u);
+  {
+    SqliteJournal run(JournalPath());
+    run.Record(SampleRecord(301));
+    ASSERT_EQ(run.Problem(), "");
+  }
+  ASSERT_GT(FileBytes(JournalPath() + "-wal").size(), 0u);
+  std::string bytes = FileBytes(JournalPath());
+  bytes.replace(4 * 4096, 4 * 4096, RandomBytes(4 * 4096));
+  WriteFile(JournalPath(), bytes);
+  const std::string wal = FileBytes(JournalPath() + "-wal");
+
+  const RunFault fault = FindFault(listing);
+  EXPECT_EQ(fault.name(), kBadFileData);
+  EXPECT_TRUE(StartsWith(fault.concerns(), Name() + " is damaged ("));
+  EXPECT_TRUE(FileBytes(JournalPath()) == bytes) << "the damaged file was written";
+  EXPECT_TRUE(FileBytes(JournalPath() + "-wal") == wal) << "its log was folded back";
+}
+
 TEST_F(SqliteJournalTest, ANameThatIsNotARegularFileIsRefusedWithoutBeingOpened) {
   const struct {
     const char* what;
