@@ -158,8 +158,7 @@ Failure FailureOf(sqlite3* db, int code, std::chrono::milliseconds busy_timeout)
       return failure(kFileAccessError, "cannot be opened or created (" + words + ")",
                      Lasts::kRecord);
     case SQLITE_IOERR:
-      return failure(kFileAccessError, "cannot be read or written (" + words + ")",
-                     Lasts::kRecord);
+      return failure(kFileAccessError, "cannot be read or written (" + words + ")", Lasts::kRecord);
     default:
       return failure(kFileAccessError, "cannot be used (" + words + ")", Lasts::kRecord);
   }
@@ -789,8 +788,7 @@ bool SqliteJournal::InspectQuietly() {
     // meanwhile may have made it look damaged. The verdict stands for a
     // file that did not change and is still open in no run.
     struct stat after;
-    if (stat(path_.c_str(), &after) == 0 && SameFile(before, after) &&
-        SizeOf(path_ + "-wal") < 0) {
+    if (stat(path_.c_str(), &after) == 0 && SameFile(before, after) && SizeOf(path_ + "-wal") < 0) {
       throw;
     }
     return false;

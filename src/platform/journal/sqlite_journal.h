@@ -185,7 +185,7 @@ class SqliteJournal : public SheetJournal {
 
   Database db_;
   Access access_ = Access::kRead;  // what db_ was opened for
-  bool fold_back_ = false;          // db_ reads a sound journal through its companions
+  bool fold_back_ = false;         // db_ reads a sound journal through its companions
   Statement insert_;
 
   // The first reason a record was not taken, and the sheet numbers of the

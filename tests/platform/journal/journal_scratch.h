@@ -6,9 +6,9 @@
 #define DRILLSMITH_TESTS_PLATFORM_JOURNAL_JOURNAL_SCRATCH_H_
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
-#include <fcntl.h>
 #include <poll.h>
 #include <sched.h>
 #include <signal.h>
@@ -119,9 +119,7 @@ inline std::string QuerySql(const std::string& path, const std::string& sql) {
 }
 
 // The directory that holds `path`.
-inline std::string DirectoryOf(const std::string& path) {
-  return path.substr(0, path.rfind('/'));
-}
+inline std::string DirectoryOf(const std::string& path) { return path.substr(0, path.rfind('/')); }
 
 // In a child process: a private tmpfs with `options` on `directory`, in a
 // mount namespace of the child's own; "" when mounted, else why not

@@ -48,9 +48,7 @@ class NoSharedMemoryVfs {
   };
 
   static sqlite3_file* RealOf(sqlite3_file* file) { return reinterpret_cast<File*>(file)->real; }
-  static const sqlite3_io_methods* MethodsOf(sqlite3_file* file) {
-    return RealOf(file)->pMethods;
-  }
+  static const sqlite3_io_methods* MethodsOf(sqlite3_file* file) { return RealOf(file)->pMethods; }
 
   static int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags,
                   int* out_flags) {
@@ -111,10 +109,25 @@ class NoSharedMemoryVfs {
   }
 
   static constexpr sqlite3_io_methods kMethods = {
-      3,        &Close,      &Read,     &Write,      &Truncate,
-      &Sync,    &FileSize,   &Lock,     &Unlock,     &CheckReservedLock,
-      &FileControl, &SectorSize, &DeviceCharacteristics, &ShmMap, &ShmLock,
-      &ShmBarrier, &ShmUnmap, &Fetch,   &Unfetch,
+      3,
+      &Close,
+      &Read,
+      &Write,
+      &Truncate,
+      &Sync,
+      &FileSize,
+      &Lock,
+      &Unlock,
+      &CheckReservedLock,
+      &FileControl,
+      &SectorSize,
+      &DeviceCharacteristics,
+      &ShmMap,
+      &ShmLock,
+      &ShmBarrier,
+      &ShmUnmap,
+      &Fetch,
+      &Unfetch,
   };
 
   // The VFS calls are passed on to (one stand-in exists at a time).

@@ -543,8 +543,9 @@ TEST_F(SqliteJournalTest, AFileThatIsNotAUsableJournalIsRefusedAndLeftAsItIs) {
       {"a journal's marks and a view sheets",
        [&](const std::string& path) {
          MakeJournalAt(path, 2);
-         ASSERT_EQ(RunSql(path, "PRAGMA journal_mode = DELETE; ALTER TABLE sheets RENAME TO kept; "
-                                "CREATE VIEW sheets AS SELECT * FROM kept"),
+         ASSERT_EQ(RunSql(path,
+                          "PRAGMA journal_mode = DELETE; ALTER TABLE sheets RENAME TO kept; "
+                          "CREATE VIEW sheets AS SELECT * FROM kept"),
                    "");
        },
        kBadFileData,
@@ -760,8 +761,9 @@ TEST_F(SqliteJournalTest, AJournalInAPlaceThatCannotBeWrittenIsReadAndLeftAsItIs
       {"a read-only mount", 0666, true, false, "3",
        " cannot be written (the file system is read-only)" + kRecorded},
       {"a -wal holding records in a directory the user cannot write", 0666, false, true,
-       std::string(kFileAccessError) + ": JOURNAL cannot be read here: its -wal file holds "
-       "records not yet in it, and no -shm file can be made beside it (Permission denied)",
+       std::string(kFileAccessError) +
+           ": JOURNAL cannot be read here: its -wal file holds "
+           "records not yet in it, and no -shm file can be made beside it (Permission denied)",
        " cannot be read here: its -wal file holds records not yet in it, and no -shm file can "
        "be made beside it (Permission denied)" +
            kRecorded},
@@ -971,9 +973,10 @@ TEST_F(SqliteJournalTest, OutsideTextsInItsMessagesAreCutShortWithControlCharact
     SCOPED_TRACE(text.substr(0, 400));
     EXPECT_TRUE(Contains(text, "(malformed database schema (evil\\x1b[2J\\x07\\u009bxxx"));
     EXPECT_LT(text.size(), 600u) << "the name was not cut short";
-    EXPECT_EQ(std::count_if(text.begin(), text.end(),
-                            [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }),
-              0);
+    EXPECT_EQ(
+        std::count_if(text.begin(), text.end(),
+                      [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }),
+        0);
     EXPECT_FALSE(Contains(text, "\xc2\x9b"));
   }
   EXPECT_TRUE(EndsWith(problem, "; sheet # 1 was not recorded"));
