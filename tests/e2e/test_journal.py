@@ -471,7 +471,8 @@ class Sharing(JournalCase):
         self.assertRegex(lines[0], r"^drillsmith: sheet journal %s in directory \S+ is locked " %
                          re.escape(kJournal))
         self.assertIn(os.path.basename(self.dir), lines[0])
-        self.assertIn("1 sheet was not recorded", lines[0])
+        self.assertTrue(lines[0].endswith("; sheet # %d was not recorded" % SheetNumbers(out)[0]),
+                        lines[0])
         self.assertEqual(len(self.Records()), 1)
         # Once the other program lets go, sheets are recorded again.
         self.Ok("make", "whole", "add", "--printer", "text", "--seed", "12")
@@ -525,6 +526,36 @@ class Keeping(JournalCase):
         for copies, total in ((1, 1), (5, 6)):
             self.Ok("make", "whole", "add", "--copies", str(copies), "--printer", "text")
             self.assertEqual(self.RecordsInACopy(), total)
+        self.assertEqual(self.Files(r"drillsmith-sheets.*"), [kJournal])
+
+    def test_after_sheets_and_a_refused_reprint(self):
+        # Commands that only read leave no -wal or -shm behind either.
+        out = self.Ok("make", "whole", "add", "--copies", "3", "--printer", "text", "--seed", "3")
+        self.Ok("sheets")
+        self.assertEqual(self.Files(r"drillsmith-sheets.*"), [kJournal], "after sheets")
+        self.Sql("UPDATE sheets SET seed = 4 WHERE id = 1")
+        status, _, err = self.Run("reprint", str(SheetNumbers(out)[0]), "--printer", "text")
+        self.assertEqual(status, 1, err)
+        self.assertEqual(self.Files(r"drillsmith-sheets.*"), [kJournal], "after a refused reprint")
+        self.assertEqual(self.RecordsInACopy(), 3)
+
+    def test_a_listing_that_outlasts_a_make(self):
+        # A listing that still holds the journal (its reader is slow) while
+        # a make records 20 sheets and ends: when the listing ends last, the
+        # file alone holds all of them.
+        self.Ok("make", "whole", "add", "--copies", "1000", "--seed", "7", "--printer", "text")
+        listing = subprocess.Popen([harness.kBinary, "sheets"], cwd=self.dir,
+                                   stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                   stderr=subprocess.PIPE)
+        # The table of 1,000 records is larger than the pipe: once its first
+        # bytes are there, the listing waits with the journal open.
+        first = os.read(listing.stdout.fileno(), 100)  # unbuffered: communicate reads the rest
+        self.assertGreater(len(first), 0)
+        self.Ok("make", "fraction", "add", "--copies", "20", "--seed", "9", "--printer", "text")
+        rest, err = listing.communicate(timeout=60)
+        self.assertEqual((listing.returncode, err), (0, b""))
+        self.assertEqual((first + rest).count(b"\n"), 1001, "the header and a line per record")
+        self.assertEqual(self.RecordsInACopy(), 1020)
         self.assertEqual(self.Files(r"drillsmith-sheets.*"), [kJournal])
 
     # The reprint reads the journal on a connection of its own; it is
@@ -613,8 +644,8 @@ class Faults(JournalCase):
                 line = "drillsmith: sheet journal %s in directory %s %s" % (
                     kJournal, os.path.realpath(dir), reason)
                 self.assertTrue(err.startswith(line), "stderr:\n%s\nnot\n%s" % (err, line))
-                self.assertTrue(err.endswith("; it is left as it is; 1 sheet was not recorded\n"),
-                                err)
+                self.assertTrue(err.endswith("; it is left as it is; sheet # %d was not recorded\n"
+                                             % SheetNumbers(out)[0]), err)
                 self.assertEqual(err.count("\n"), 1, err)
                 for command in (("sheets",), ("sheets", "--csv"), ("reprint", "745")):
                     status, out, err = self.Run(*command, dir=dir)
@@ -637,8 +668,8 @@ class Faults(JournalCase):
                 self.assertEqual(len(SheetNumbers(out)), 1, out)
                 self.assertIn(b"SHEET # ", self.Read(kPrinterFile, dir))
                 self.assertEqual(err, "drillsmith: sheet journal %s in directory %s is %s, not a "
-                                 "regular file; 1 sheet was not recorded\n" %
-                                 (kJournal, os.path.realpath(dir), what))
+                                 "regular file; sheet # %d was not recorded\n" %
+                                 (kJournal, os.path.realpath(dir), what, SheetNumbers(out)[0]))
                 status, out, err = self.Run("sheets", dir=dir, timeout=30)
                 self.assertEqual((status, out), (1, ""), err)
                 self.assertIn("is %s, not a regular file" % what, err)

@@ -3,7 +3,10 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -25,37 +28,83 @@ namespace schema = journal_schema;
 
 namespace {
 
+// How long a failure keeps the journal from taking records.
+enum class Lasts {
+  kRecord,   // this record only: the next one tries again (a full disk may be cleared)
+  kWriting,  // every record of the run: a lock held past the busy timeout
+  kFile,     // the file is not a usable journal: refused for the run, reading too
+};
+
 // Why the journal cannot be used: the fault Find ends with, the reason as
-// it follows the journal's name («is locked by another program ...»), and
-// whether it lasts (the file is not a usable journal at all) or may pass
-// (a lock, a full disk).
+// it follows the journal's name («is locked by another program ...»), how
+// long it lasts, and what SQLite and the system said (the result code, the
+// errno and SQLite's words), from which a truer reason may be told.
 class Failure {
  public:
+  Failure(std::string fault, std::string reason, Lasts lasts, int code = 0, int system_error = 0,
+          std::string words = "")
+      : fault_(std::move(fault)),
+        reason_(std::move(reason)),
+        lasts_(lasts),
+        code_(code),
+        system_error_(system_error),
+        words_(std::move(words)) {}
   Failure(std::string fault, std::string reason, bool lasting)
-      : fault_(std::move(fault)), reason_(std::move(reason)), lasting_(lasting) {}
+      : Failure(std::move(fault), std::move(reason), lasting ? Lasts::kFile : Lasts::kRecord) {}
   const std::string& fault() const { return fault_; }
   const std::string& reason() const { return reason_; }
-  bool lasting() const { return lasting_; }
+  bool lasting() const { return lasts_ == Lasts::kFile; }
+  Lasts lasts() const { return lasts_; }
+  int code() const { return code_; }
+  int system_error() const { return system_error_; }
+  const std::string& words() const { return words_; }
 
  private:
   std::string fault_;
   std::string reason_;
-  bool lasting_;
+  Lasts lasts_;
+  int code_;
+  int system_error_;
+  std::string words_;
 };
 
 constexpr char kLeftAsItIs[] = "; it is left as it is";
 
-// `text` on one line: line ends become "; ", and a long text is cut short.
-std::string OneLine(const std::string& text, size_t at_most) {
+// At most this many bytes of a text from outside the program (SQLite's
+// words, what the quick check found) go into a message.
+constexpr size_t kOutsideTextAtMost = 200;
+
+// At most this many sheet numbers are named in Problem's line.
+constexpr size_t kNumbersNamed = 10;
+
+// `text` fit for a message on one line: a line end becomes "; ", another
+// control character (C0, DEL, or C1 written in UTF-8) shows as \xNN or
+// \u00NN, and a text longer than `at_most` bytes is cut short, at a
+// character's start, with "...".
+std::string Shown(std::string_view text, size_t at_most = std::string::npos) {
+  static constexpr char kHex[] = "0123456789abcdef";
   std::string line;
-  for (const char c : text) {
-    if (c == '\n') {
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+    if (byte == '\n') {
       line += "; ";
-    } else if (c != '\r') {
-      line += c;
+    } else if (byte == '\r') {
+      continue;
+    } else if (byte < 0x20 || byte == 0x7f) {
+      line += {'\\', 'x', kHex[byte >> 4], kHex[byte & 0xf]};
+    } else if (byte == 0xc2 && next >= 0x80 && next <= 0x9f) {
+      line += {'\\', 'u', '0', '0', kHex[next >> 4], kHex[next & 0xf]};
+      ++i;
+    } else {
+      line += static_cast<char>(byte);
     }
   }
-  if (line.size() > at_most) line = line.substr(0, at_most) + "...";
+  if (line.size() > at_most) {
+    size_t cut = at_most;
+    while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xc0) == 0x80) --cut;
+    line = line.substr(0, cut) + "...";
+  }
   return line;
 }
 
@@ -64,14 +113,20 @@ std::string Duration(std::chrono::milliseconds time) {
   return std::to_string(time.count()) + " ms";
 }
 
+// The errno SQLite kept for its last error on `db`. It is kept for a failed
+// open and an I/O error only; for other results it is an older one's.
+int SystemErrorOf(sqlite3* db, int code) {
+  const int primary = code & 0xff;
+  if (db == nullptr || (primary != SQLITE_CANTOPEN && primary != SQLITE_IOERR)) return 0;
+  return sqlite3_system_errno(db);
+}
+
 // SQLite's words for the last error on `db`, with the system's when it has
 // them.
 std::string SqliteWords(sqlite3* db, int code) {
-  std::string words = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(code);
-  const int primary = code & 0xff;
-  const int system_error = db != nullptr ? sqlite3_system_errno(db) : 0;
-  if (system_error != 0 && (primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR ||
-                            primary == SQLITE_FULL || primary == SQLITE_READONLY)) {
+  std::string words =
+      Shown(db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(code), kOutsideTextAtMost);
+  if (const int system_error = SystemErrorOf(db, code); system_error != 0) {
     words += std::string(": ") + std::strerror(system_error);
   }
   return words;
@@ -80,31 +135,150 @@ std::string SqliteWords(sqlite3* db, int code) {
 // The failure that SQLite's result `code` on `db` stands for.
 Failure FailureOf(sqlite3* db, int code, std::chrono::milliseconds busy_timeout) {
   const std::string words = SqliteWords(db, code);
+  const int system_error = SystemErrorOf(db, code);
+  const auto failure = [&](const char* fault, const std::string& reason, Lasts lasts) {
+    return Failure(fault, reason, lasts, code, system_error, words);
+  };
   switch (code & 0xff) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-      return {kFileAccessError,
-              "is locked by another program (waited " + Duration(busy_timeout) + ")", false};
+      return failure(kFileAccessError,
+                     "is locked by another program (waited " + Duration(busy_timeout) + ")",
+                     Lasts::kWriting);
     case SQLITE_NOTADB:
-      return {kBadFileData, "is not a sheet journal (" + words + ")" + kLeftAsItIs, true};
+      return failure(kBadFileData, "is not a sheet journal (" + words + ")" + kLeftAsItIs,
+                     Lasts::kFile);
     case SQLITE_CORRUPT:
-      return {kBadFileData, "is damaged (" + words + ")" + kLeftAsItIs, true};
+      return failure(kBadFileData, "is damaged (" + words + ")" + kLeftAsItIs, Lasts::kFile);
     case SQLITE_READONLY:
-      return {kFileAccessError, "cannot be written (" + words + ")", false};
+      return failure(kFileAccessError, "cannot be written (" + words + ")", Lasts::kRecord);
     case SQLITE_FULL:
-      return {kFileAccessError, "cannot grow: the disk is full (" + words + ")", false};
+      return failure(kFileAccessError, "cannot grow: the disk is full (" + words + ")",
+                     Lasts::kRecord);
     case SQLITE_CANTOPEN:
     case SQLITE_PERM:
-      return {kFileAccessError, "cannot be opened or created (" + words + ")", false};
+      return failure(kFileAccessError, "cannot be opened or created (" + words + ")",
+                     Lasts::kRecord);
     case SQLITE_IOERR:
-      return {kFileAccessError, "cannot be read or written (" + words + ")", false};
+      return failure(kFileAccessError, "cannot be read or written (" + words + ")", Lasts::kRecord);
     default:
-      return {kFileAccessError, "cannot be used (" + words + ")", false};
+      return failure(kFileAccessError, "cannot be used (" + words + ")", Lasts::kRecord);
   }
 }
 
+// The directory that holds `path`.
+std::string DirectoryOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+// The size of the file at `path`, or -1 when there is none.
+off_t SizeOf(const std::string& path) {
+  struct stat info;
+  return stat(path.c_str(), &info) == 0 ? info.st_size : -1;
+}
+
+// The process's file-size limit (ulimit -f) when the journal at `path` or
+// one of its companions has come within a few pages of it (so that it is
+// what stopped the journal growing); 0 otherwise.
+rlim_t SizeLimitReached(const std::string& path) {
+  rlimit fsize;
+  if (getrlimit(RLIMIT_FSIZE, &fsize) != 0 || fsize.rlim_cur == RLIM_INFINITY) return 0;
+  constexpr off_t kPages = 65536;
+  for (const char* companion : {"", "-wal", "-journal"}) {
+    const off_t size = SizeOf(path + companion);
+    if (size >= 0 && static_cast<rlim_t>(size + kPages) >= fsize.rlim_cur) return fsize.rlim_cur;
+  }
+  return 0;
+}
+
+// True when the file system of the journal at `path` (its directory
+// exists) has no room left, for data or for a new file.
+bool NoRoomLeft(const std::string& path) {
+  struct stat directory;
+  struct statvfs disk;
+  if (stat(DirectoryOf(path).c_str(), &directory) != 0 || !S_ISDIR(directory.st_mode) ||
+      statvfs(DirectoryOf(path).c_str(), &disk) != 0) {
+    return false;
+  }
+  const auto blocks = geteuid() == 0 ? disk.f_bfree : disk.f_bavail;
+  return blocks == 0 || disk.f_favail == 0;
+}
+
+// The errno that says why this process may not write `path` (a file or a
+// directory), or 0 when it may.
+int WhyNotWritable(const std::string& path) {
+  return faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0 ? 0 : errno;
+}
+
+// The journal at `path` cannot be written: the true reason, from the rights
+// of the file and of its directory (SQLite makes its companions there), or
+// else SQLite's `words`.
+Failure NotWritable(const std::string& path, const std::string& words) {
+  if (const int error = WhyNotWritable(path); error == EROFS) {
+    return {kFileAccessError, "cannot be written (the file system is read-only)", Lasts::kRecord};
+  } else if (error != 0) {
+    return {kFileAccessError, "cannot be written (the file is read-only)", Lasts::kRecord};
+  }
+  if (const int error = WhyNotWritable(DirectoryOf(path)); error != 0) {
+    return {kFileAccessError,
+            std::string("cannot be written: no -wal or -shm file can be made beside it (") +
+                std::strerror(error) + ")",
+            Lasts::kRecord};
+  }
+  return {kFileAccessError, "cannot be written (" + words + ")", Lasts::kRecord};
+}
+
+// True when the name `path` itself is a symbolic link.
+bool IsLink(const std::string& path) {
+  struct stat link;
+  return lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode);
+}
+
+// The line of a full disk or quota, in the printers' words.
+Failure FullDisk(const std::string& words) {
+  return {kOutOfPaper, std::string("is on a full disk: ") + kOutOfPaper + " (" + words + ")",
+          Lasts::kRecord};
+}
+
+// `failure` with its true reason, where the journal at `path` can tell it
+// better than SQLite's words: a full disk or quota, the file-size limit, a
+// read-only file, file system or directory, a wait for a lock that a stop
+// cut short (`wait_cut`).
+Failure Explained(const Failure& failure, const std::string& path, bool wait_cut) {
+  const int primary = failure.code() & 0xff;
+  const int error = failure.system_error();
+  if (wait_cut && (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)) {
+    return {failure.fault(),
+            "is locked by another program (the wait for it was cut short: the run is stopping)",
+            Lasts::kWriting, failure.code()};
+  }
+  if (error == ENOSPC || error == EDQUOT) return FullDisk(std::strerror(error));
+  // SQLite says "database or disk is full" for a write cut short, and
+  // sometimes keeps no errno for one that failed: the size of the files
+  // tells the limit apart.
+  const bool maybe_limit = primary == SQLITE_FULL || (primary == SQLITE_IOERR && error == 0);
+  if (const rlim_t limit = SizeLimitReached(path); error == EFBIG || (maybe_limit && limit != 0)) {
+    return {kFileAccessError,
+            "cannot grow past the file-size limit" +
+                (limit != 0 ? " of " + std::to_string(limit) + " bytes" : std::string()) +
+                " (ulimit -f: " + std::strerror(EFBIG) + ")",
+            Lasts::kRecord};
+  }
+  if (primary == SQLITE_FULL) {
+    return FullDisk(NoRoomLeft(path) ? std::strerror(ENOSPC) : "the disk or quota is full");
+  }
+  // A file SQLite cannot create for want of room it tries again read-only,
+  // and keeps the errno of that try (ENOENT).
+  if (primary == SQLITE_CANTOPEN && NoRoomLeft(path)) return FullDisk(std::strerror(ENOSPC));
+  if (primary == SQLITE_READONLY) return NotWritable(path, failure.words());
+  return failure;
+}
+
 // Runs one statement of fixed text that gives at most one row; returns its
-// first column as text ("" without a row).
+// first column as text, whole ("" without a row).
 std::string QueryText(sqlite3* db, const char* sql, std::chrono::milliseconds busy_timeout) {
   sqlite3_stmt* raw = nullptr;
   int rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
@@ -113,7 +287,7 @@ std::string QueryText(sqlite3* db, const char* sql, std::chrono::milliseconds bu
     rc = sqlite3_step(raw);
     if (rc == SQLITE_ROW) {
       const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(raw, 0));
-      if (bytes != nullptr) value = bytes;
+      if (bytes != nullptr) value.assign(bytes, static_cast<size_t>(sqlite3_column_bytes(raw, 0)));
       rc = SQLITE_OK;
     } else if (rc == SQLITE_DONE) {
       rc = SQLITE_OK;
@@ -241,13 +415,55 @@ bool JudgeMarks(int64_t application, int64_t version, int64_t objects) {
   return true;
 }
 
+// What the records' table of the database on `db` is: its kind and its
+// columns (name, type, NOT NULL, primary key), "" when it has none.
+constexpr char kTableShape[] = R"sql(
+SELECT (SELECT type FROM sqlite_master WHERE name = 'sheets') || ': ' || group_concat(c, ', ')
+FROM (SELECT name || ' ' || type || ' ' || "notnull" || ' ' || pk AS c
+      FROM pragma_table_info('sheets') ORDER BY cid)
+)sql";
+
+// The shape of the table kCreateLayout makes, made once in memory.
+const std::string& JournalTableShape() {
+  static const std::string shape = [] {
+    sqlite3* raw = nullptr;
+    sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY, nullptr);
+    std::string made;
+    if (sqlite3_exec(raw, schema::kCreateLayout, nullptr, nullptr, nullptr) == SQLITE_OK) {
+      made = QueryText(raw, kTableShape, std::chrono::milliseconds(0));
+    }
+    sqlite3_close(raw);
+    return made;
+  }();
+  return shape;
+}
+
+// Refuses a database that has a journal's marks but not a journal's table,
+// which the records could neither go into nor be read from.
+void JudgeLayout(sqlite3* db, std::chrono::milliseconds busy_timeout) {
+  const std::string shape = QueryText(db, kTableShape, busy_timeout);
+  if (shape == JournalTableShape()) return;
+  throw Failure(kBadFileData,
+                std::string("is not a sheet journal (it has a journal's marks but ") +
+                    (shape.empty() ? "no table sheets" : "not a journal's table sheets") + ")" +
+                    kLeftAsItIs,
+                true);
+}
+
+// What the header says of a file that may be a journal.
+struct Header {
+  bool empty = false;  // a file of 0 bytes: a journal still to be laid out
+  bool wal = false;    // in WAL mode (SQLite's read and write versions are 2)
+};
+
 // Reads the marks in the first 100 bytes of the file at `path` (an SQLite
-// file's header: its magic text, the user version at byte 60 and the
-// application id at byte 68, big-endian) and refuses the file as JudgeMarks
-// does. SQLite is not used, so a file that is not a journal of ours is not
-// given -wal and -shm companions. The marks of a journal whose last changes
-// are still in its -wal file are judged again by SQLite before a write.
-void CheckHeader(const std::string& path) {
+// file's header: its magic text, the read and write versions at bytes 18
+// and 19, the user version at byte 60 and the application id at byte 68,
+// big-endian) and refuses the file as JudgeMarks does. SQLite is not used,
+// so a file that is not a journal of ours is not given -wal and -shm
+// companions. The marks of a journal whose last changes are still in its
+// -wal file are judged again by SQLite before a write.
+Header CheckHeader(const std::string& path) {
   const auto access_error = [](const char* what) {
     return Failure(kFileAccessError, std::string(what) + " (" + std::strerror(errno) + ")", false);
   };
@@ -274,7 +490,7 @@ void CheckHeader(const std::string& path) {
   close(fd);
   // The name may have been given to something else since it was looked at.
   if (!regular) throw Failure(kFileAccessError, "is not a regular file", true);
-  if (got == 0) return;                                // empty: a journal still to be laid out
+  if (got == 0) return {.empty = true};
   static constexpr char kMagic[] = "SQLite format 3";  // with its NUL: 16 bytes
   if (got < sizeof header || std::memcmp(header, kMagic, sizeof kMagic) != 0) {
     throw Failure(kBadFileData,
@@ -286,6 +502,110 @@ void CheckHeader(const std::string& path) {
                                 uint32_t{header[at + 2]} << 8 | uint32_t{header[at + 3]});
   };
   JudgeMarks(word(68), word(60), -1);
+  return {.wal = header[18] == 2 || header[19] == 2};
+}
+
+// True for SQLite's results that say a -shm file cannot be made or used
+// beside a journal in WAL mode (or a -wal made for it): a read-only place,
+// a full disk, a file system without shared memory maps.
+bool NoSharedMemory(int code) {
+  switch (code) {
+    case SQLITE_READONLY_DIRECTORY:
+    case SQLITE_READONLY_CANTINIT:
+    case SQLITE_READONLY_CANTLOCK:
+    case SQLITE_READONLY_RECOVERY:
+    case SQLITE_IOERR_SHMOPEN:
+    case SQLITE_IOERR_SHMSIZE:
+    case SQLITE_IOERR_SHMMAP:
+    case SQLITE_IOERR_SHMLOCK:
+      return true;
+    default:
+      return (code & 0xff) == SQLITE_CANTOPEN;
+  }
+}
+
+// True when `failure` says the file system cannot give WAL the shared
+// memory it needs (the -shm cannot be mapped, as on some FUSE mounts), as
+// opposed to a full disk or a place the process may not write, which a
+// rollback journal would not mend.
+bool WalCannotWork(const Failure& failure) {
+  switch (failure.code()) {
+    case SQLITE_IOERR_SHMMAP:
+      return true;
+    case SQLITE_IOERR_SHMOPEN:
+    case SQLITE_IOERR_SHMSIZE:
+    case SQLITE_IOERR_SHMLOCK:
+      switch (failure.system_error()) {
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG:
+        case EACCES:
+        case EPERM:
+        case EROFS:
+          return false;
+        default:
+          return true;
+      }
+    default:
+      return false;
+  }
+}
+
+// Why no file on the file system of `path`, an existing file, can be
+// mapped into memory shared (as SQLite maps a -shm for WAL), or "" when
+// one can. A FUSE mount with direct_io refuses such maps (ENODEV); the map
+// is asked for, read-only, and let go at once, so the file is not changed.
+std::string WhyNoSharedMaps(const std::string& path) {
+  const posix::OwnedFd file = posix::Open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (!file.valid()) return "";
+  const size_t size = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  void* const map = mmap(nullptr, size, PROT_READ, MAP_SHARED, file.get(), 0);
+  if (map != MAP_FAILED) {
+    munmap(map, size);
+    return "";
+  }
+  return errno == ENODEV ? std::string("shared memory maps: ") + std::strerror(ENODEV) : "";
+}
+
+// `path` as an SQLite URI ("file:" and the path, its special bytes
+// %-escaped), for a connection with URI options.
+std::string UriOf(const std::string& path) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string uri = path.starts_with('/') ? "file://" : "file:";
+  for (const char c : path) {
+    const auto byte = static_cast<unsigned char>(c);
+    const bool plain = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
+                       (byte >= '0' && byte <= '9') || std::strchr("/._-~", c) != nullptr;
+    if (plain && c != '\0') {
+      uri += c;
+    } else {
+      uri += {'%', kHex[byte >> 4], kHex[byte & 0xf]};
+    }
+  }
+  return uri;
+}
+
+// True when nothing has changed the file between `before` and `after`.
+bool SameFile(const struct stat& before, const struct stat& after) {
+  return before.st_dev == after.st_dev && before.st_ino == after.st_ino &&
+         before.st_size == after.st_size && before.st_mtim.tv_sec == after.st_mtim.tv_sec &&
+         before.st_mtim.tv_nsec == after.st_mtim.tv_nsec &&
+         before.st_ctim.tv_sec == after.st_ctim.tv_sec &&
+         before.st_ctim.tv_nsec == after.st_ctim.tv_nsec;
+}
+
+// «sheet # 5 was not recorded», «sheets # 5, # 17 and # 30 were not
+// recorded», «sheets # 1, # 2, ..., # 10 and 990 more were not recorded».
+std::string NotRecorded(const std::vector<int>& numbers) {
+  if (numbers.size() == 1) return "sheet # " + std::to_string(numbers[0]) + " was not recorded";
+  const size_t named = std::min(numbers.size(), kNumbersNamed);
+  std::string text = "sheets ";
+  for (size_t i = 0; i < named; ++i) {
+    if (i > 0) text += i + 1 == named && named == numbers.size() ? " and " : ", ";
+    text += "# " + std::to_string(numbers[i]);
+  }
+  if (numbers.size() > named) text += " and " + std::to_string(numbers.size() - named) + " more";
+  return text + " were not recorded";
 }
 
 }  // namespace
@@ -295,8 +615,9 @@ void SqliteJournal::FinalizeStatement::operator()(sqlite3_stmt* statement) const
   sqlite3_finalize(statement);
 }
 
-SqliteJournal::SqliteJournal(std::string path, std::chrono::milliseconds busy_timeout)
-    : path_(std::move(path)), busy_timeout_(busy_timeout) {
+SqliteJournal::SqliteJournal(std::string path, std::chrono::milliseconds busy_timeout,
+                             StopCheck stopped)
+    : path_(std::move(path)), busy_timeout_(busy_timeout), stopped_(std::move(stopped)) {
   // SQLite may read "file:..." as a URI and ":memory:" as no file at all; a
   // name that starts with "/" or "./" is always a file.
   sqlite_path_ = path_.starts_with('/') ? path_ : "./" + path_;
@@ -308,48 +629,85 @@ SqliteJournal::~SqliteJournal() { Close(); }
 void SqliteJournal::Close() {
   // A statement goes before the connection it belongs to.
   insert_.reset();
+  const bool fold_back = fold_back_ && db_ != nullptr;
+  fold_back_ = false;
   db_.reset();
+  if (fold_back) FoldBackLog();
+}
+
+void SqliteJournal::FoldBackLog() {
+  if (SizeOf(path_ + "-wal") < 0) return;
+  try {
+    // A connection that may write, closing as the last one open,
+    // checkpoints the log and removes it and the -shm; it must have read
+    // for that. One that is not the last leaves them to the last.
+    const Database db = Connect(SQLITE_OPEN_READWRITE);
+    if (sqlite3_db_readonly(db.get(), "main") == 1) return;
+    QueryText(db.get(), "PRAGMA schema_version", busy_timeout_);
+  } catch (...) {
+    // Left as they are: the next connection that writes folds them back.
+  }
 }
 
 void SqliteJournal::Refuse(const std::string& fault, const std::string& reason) {
   refused_fault_ = fault;
   refused_reason_ = reason;
+  // A refused file is not written, not even to fold a log back.
+  fold_back_ = false;
   Close();
 }
 
 void SqliteJournal::Record(const SheetRecord& record) {
+  // A journal locked past its waiting time is not waited for again.
+  if (!given_up_reason_.empty()) {
+    Lose(record, given_up_reason_);
+    return;
+  }
   std::string reason;
   try {
     Open(Access::kWrite);
     Insert(record);
     return;
-  } catch (const Failure& failure) {
-    if (failure.lasting()) Refuse(failure.fault(), failure.reason());
+  } catch (const Failure& caught) {
+    const Failure failure = Explained(caught, path_, wait_cut_);
+    if (failure.lasts() == Lasts::kFile) Refuse(failure.fault(), failure.reason());
+    if (failure.lasts() == Lasts::kWriting) given_up_reason_ = failure.reason();
     reason = failure.reason();
   } catch (const std::exception& error) {
-    reason = std::string("cannot be used (") + error.what() + ")";
+    reason = "cannot be used (" + Shown(error.what(), kOutsideTextAtMost) + ")";
   } catch (...) {
     reason = "cannot be used";
   }
-  if (problem_.empty()) problem_ = reason;
-  ++lost_records_;
+  Lose(record, reason);
   // The next record starts on a fresh connection and looks at the file again.
   Close();
 }
 
+void SqliteJournal::Lose(const SheetRecord& record, const std::string& reason) {
+  if (problem_.empty()) problem_ = reason;
+  lost_numbers_.push_back(record.sheet_number);
+}
+
 std::string SqliteJournal::Problem() const {
-  if (lost_records_ == 0) return "";
-  return OneLine(name_ + " " + problem_, std::string::npos) + "; " + std::to_string(lost_records_) +
-         (lost_records_ == 1 ? " sheet was" : " sheets were") + " not recorded";
+  std::string line;
+  if (!lost_numbers_.empty()) line = name_ + " " + problem_ + "; " + NotRecorded(lost_numbers_);
+  if (!no_wal_reason_.empty()) {
+    line += (line.empty() ? name_ + " " : std::string("; it ")) +
+            "keeps a rollback journal (journal_mode=DELETE) instead of a write-ahead log, which "
+            "cannot work there (" +
+            no_wal_reason_ + ")";
+  }
+  return Shown(line);
 }
 
 std::vector<SheetRecord> SqliteJournal::Find(const SheetQuery& query) {
   try {
     if (!Open(Access::kRead)) return {};
     return Select(query);
-  } catch (const Failure& failure) {
+  } catch (const Failure& caught) {
+    const Failure failure = Explained(caught, path_, wait_cut_);
     if (failure.lasting()) Refuse(failure.fault(), failure.reason());
-    throw RunFault(failure.fault(), OneLine(name_ + " " + failure.reason(), std::string::npos));
+    throw RunFault(failure.fault(), Shown(name_ + " " + failure.reason()));
   }
 }
 
@@ -360,74 +718,198 @@ bool SqliteJournal::Open(Access access) {
   Close();
 
   // Looked at before it is opened: a named pipe or a device is never opened.
-  bool exists = true;
-  struct stat info;
-  if (stat(path_.c_str(), &info) != 0) {
+  for (bool created = false;;) {
+    struct stat info;
+    if (stat(path_.c_str(), &info) == 0) {
+      if (!S_ISREG(info.st_mode)) {
+        throw Failure(kFileAccessError,
+                      "is " + std::string(posix::KindOfFile(info.st_mode)) + ", not a regular file",
+                      true);
+      }
+      break;
+    }
     if (errno != ENOENT && errno != ENOTDIR) {
       throw Failure(kFileAccessError,
                     std::string("cannot be looked at (") + std::strerror(errno) + ")", false);
     }
-    exists = false;
-  } else if (!S_ISREG(info.st_mode)) {
-    throw Failure(kFileAccessError,
-                  "is " + std::string(posix::KindOfFile(info.st_mode)) + ", not a regular file", true);
+    if (access == Access::kRead) return false;
+    if (IsLink(path_)) {
+      throw Failure(kFileAccessError,
+                    "is a symbolic link to a file that does not exist (a journal is not created "
+                    "through a link)",
+                    false);
+    }
+    // Made once (or by another run meanwhile); a name gone again at once is
+    // given up.
+    if (created) {
+      throw Failure(kFileAccessError, "cannot be opened or created (it went as it was made)",
+                    false);
+    }
+    CreateFile();
+    created = true;
   }
-  if (!exists && access == Access::kRead) return false;
 
-  // An existing file is checked first from its header, then on a
-  // connection that cannot write to it.
-  if (exists) {
-    CheckHeader(path_);
-    Database look = Connect(SQLITE_OPEN_READONLY);
-    // The whole file is checked before it is written to; reading meets
-    // any damage in what it reads and reports it.
-    const bool laid_out = Inspect(look.get(), /*quick_check=*/access == Access::kWrite);
+  // The file is checked first from its header, then on a connection that
+  // cannot write to it.
+  const Header header = CheckHeader(path_);
+  if (header.empty && access == Access::kWrite && IsLink(path_)) {
+    throw Failure(kFileAccessError,
+                  "is a symbolic link to an empty file (a journal is not created through a link)",
+                  false);
+  }
+  // A file in WAL mode without a -wal is open in no run: it is judged
+  // through a connection that makes no companions, so that a file that is
+  // refused gets none.
+  const bool inspected = header.wal && SizeOf(path_ + "-wal") < 0 && InspectQuietly();
+  if (access == Access::kRead || !inspected) {
+    bool immutable = false;
+    Database look = ConnectForReading(header.wal, immutable);
+    // The whole file is checked before it is written to or read: what is
+    // read through a damaged index or page may be wrong without a word.
+    const bool laid_out = Inspect(look.get(), /*quick_check=*/!inspected);
     if (access == Access::kRead) {
-      if (!laid_out) return false;
       db_ = std::move(look);
       access_ = Access::kRead;
-      return true;
+      fold_back_ = !immutable;
+      if (laid_out) return true;
+      Close();
+      return false;
     }
   }
 
-  Database db = Connect(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-  // SQLite opens a file it may not write to for reading only, without a word.
-  if (sqlite3_db_readonly(db.get(), "main") == 1) {
-    throw Failure(kFileAccessError, "cannot be written (the file is read-only)", false);
-  }
-  SetUpForWriting(db.get(), /*checked=*/exists);
-  db_ = std::move(db);
+  db_ = ConnectForWriting(/*checked=*/!header.empty);
   access_ = Access::kWrite;
   return true;
 }
 
-SqliteJournal::Database SqliteJournal::Connect(int flags) const {
+bool SqliteJournal::CreateFile() const {
+  // O_EXCL creates nothing through a symbolic link, and 0666 less the umask
+  // gives the journal the rights the user's other new files get (SQLite
+  // gives 0644, whatever the umask). SQLite makes the -wal and -shm with
+  // the rights of the file.
+  const posix::OwnedFd file =
+      posix::Open(path_, O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
+  if (file.valid()) return true;
+  const int error = errno;
+  if (error == EEXIST) return false;
+  if (error == ENOSPC || error == EDQUOT) throw FullDisk(std::strerror(error));
+  throw Failure(kFileAccessError,
+                std::string("cannot be opened or created (unable to open database file: ") +
+                    std::strerror(error) + ")",
+                Lasts::kRecord, SQLITE_CANTOPEN, error);
+}
+
+SqliteJournal::Database SqliteJournal::Connect(int flags, bool immutable) {
   sqlite3* raw = nullptr;
+  const std::string name = immutable ? UriOf(sqlite_path_) + "?immutable=1" : sqlite_path_;
   // A journal is used by one thread: no locking of SQLite's own on every call.
-  const int rc = sqlite3_open_v2(sqlite_path_.c_str(), &raw, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+  flags |= SQLITE_OPEN_NOMUTEX | (immutable ? SQLITE_OPEN_URI : 0);
+  const int rc = sqlite3_open_v2(name.c_str(), &raw, flags, nullptr);
   Database db(raw);
   if (rc != SQLITE_OK) throw FailureOf(raw, rc, busy_timeout_);
   sqlite3_extended_result_codes(raw, 1);
-  sqlite3_busy_timeout(raw, static_cast<int>(busy_timeout_.count()));
+  sqlite3_busy_handler(raw, &SqliteJournal::WaitForLock, this);
   return db;
 }
 
-bool SqliteJournal::Inspect(sqlite3* db, bool quick_check) const {
-  const bool laid_out =
-      JudgeMarks(QueryWhole(db, "PRAGMA application_id", busy_timeout_),
-                 QueryWhole(db, "PRAGMA user_version", busy_timeout_),
-                 QueryWhole(db, "SELECT count(*) FROM sqlite_master", busy_timeout_));
-  if (laid_out && quick_check) {
-    const std::string verdict = QueryText(db, "PRAGMA quick_check", busy_timeout_);
-    if (verdict != "ok") {
-      throw Failure(kBadFileData,
-                    "is damaged (quick check: " + OneLine(verdict, 160) + ")" + kLeftAsItIs, true);
+SqliteJournal::Database SqliteJournal::ConnectForReading(bool wal_mode, bool& immutable) {
+  immutable = false;
+  try {
+    Database db = Connect(SQLITE_OPEN_READONLY);
+    // The first read opens the -wal and the -shm of a file in WAL mode.
+    QueryText(db.get(), "PRAGMA schema_version", busy_timeout_);
+    return db;
+  } catch (const Failure& failure) {
+    if (!wal_mode || !NoSharedMemory(failure.code())) throw;
+    // Without a -shm, a -wal that holds records cannot be read; with none
+    // (or an empty one), the file alone holds every record.
+    if (SizeOf(path_ + "-wal") > 0) {
+      const int error = WhyNotWritable(DirectoryOf(path_));
+      throw Failure(kFileAccessError,
+                    "cannot be read here: its -wal file holds records not yet in it, and no -shm "
+                    "file can be made beside it (" +
+                        (error != 0 ? std::string(std::strerror(error)) : failure.words()) + ")",
+                    Lasts::kRecord);
     }
   }
-  return laid_out;
+  immutable = true;
+  return Connect(SQLITE_OPEN_READONLY, /*immutable=*/true);
 }
 
-void SqliteJournal::SetUpForWriting(sqlite3* db, bool checked) const {
+bool SqliteJournal::InspectQuietly() {
+  struct stat before;
+  if (stat(path_.c_str(), &before) != 0) return false;
+  try {
+    const Database db = Connect(SQLITE_OPEN_READONLY, /*immutable=*/true);
+    Inspect(db.get(), /*quick_check=*/true);
+    return true;
+  } catch (const Failure& failure) {
+    if (!failure.lasting()) throw;
+    // Read without locks: a run that opened the journal and wrote to it
+    // meanwhile may have made it look damaged. The verdict stands for a
+    // file that did not change and is still open in no run.
+    struct stat after;
+    if (stat(path_.c_str(), &after) == 0 && SameFile(before, after) && SizeOf(path_ + "-wal") < 0) {
+      throw;
+    }
+    return false;
+  }
+}
+
+bool SqliteJournal::Inspect(sqlite3* db, bool quick_check) const {
+  // One read transaction, so that every answer is of the same moment: read
+  // one by one, the marks and the tables of a journal another run is
+  // laying out could come from before and after its commit.
+  const bool own_transaction = sqlite3_get_autocommit(db) != 0;
+  if (own_transaction) Execute(db, "BEGIN", busy_timeout_);
+  try {
+    const int64_t application = QueryWhole(db, "PRAGMA application_id", busy_timeout_);
+    const int64_t version = QueryWhole(db, "PRAGMA user_version", busy_timeout_);
+    const int64_t objects = QueryWhole(db, "SELECT count(*) FROM sqlite_master", busy_timeout_);
+    const bool laid_out = JudgeMarks(application, version, objects);
+    if (laid_out) JudgeLayout(db, busy_timeout_);
+    if (laid_out && quick_check) {
+      const std::string verdict = QueryText(db, "PRAGMA quick_check", busy_timeout_);
+      if (verdict != "ok") {
+        throw Failure(kBadFileData,
+                      "is damaged (quick check: " + Shown(verdict, 160) + ")" + kLeftAsItIs, true);
+      }
+    }
+    if (own_transaction) Execute(db, "COMMIT", busy_timeout_);
+    return laid_out;
+  } catch (...) {
+    if (own_transaction) RollBack(db);
+    throw;
+  }
+}
+
+SqliteJournal::Database SqliteJournal::ConnectForWriting(bool checked) {
+  // Never created by SQLite: the file is there.
+  Database db = Connect(SQLITE_OPEN_READWRITE);
+  // SQLite opens a file it may not write to for reading only, without a word.
+  if (sqlite3_db_readonly(db.get(), "main") == 1) throw NotWritable(path_, "the file is read-only");
+  // Where WAL cannot work, a run that switched the file to WAL would
+  // break the rollback journal the other runs keep: it is found out first,
+  // on the file itself.
+  if (no_wal_reason_.empty()) no_wal_reason_ = WhyNoSharedMaps(path_);
+  if (no_wal_reason_.empty()) {
+    try {
+      SetUpWal(db.get());
+    } catch (const Failure& failure) {
+      if (!WalCannotWork(failure)) throw;
+      // This connection has met the log already: a fresh one keeps a
+      // rollback journal, this run long.
+      no_wal_reason_ = failure.words();
+      db.reset();
+      db = Connect(SQLITE_OPEN_READWRITE);
+    }
+  }
+  if (!no_wal_reason_.empty()) KeepRollbackJournal(db.get());
+  LayOut(db.get(), checked);
+  return db;
+}
+
+void SqliteJournal::SetUpWal(sqlite3* db) {
   // Changing to WAL takes the file for a moment, and a run that opens the
   // same new journal just then may be told "busy" at once: it tries again
   // until the busy timeout is over.
@@ -439,14 +921,44 @@ void SqliteJournal::SetUpForWriting(sqlite3* db, bool checked) const {
     } catch (const Failure&) {
       const int primary = sqlite3_errcode(db) & 0xff;
       if ((primary != SQLITE_BUSY && primary != SQLITE_LOCKED) ||
-          std::chrono::steady_clock::now() >= give_up) {
+          std::chrono::steady_clock::now() >= give_up || Stopped()) {
         throw;
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
   }
+  // The first read maps the -shm: where that cannot work, it fails here,
+  // before anything is written through the log.
+  QueryText(db, "PRAGMA schema_version", busy_timeout_);
   Execute(db, "PRAGMA synchronous = NORMAL", busy_timeout_);
+}
 
+void SqliteJournal::KeepRollbackJournal(sqlite3* db) const {
+  // In EXCLUSIVE locking mode SQLite keeps a log's index in the process's
+  // own memory, without a -shm: a file left in WAL mode can then be read
+  // and taken out of it. The read takes the file for this connection alone.
+  Execute(db, "PRAGMA locking_mode = EXCLUSIVE", busy_timeout_);
+  QueryText(db, "PRAGMA schema_version", busy_timeout_);
+  if (QueryText(db, "PRAGMA journal_mode", busy_timeout_) == "wal") {
+    const std::string mode = QueryText(db, "PRAGMA journal_mode = DELETE", busy_timeout_);
+    if (mode != "delete") {
+      throw Failure(kFileAccessError,
+                    "cannot keep a write-ahead log or a rollback journal (journal mode " +
+                        Shown(mode, kOutsideTextAtMost) + ")",
+                    Lasts::kRecord);
+    }
+    // The -shm the try at WAL left is nobody's: while this connection
+    // holds the file, no other has it open in WAL mode.
+    unlink((path_ + "-shm").c_str());
+  }
+  // The lock goes with the next read.
+  Execute(db, "PRAGMA locking_mode = NORMAL", busy_timeout_);
+  QueryText(db, "PRAGMA schema_version", busy_timeout_);
+  // Without WAL, only FULL keeps a power cut from damaging the file.
+  Execute(db, "PRAGMA synchronous = FULL", busy_timeout_);
+}
+
+void SqliteJournal::LayOut(sqlite3* db, bool checked) const {
   Execute(db, "BEGIN IMMEDIATE", busy_timeout_);
   try {
     // Another run may have laid the journal out since it was looked at.
@@ -463,6 +975,35 @@ void SqliteJournal::SetUpForWriting(sqlite3* db, bool checked) const {
     RollBack(db);
     throw;
   }
+}
+
+int SqliteJournal::WaitForLock(void* journal, int attempt) {
+  return static_cast<SqliteJournal*>(journal)->KeepWaiting(attempt) ? 1 : 0;
+}
+
+bool SqliteJournal::KeepWaiting(int attempt) {
+  const auto now = std::chrono::steady_clock::now();
+  if (attempt == 0) wait_started_ = now;
+  if (Stopped()) return false;
+  const auto left = wait_started_ + busy_timeout_ - now;
+  if (left <= std::chrono::steady_clock::duration::zero()) return false;
+  // Short steps, so that a stop is seen within a few milliseconds.
+  static constexpr std::chrono::milliseconds kSteps[] = {
+      std::chrono::milliseconds(1), std::chrono::milliseconds(2), std::chrono::milliseconds(5),
+      std::chrono::milliseconds(10)};
+  const std::chrono::steady_clock::duration step = kSteps[std::min(attempt, 3)];
+  std::this_thread::sleep_for(std::min(left, step));
+  return true;
+}
+
+bool SqliteJournal::Stopped() {
+  if (wait_cut_ || !stopped_) return wait_cut_;
+  try {
+    wait_cut_ = stopped_();
+  } catch (...) {
+    wait_cut_ = true;
+  }
+  return wait_cut_;
 }
 
 void SqliteJournal::Insert(const SheetRecord& record) {

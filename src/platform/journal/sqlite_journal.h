@@ -3,10 +3,22 @@
 // The file is opened on first use, not when the journal is made, so a run
 // that prints nothing never touches it; Record creates it when it is
 // missing (SQLite keeps -wal and -shm companions beside it while it is
-// open), Find on a missing journal finds nothing and creates nothing.
+// open), Find on a missing journal finds nothing and creates nothing. The
+// journal creates its file itself, with the rights 0666 less the umask, so
+// that a journal in a directory shared by a group (umask 002) can be
+// written by the group; SQLite gives the companions the file's rights.
+// Where WAL cannot work (a file system without shared memory maps, as a
+// FUSE mount with direct_io is: found out by asking for a read-only shared
+// map of the journal file before it is switched to WAL, or from SQLite's
+// failure to map its -shm), the journal keeps a rollback journal instead
+// (journal_mode=DELETE), taking a file left in WAL mode out of it, so that
+// runs sharing it there never switch it to WAL under one another; Problem
+// says so, once.
 // Several runs may record into one journal at once: the file is in WAL mode
 // and a writer waits up to the busy timeout for another's transaction to
-// end.
+// end. A journal still locked when that time is over is given up for the
+// rest of the run (no later record waits for it again), and a stop of the
+// run ends a wait at once.
 //
 // A journal is looked at before it is written to. A name that is not a
 // regular file (a directory, a named pipe, a device) is refused without
@@ -14,21 +26,43 @@
 // then read: its header first, without SQLite, which refuses a file that is
 // not a database, another program's database and a journal of a newer
 // layout without giving them -wal and -shm companions; then through a
-// read-only connection, which judges the marks again and, before the run's
-// first record, runs PRAGMA quick_check over the whole file. A refused file
-// is never written, truncated or deleted. Reading does not run the quick
-// check (on a journal of many years it costs more than the listing) and
-// reports the damage it meets in what it reads. A read-only connection may
-// leave an empty -wal file and a -shm file beside the journal; the next run
-// that records removes them.
+// read-only connection, which judges the marks again, checks that the
+// records' table is a journal's (a file with a journal's marks and another
+// layout is not a sheet journal) and runs PRAGMA quick_check over the
+// whole file, once for each connection, for reading as for writing: a
+// damaged index or page can give a wrong or empty answer without a word,
+// and a file that fails its check is called damaged whatever is asked of
+// it (on 100,000 records the check costs a quarter of what listing them
+// does). A file in WAL mode that no run has open (it has no -wal) is
+// judged through an immutable=1 connection, which makes no companions. A
+// refused file is never written, truncated, deleted or given companions.
+// When a reading connection to a sound journal closes and a -wal is left,
+// a connection that may write is opened and closed after it: if it is the
+// last one open, SQLite folds the log back into the file and removes the
+// companions, so that whichever command ends last, the one file holds
+// every record.
+//
+// Reading opens the journal read-only. Where SQLite can make no -shm
+// beside a journal in WAL mode (a read-only mount, a directory the user
+// cannot write, a full disk) and no -wal holds records, it reads the file
+// alone, through immutable=1; a message gives the true reason when it
+// cannot read, or write, there.
 //
 // Symbolic links are followed, as for the program's other files (SQLite's
 // NOFOLLOW is not used): a journal may live in a linked directory or be a
-// link itself, and its kind is judged after the links are followed.
+// link itself, and its kind is judged after the links are followed. A
+// journal is never created through a link (which would make a file where
+// the link points, with the rights of whoever runs the program): a link to
+// a missing file, or to an empty one, loses the record with the reason.
 //
-// Record never throws: what goes wrong is kept for Problem. Find throws a
+// Record never throws: what goes wrong is kept for Problem, which names
+// the sheets that were not recorded by their numbers. Find throws a
 // RunFault ("Bad file data" for a file that is not a usable journal,
-// "Path/File access error" for one that cannot be opened or read).
+// "Out of paper" for a full disk, as the printers say it, "Path/File access
+// error" for one that cannot be opened or read). Texts
+// that come from outside the program (SQLite's words, what the check
+// found, which may quote names from the file) are cut to a sane length in
+// these messages, and their control characters shown as \xNN.
 //
 // Commits are durable across a crash of the program; with synchronous =
 // NORMAL, a power cut may lose the last records but never damages the file.
@@ -38,6 +72,7 @@
 #define DRILLSMITH_PLATFORM_JOURNAL_SQLITE_JOURNAL_H_
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,11 +88,20 @@ class SqliteJournal : public SheetJournal {
  public:
   static constexpr std::chrono::milliseconds kDefaultBusyTimeout{5000};
 
+  // Says whether the run is being stopped (a stop signal has come). It is
+  // asked while a record waits for another program's lock, every few
+  // milliseconds; true ends the wait at once, loses that record and gives
+  // the journal up for the rest of the run. It must leave the signal to the
+  // run, which ends itself; an exception from it counts as true.
+  using StopCheck = std::function<bool()>;
+
   // `path` names the journal file, relative to the current directory or
   // absolute. `busy_timeout` is how long a record waits for another run's
-  // write to end before it is given up.
+  // write to end before the journal is given up; `stopped`, when given,
+  // cuts that wait short.
   explicit SqliteJournal(std::string path,
-                         std::chrono::milliseconds busy_timeout = kDefaultBusyTimeout);
+                         std::chrono::milliseconds busy_timeout = kDefaultBusyTimeout,
+                         StopCheck stopped = nullptr);
   ~SqliteJournal() override;
   SqliteJournal(const SqliteJournal&) = delete;
   SqliteJournal& operator=(const SqliteJournal&) = delete;
@@ -85,36 +129,85 @@ class SqliteJournal : public SheetJournal {
   // nothing opened or created, when reading a journal that does not exist
   // yet or holds no records' table.
   bool Open(Access access);
-  Database Connect(int flags) const;
+  // Creates the missing journal file, empty, with the rights 0666 less the
+  // umask; false when something of that name has appeared meanwhile.
+  bool CreateFile() const;
+  // A connection to the file with SQLite's `flags`; with `immutable`,
+  // through a URI that reads the file alone, without locks or companions.
+  Database Connect(int flags, bool immutable = false);
+  // A read-only connection that has read; `immutable` says whether it had
+  // to be an immutable one, as no -shm can be made beside a file in WAL
+  // mode (`wal_mode`) and no -wal holds records.
+  Database ConnectForReading(bool wal_mode, bool& immutable);
+  // Judges a file in WAL mode that no run has open (it has no -wal) through
+  // an immutable connection. Throws when it is refused, and returns whether
+  // it was judged (false: it changed meanwhile, and is to be judged again
+  // through a connection that takes locks).
+  bool InspectQuietly();
   // Checks, without writing, that `db` is a sheet journal of a version this
-  // program knows (and, with `quick_check`, that it is not damaged);
-  // returns whether it is laid out already (false: an empty database).
+  // program knows, with a journal's table (and, with `quick_check`, that it
+  // is not damaged); returns whether it is laid out already (false: an
+  // empty database).
   bool Inspect(sqlite3* db, bool quick_check) const;
-  // WAL mode, and the layout when the journal has none yet. `checked`: the
-  // file was inspected whole before it was opened for writing.
-  void SetUpForWriting(sqlite3* db, bool checked) const;
+  // A connection that writes: in WAL mode, or with a rollback journal
+  // where WAL cannot work; and the layout when the journal has none yet.
+  // `checked`: the file was inspected whole before it was opened for
+  // writing.
+  Database ConnectForWriting(bool checked);
+  // WAL mode on `db`; throws when it cannot be had.
+  void SetUpWal(sqlite3* db);
+  // A rollback journal (journal_mode=DELETE) on `db`, a fresh connection,
+  // taking a file left in WAL mode out of it.
+  void KeepRollbackJournal(sqlite3* db) const;
+  void LayOut(sqlite3* db, bool checked) const;
   void Insert(const SheetRecord& record);
   std::vector<SheetRecord> Select(const SheetQuery& query);
   void Close();
+  // After a reading connection: lets SQLite fold a -wal left beside the
+  // journal back into it, when no other connection has the journal open.
+  void FoldBackLog();
   // Takes the journal out of use for the rest of the run.
   void Refuse(const std::string& fault, const std::string& reason);
+  // Keeps `reason` (the first one) and the record's sheet number.
+  void Lose(const SheetRecord& record, const std::string& reason);
+
+  // SQLite's busy handler: waits in steps of a few milliseconds up to the
+  // busy timeout, unless the run is being stopped.
+  static int WaitForLock(void* journal, int attempt);
+  bool KeepWaiting(int attempt);
+  bool Stopped();
 
   std::string path_;         // as given
   std::string sqlite_path_;  // as handed to SQLite: never read as a URI or ":memory:"
   std::string name_;         // how messages name the journal
   std::chrono::milliseconds busy_timeout_;
+  StopCheck stopped_;
 
   Database db_;
   Access access_ = Access::kRead;  // what db_ was opened for
+  bool fold_back_ = false;         // db_ reads a sound journal through its companions
   Statement insert_;
 
-  // The first reason a record was not taken, and how many were not.
+  // The first reason a record was not taken, and the sheet numbers of the
+  // records that were not, in the order they came.
   std::string problem_;
-  int lost_records_ = 0;
+  std::vector<int> lost_numbers_;
   // A journal found not to be usable at all (not a journal, damaged, newer,
   // not a regular file) is not opened again: its fault and reason.
   std::string refused_fault_;
   std::string refused_reason_;
+  // A journal still locked past the busy timeout, or whose wait a stop cut
+  // short, takes no more records this run: why.
+  std::string given_up_reason_;
+
+  // WAL was found not to work where the journal is: the journal keeps a
+  // rollback journal for the rest of the run, and Problem says why (SQLite's
+  // words).
+  std::string no_wal_reason_;
+
+  // The wait for a lock under way.
+  std::chrono::steady_clock::time_point wait_started_;
+  bool wait_cut_ = false;  // a stop cut a wait short: no more waits this run
 };
 
 }  // namespace drillsmith

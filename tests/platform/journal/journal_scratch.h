@@ -6,17 +6,22 @@
 #define DRILLSMITH_TESTS_PLATFORM_JOURNAL_JOURNAL_SCRATCH_H_
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/mount.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -49,21 +54,26 @@ class ScratchDir {
   std::string PathOf(const std::string& name) const { return path_ + "/" + name; }
 
   // The names of the entries in the directory.
-  std::set<std::string> Names() const {
-    std::set<std::string> names;
-    if (DIR* dir = opendir(path_.c_str())) {
-      while (const dirent* entry = readdir(dir)) {
-        const std::string name = entry->d_name;
-        if (name != "." && name != "..") names.insert(name);
-      }
-      closedir(dir);
-    }
-    return names;
-  }
+  std::set<std::string> Names() const;
 
  private:
   std::string path_;
 };
+
+// The names of the entries in the directory at `path`.
+inline std::set<std::string> NamesIn(const std::string& path) {
+  std::set<std::string> names;
+  if (DIR* dir = opendir(path.c_str())) {
+    while (const dirent* entry = readdir(dir)) {
+      const std::string name = entry->d_name;
+      if (name != "." && name != "..") names.insert(name);
+    }
+    closedir(dir);
+  }
+  return names;
+}
+
+inline std::set<std::string> ScratchDir::Names() const { return NamesIn(path_); }
 
 // The bytes of the file at `path` ("" when it cannot be read).
 inline std::string FileBytes(const std::string& path) {
@@ -106,6 +116,57 @@ inline std::string QuerySql(const std::string& path, const std::string& sql) {
   sqlite3_finalize(statement);
   sqlite3_close(db);
   return value;
+}
+
+// The directory that holds `path`.
+inline std::string DirectoryOf(const std::string& path) { return path.substr(0, path.rfind('/')); }
+
+// In a child process: a private tmpfs with `options` on `directory`, in a
+// mount namespace of the child's own; "" when mounted, else why not
+// («cannot mount: ...»).
+inline std::string MountSmallDisk(const std::string& directory, const std::string& options) {
+  if (unshare(CLONE_NEWNS) != 0 ||
+      mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+      mount("drillsmith-test", directory.c_str(), "tmpfs", 0, options.c_str()) != 0) {
+    return std::string("cannot mount: ") + std::strerror(errno);
+  }
+  return "";
+}
+
+// In a child process: `directory` mounted again read-only on itself, in a
+// mount namespace of the child's own; "" when mounted, else why not.
+inline std::string MountReadOnly(const std::string& directory) {
+  if (unshare(CLONE_NEWNS) != 0 ||
+      mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+      mount(directory.c_str(), directory.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+      mount(nullptr, directory.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0) {
+    return std::string("cannot mount: ") + std::strerror(errno);
+  }
+  return "";
+}
+
+// What FillDisk leaves no room for.
+enum class Room { kData, kFiles };
+
+// Fills the disk under `directory`: with one file, until no block is left
+// (kData), or with empty files until no inode is (kFiles).
+inline void FillDisk(const std::string& directory, Room room) {
+  if (room == Room::kFiles) {
+    for (int i = 0; i < 100000; ++i) {
+      const std::string name = directory + "/filler-" + std::to_string(i);
+      const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+      if (fd < 0) return;
+      close(fd);
+    }
+    return;
+  }
+  const int fd = open((directory + "/filler").c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+  static const std::string kBlock(4096, 'f');
+  while (fd >= 0 && write(fd, kBlock.data(), kBlock.size()) > 0) {
+  }
+  while (fd >= 0 && write(fd, kBlock.data(), 1) > 0) {
+  }
+  if (fd >= 0) close(fd);
 }
 
 // A record with every field set; `n` makes it differ from other records.

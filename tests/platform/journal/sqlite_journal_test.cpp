@@ -10,8 +10,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <memory>
 #include <random>
 #include <set>
 #include <string>
@@ -19,15 +23,20 @@
 
 #include "platform/journal/journal_schema.h"
 #include "platform/journal/journal_scratch.h"
+#include "platform/journal/no_shared_memory_vfs.h"
 #include "runtime/fault.h"
 
 namespace drillsmith {
 namespace {
 
 using std::chrono::milliseconds;
+using testing::DirectoryOf;
 using testing::FileBytes;
+using testing::FillDisk;
 using testing::InChild;
+using testing::MountSmallDisk;
 using testing::QuerySql;
+using testing::Room;
 using testing::RunSql;
 using testing::SampleRecord;
 using testing::ScratchDir;
@@ -62,6 +71,13 @@ std::set<std::string> Received(const std::vector<SheetRecord>& records) {
   std::set<std::string> names;
   for (const SheetRecord& r : records) names.insert(r.received_by);
   return names;
+}
+
+std::string RandomBytes(size_t count) {
+  std::mt19937 random(20240902);
+  std::string bytes(count, '\0');
+  for (char& c : bytes) c = static_cast<char>(random());
+  return bytes;
 }
 
 // A journal at `path` holding records 1 to `count`, closed again.
@@ -106,6 +122,39 @@ TEST_F(SqliteJournalTest, IsCreatedByTheFirstRecordAndKeptForTheNextRun) {
   EXPECT_EQ(records[1].id, 1);
 }
 
+TEST_F(SqliteJournalTest, ANewJournalAndItsCompanionsTakeTheUsersUmask) {
+  // A journal shared by a group is made under umask 002: the group must be
+  // able to write it, its -wal and its -shm.
+  const struct {
+    mode_t umask;
+    std::string modes;  // of the journal, its -wal and its -shm while it is open
+  } kCases[] = {
+      {002, "664 664 664"},
+      {022, "644 644 644"},
+      {077, "600 600 600"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.modes);
+    ScratchDir dir;
+    const std::string path = dir.PathOf("journal.db");
+    const auto said = InChild([&] {
+      umask(c.umask);
+      SqliteJournal journal(path);
+      journal.Record(SampleRecord(1));
+      std::string modes;
+      for (const char* name : {"", "-wal", "-shm"}) {
+        struct stat info;
+        char octal[8];
+        std::snprintf(octal, sizeof octal, "%o",
+                      stat((path + name).c_str(), &info) == 0 ? info.st_mode & 0777 : 0);
+        modes += (modes.empty() ? "" : " ") + std::string(octal);
+      }
+      return modes + "|" + journal.Problem();
+    });
+    EXPECT_EQ(said, c.modes + "|");
+  }
+}
+
 TEST_F(SqliteJournalTest, AnEmptyFileIsLaidOutAsAJournal) {
   WriteFile(JournalPath(), "");
   SqliteJournal journal(JournalPath());
@@ -114,6 +163,61 @@ TEST_F(SqliteJournalTest, AnEmptyFileIsLaidOutAsAJournal) {
   journal.Record(SampleRecord(1));
   EXPECT_EQ(journal.Problem(), "");
   EXPECT_EQ(journal.Find({}).size(), 1u);
+}
+
+TEST_F(SqliteJournalTest, WhenTheLastRunEndsTheJournalFileAloneHoldsEveryRecord) {
+  // Runs that read (a listing, a refused reprint) and runs that write, in
+  // the order they open and close the journal; whichever closes last, the
+  // -wal and -shm are gone and a copy of the file holds every record.
+  const struct {
+    const char* what;
+    std::function<void(const std::string& path)> runs;
+    int records;
+  } kCases[] = {
+      {"a listing",
+       [](const std::string& path) { EXPECT_EQ(SqliteJournal(path).Find({}).size(), 3u); }, 3},
+      {"a listing that outlasts a run recording 20 sheets",
+       [](const std::string& path) {
+         SqliteJournal listing(path);
+         EXPECT_EQ(listing.Find({}).size(), 3u);
+         SqliteJournal run(path);
+         for (int n = 4; n < 24; ++n) run.Record(SampleRecord(n));
+         EXPECT_EQ(run.Problem(), "");
+       },
+       23},
+      {"a listing that ends while a run records, which then records more",
+       [](const std::string& path) {
+         auto listing = std::make_unique<SqliteJournal>(path);
+         EXPECT_EQ(listing->Find({}).size(), 3u);
+         SqliteJournal run(path);
+         run.Record(SampleRecord(4));
+         listing.reset();
+         run.Record(SampleRecord(5));
+         EXPECT_EQ(run.Problem(), "");
+       },
+       5},
+      {"two listings, the first closing first",
+       [](const std::string& path) {
+         auto first = std::make_unique<SqliteJournal>(path);
+         EXPECT_EQ(first->Find({}).size(), 3u);
+         SqliteJournal second(path);
+         EXPECT_EQ(second.Find({}).size(), 3u);
+         first.reset();
+       },
+       3},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir dir;
+    const std::string path = dir.PathOf("journal.db");
+    MakeJournalAt(path, 3);
+    c.runs(path);
+    EXPECT_EQ(dir.Names(), std::set<std::string>{"journal.db"});
+    ScratchDir elsewhere;
+    WriteFile(elsewhere.PathOf("copy.db"), FileBytes(path));
+    EXPECT_EQ(QuerySql(elsewhere.PathOf("copy.db"), "SELECT count(*) FROM sheets"),
+              std::to_string(c.records));
+  }
 }
 
 TEST_F(SqliteJournalTest, TwoRunsRecordingAtOnceKeepEveryRecord) {
@@ -156,6 +260,85 @@ TEST_F(SqliteJournalTest, TwoRunsRecordingAtOnceKeepEveryRecord) {
   EXPECT_EQ(Received(records), want);
 }
 
+TEST_F(SqliteJournalTest, WhereWalCannotWorkTheJournalKeepsARollbackJournal) {
+  // On a file system without shared memory maps (a FUSE mount with
+  // direct_io; here a stand-in for SQLite's file layer), a journal new or
+  // left in WAL mode by a run elsewhere is recorded into all the same,
+  // through a rollback journal, and read.
+  const std::string kSaid =
+      " keeps a rollback journal (journal_mode=DELETE) instead of a write-ahead log, which "
+      "cannot work there (disk I/O error: No such device)";
+  const struct {
+    const char* what;
+    int before;  // records the journal held, in WAL mode
+  } kCases[] = {
+      {"a new journal", 0},
+      {"a journal in WAL mode", 3},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir dir;
+    const std::string path = dir.PathOf("journal.db");
+    if (c.before > 0) MakeJournalAt(path, c.before);
+    {
+      testing::NoSharedMemoryVfs no_shared_memory;
+      if (c.before > 0) {
+        EXPECT_EQ(SqliteJournal(path).Find({}).size(), 3u);
+      }
+      // Two runs of two records each: each run says it once.
+      for (int run = 0; run < 2; ++run) {
+        SqliteJournal journal(path, milliseconds(200));
+        journal.Record(SampleRecord(10 + 2 * run));
+        journal.Record(SampleRecord(11 + 2 * run));
+        EXPECT_EQ(journal.Problem(), "sheet journal " + path + kSaid);
+        EXPECT_EQ(journal.Find({}).size(), static_cast<size_t>(c.before + 2 + 2 * run));
+      }
+      EXPECT_EQ(dir.Names(), std::set<std::string>{"journal.db"});
+    }
+    // Anywhere, sqlite3 and the next run read it.
+    EXPECT_EQ(QuerySql(path, "PRAGMA journal_mode"), "delete");
+    EXPECT_EQ(QuerySql(path, "PRAGMA integrity_check"), "ok");
+    EXPECT_EQ(SqliteJournal(path).Find({}).size(), static_cast<size_t>(c.before + 4));
+  }
+}
+
+TEST_F(SqliteJournalTest, RunsAtOnceOnAMountWithoutSharedMapsRecordEverySheet) {
+  // A real FUSE mount with direct_io, made with bindfs where it is
+  // installed (and the test may mount); skipped elsewhere. Six runs record
+  // into one new journal at once: none may switch the file to WAL under the
+  // others' rollback journal.
+  ScratchDir source;
+  ScratchDir mount;
+  const std::string mount_command =
+      "bindfs -o direct_io '" + source.path() + "' '" + mount.path() + "' 2>/dev/null";
+  if (std::system(("command -v bindfs >/dev/null && " + mount_command).c_str()) != 0) {
+    GTEST_SKIP() << "no bindfs mount here";
+  }
+  const std::string path = mount.PathOf("journal.db");
+  constexpr int kRuns = 6;
+  constexpr int kEach = 20;
+  std::vector<std::unique_ptr<testing::Child>> runs;
+  for (int run = 0; run < kRuns; ++run) {
+    runs.push_back(std::make_unique<testing::Child>([&, run] {
+      SqliteJournal journal(path);
+      for (int n = 0; n < kEach; ++n) journal.Record(SampleRecord(run * kEach + n));
+      return journal.Problem();
+    }));
+  }
+  for (auto& run : runs) {
+    EXPECT_EQ(run->Result(120), "sheet journal " + path +
+                                    " keeps a rollback journal (journal_mode=DELETE) instead of "
+                                    "a write-ahead log, which cannot work there (shared memory "
+                                    "maps: No such device)");
+  }
+  EXPECT_EQ(SqliteJournal(path).Find({}).size(), static_cast<size_t>(kRuns * kEach));
+  EXPECT_EQ(std::system(("fusermount -u '" + mount.path() + "'").c_str()), 0);
+  const std::string file = source.PathOf("journal.db");
+  EXPECT_EQ(QuerySql(file, "PRAGMA journal_mode"), "delete");
+  EXPECT_EQ(QuerySql(file, "SELECT count(*) FROM sheets"), std::to_string(kRuns * kEach));
+  EXPECT_EQ(source.Names(), std::set<std::string>{"journal.db"});
+}
+
 TEST_F(SqliteJournalTest, ALockHeldPastTheBusyTimeoutLosesTheRecordButNotTheRun) {
   MakeJournal(1);
   // Another program holds the journal's write lock.
@@ -166,19 +349,128 @@ TEST_F(SqliteJournalTest, ALockHeldPastTheBusyTimeoutLosesTheRecordButNotTheRun)
   SqliteJournal journal(JournalPath(), milliseconds(200));
   EXPECT_NO_THROW(journal.Record(SampleRecord(2)));
   EXPECT_EQ(journal.Problem(), Name() +
-                                   " is locked by another program (waited 200 ms); 1 sheet "
+                                   " is locked by another program (waited 200 ms); sheet # 2 "
                                    "was not recorded");
   // Readers are not held up by a writer.
   EXPECT_EQ(journal.Find({}).size(), 1u);
 
-  // Once the lock is gone the next sheet is recorded; the lost one stays
-  // reported.
+  // The rest of the run does not wait for the journal again, even once the
+  // lock is gone; the next run records.
   ASSERT_EQ(sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
   sqlite3_close(holder);
   journal.Record(SampleRecord(3));
-  EXPECT_TRUE(Contains(journal.Problem(), "; 1 sheet was not recorded"));
-  EXPECT_EQ(Received(journal.Find({})),
-            (std::set<std::string>{SampleRecord(1).received_by, SampleRecord(3).received_by}));
+  EXPECT_EQ(journal.Problem(), Name() +
+                                   " is locked by another program (waited 200 ms); sheets # 2 "
+                                   "and # 3 were not recorded");
+  SqliteJournal next_run(JournalPath(), milliseconds(200));
+  next_run.Record(SampleRecord(4));
+  EXPECT_EQ(next_run.Problem(), "");
+  EXPECT_EQ(Received(next_run.Find({})),
+            (std::set<std::string>{SampleRecord(1).received_by, SampleRecord(4).received_by}));
+}
+
+TEST_F(SqliteJournalTest, OnceAJournalIsRefusedItStaysRefusedForTheRun) {
+  // What makes the journal refuse the run's first record, and what mends
+  // it before the second; the second is not recorded all the same (the run
+  // does not wait for a lock again or look at the file again), the next run
+  // records.
+  sqlite3* holder = nullptr;
+  const struct {
+    const char* what;
+    std::function<void(const std::string& path)> spoil;
+    std::function<void(const std::string& path)> mend;
+  } kCases[] = {
+      {"locked by another program",
+       [&](const std::string& path) {
+         MakeJournalAt(path, 1);
+         ASSERT_EQ(sqlite3_open(path.c_str(), &holder), SQLITE_OK);
+         ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+       },
+       [&](const std::string&) {
+         sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+         sqlite3_close(holder);
+       }},
+      {"damaged, then replaced by a sound journal",
+       [](const std::string& path) {
+         MakeJournalAt(path, 1);
+         std::string bytes = FileBytes(path);
+         bytes.replace(4096, 4096, RandomBytes(4096));
+         WriteFile(path, bytes);
+       },
+       [](const std::string& path) {
+         ASSERT_EQ(unlink(path.c_str()), 0);
+         MakeJournalAt(path, 1);
+       }},
+      {"a directory, then a sound journal",
+       [](const std::string& path) { ASSERT_EQ(mkdir(path.c_str(), 0755), 0); },
+       [](const std::string& path) {
+         ASSERT_EQ(rmdir(path.c_str()), 0);
+         MakeJournalAt(path, 1);
+       }},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir dir;
+    const std::string path = dir.PathOf("journal.db");
+    c.spoil(path);
+    SqliteJournal journal(path, milliseconds(200));
+    journal.Record(SampleRecord(2));
+    ASSERT_TRUE(EndsWith(journal.Problem(), "; sheet # 2 was not recorded"));
+    c.mend(path);
+    journal.Record(SampleRecord(3));
+    EXPECT_TRUE(EndsWith(journal.Problem(), "; sheets # 2 and # 3 were not recorded"));
+    EXPECT_EQ(QuerySql(path, "SELECT count(*) FROM sheets"), "1");
+
+    SqliteJournal next_run(path, milliseconds(200));
+    next_run.Record(SampleRecord(4));
+    EXPECT_EQ(next_run.Problem(), "");
+    EXPECT_EQ(QuerySql(path, "SELECT count(*) FROM sheets"), "2");
+  }
+}
+
+TEST_F(SqliteJournalTest, AStopOfTheRunEndsTheWaitForALockAtOnce) {
+  MakeJournal(1);
+  // The busy timeout is ten minutes: only the stop ends the wait before the
+  // child's twenty seconds are over.
+  const struct {
+    const char* what;
+    std::function<bool(int asked)> stopped;
+  } kCases[] = {
+      {"the run is stopped on the fourth ask", [](int asked) { return asked >= 4; }},
+      {"the check throws on the fourth ask",
+       [](int asked) -> bool {
+         if (asked >= 4) throw BreakRequested();
+         return false;
+       }},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    const auto said = InChild(
+        [&] {
+          sqlite3* holder = nullptr;
+          sqlite3_open(JournalPath().c_str(), &holder);
+          if (sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            return std::string("no lock");
+          }
+          int asked = 0;
+          SqliteJournal journal(JournalPath(), std::chrono::minutes(10),
+                                [&] { return c.stopped(++asked); });
+          journal.Record(SampleRecord(5));
+          journal.Record(SampleRecord(6));  // not waited for: the journal is given up
+          return journal.Problem() + "\nasked " + std::to_string(asked);
+        },
+        20);
+    ASSERT_TRUE(said.has_value()) << "the stop did not end the wait";
+    EXPECT_EQ(*said, Name() +
+                         " is locked by another program (the wait for it was cut short: the run "
+                         "is stopping); sheets # 5 and # 6 were not recorded\nasked 4");
+  }
+  // Without a lock to wait for, a stopped run still records (the sheet it
+  // ends in, cut short).
+  SqliteJournal journal(JournalPath(), std::chrono::minutes(10), [] { return true; });
+  journal.Record(SampleRecord(7));
+  EXPECT_EQ(journal.Problem(), "");
+  EXPECT_EQ(journal.Find({}).size(), 2u);
 }
 
 // A file the journal must refuse, how it is made, and what is said.
@@ -187,16 +479,12 @@ struct Refusal {
   std::function<void(const std::string& path)> make;
   const char* fault;   // the fault Find ends with
   std::string reason;  // follows the journal's name, in Problem and the fault alike
-  // Whether SQLite had to open it (read-only) to find out, which gives it an
-  // empty -wal file and a -shm file beside it.
-  bool opened = false;
 };
 
-std::string RandomBytes(size_t count) {
-  std::mt19937 random(20240902);
-  std::string bytes(count, '\0');
-  for (char& c : bytes) c = static_cast<char>(random());
-  return bytes;
+// The statements that give a database a sheet journal's marks.
+std::string JournalMarks() {
+  return "PRAGMA application_id = " + std::to_string(journal_schema::kApplicationId) +
+         "; PRAGMA user_version = " + std::to_string(journal_schema::kJournalVersion) + "; ";
 }
 
 TEST_F(SqliteJournalTest, AFileThatIsNotAUsableJournalIsRefusedAndLeftAsItIs) {
@@ -215,7 +503,13 @@ TEST_F(SqliteJournalTest, AFileThatIsNotAUsableJournalIsRefusedAndLeftAsItIs) {
          bytes.replace(4096, 4096, RandomBytes(4096));
          WriteFile(path, bytes);
        },
-       kBadFileData, "is damaged", /*opened=*/true},
+       kBadFileData, "is damaged"},
+      {"a journal cut short",
+       [&](const std::string& path) {
+         make_journal(path);
+         ASSERT_EQ(truncate(path.c_str(), static_cast<off_t>(FileBytes(path).size() / 2)), 0);
+       },
+       kBadFileData, "is damaged"},
       {"a journal of a newer version",
        [&](const std::string& path) {
          make_journal(path);
@@ -229,6 +523,34 @@ TEST_F(SqliteJournalTest, AFileThatIsNotAUsableJournalIsRefusedAndLeftAsItIs) {
          ASSERT_EQ(RunSql(path, "CREATE TABLE marks (pupil TEXT, mark INTEGER)"), "");
        },
        kBadFileData, "is not a sheet journal (a database of another kind); it is left as it is"},
+      {"a journal's marks without the records' table",
+       [](const std::string& path) {
+         ASSERT_EQ(RunSql(path, JournalMarks() + "CREATE TABLE marks (pupil TEXT, mark INTEGER)"),
+                   "");
+       },
+       kBadFileData,
+       "is not a sheet journal (it has a journal's marks but no table sheets); it is left as it "
+       "is"},
+      {"a journal's marks and a table sheets of other columns",
+       [](const std::string& path) {
+         ASSERT_EQ(RunSql(path, JournalMarks() + "CREATE TABLE sheets (id INTEGER PRIMARY KEY, "
+                                                 "printed_at TEXT NOT NULL, number INTEGER)"),
+                   "");
+       },
+       kBadFileData,
+       "is not a sheet journal (it has a journal's marks but not a journal's table sheets); it is "
+       "left as it is"},
+      {"a journal's marks and a view sheets",
+       [&](const std::string& path) {
+         MakeJournalAt(path, 2);
+         ASSERT_EQ(RunSql(path,
+                          "PRAGMA journal_mode = DELETE; ALTER TABLE sheets RENAME TO kept; "
+                          "CREATE VIEW sheets AS SELECT * FROM kept"),
+                   "");
+       },
+       kBadFileData,
+       "is not a sheet journal (it has a journal's marks but not a journal's table sheets); it is "
+       "left as it is"},
   };
   for (const Refusal& refusal : kRefusals) {
     SCOPED_TRACE(refusal.what);
@@ -243,7 +565,7 @@ TEST_F(SqliteJournalTest, AFileThatIsNotAUsableJournalIsRefusedAndLeftAsItIs) {
     EXPECT_NO_THROW(journal.Record(SampleRecord(2)));
     const std::string name = "sheet journal " + path;
     EXPECT_TRUE(Contains(journal.Problem(), name + " " + refusal.reason));
-    EXPECT_TRUE(EndsWith(journal.Problem(), "; 2 sheets were not recorded"));
+    EXPECT_TRUE(EndsWith(journal.Problem(), "; sheets # 1 and # 2 were not recorded"));
     EXPECT_EQ(journal.Problem().find('\n'), std::string::npos) << "more than one line";
     const RunFault fault = FindFault(journal);
     EXPECT_EQ(fault.name(), refusal.fault);
@@ -254,13 +576,88 @@ TEST_F(SqliteJournalTest, AFileThatIsNotAUsableJournalIsRefusedAndLeftAsItIs) {
     EXPECT_EQ(FindFault(next_run).name(), refusal.fault);
 
     EXPECT_TRUE(FileBytes(path) == before) << "the file was altered";
-    std::set<std::string> want = names;
-    if (refusal.opened) {
-      EXPECT_EQ(FileBytes(path + "-wal"), "");
-      want.insert({"journal.db-wal", "journal.db-shm"});
-    }
-    EXPECT_EQ(dir.Names(), want);
+    EXPECT_EQ(dir.Names(), names) << "companions were made";
   }
+}
+
+// Overwrites four cell pointers of a leaf page of the index of sheet
+// numbers with the first one, as a bad sector or a stray write might.
+void DamageTheIndex(const std::string& path) {
+  const int page_size = std::stoi(QuerySql(path, "PRAGMA page_size"));
+  int page = std::stoi(
+      QuerySql(path, "SELECT rootpage FROM sqlite_master WHERE name = 'sheets_by_number'"));
+  std::string bytes = FileBytes(path);
+  const auto byte = [&](int at) { return static_cast<unsigned char>(bytes[at]); };
+  // Down the right-most pointers of interior pages to a leaf.
+  while (byte((page - 1) * page_size) == 2) {
+    const int at = (page - 1) * page_size + 8;
+    page = byte(at) << 24 | byte(at + 1) << 16 | byte(at + 2) << 8 | byte(at + 3);
+  }
+  const int pointers = (page - 1) * page_size + 8;
+  ASSERT_EQ(byte(pointers - 8), 10) << "not an index leaf";
+  ASSERT_GE(byte(pointers - 5) << 8 | byte(pointers - 4), 5) << "too few cells";
+  for (int cell = 1; cell <= 4; ++cell) {
+    bytes.replace(pointers + 2 * cell, 2, bytes.substr(pointers, 2));
+  }
+  WriteFile(path, bytes);
+}
+
+TEST_F(SqliteJournalTest, ADamagedIndexIsCalledDamagedWhateverIsAsked) {
+  MakeJournal(300);
+  DamageTheIndex(JournalPath());
+  // Each question a listing or a reprint asks, in a run of its own: none
+  // may give an answer from the damaged file.
+  const auto query = [](std::optional<int> number, std::optional<std::string> since,
+                        std::optional<std::string> kind, std::optional<int64_t> id) {
+    return SheetQuery{number, since, kind, id};
+  };
+  const struct {
+    const char* what;
+    SheetQuery query;
+  } kQueries[] = {
+      {"every record", {}},
+      {"one number, through the index", query(78, {}, {}, {})},
+      {"one id", query({}, {}, {}, 1)},
+      {"a number and an id", query(78, {}, {}, 78)},
+      {"a kind since a day", query({}, "2024-09-01", "whole", {})},
+  };
+  for (const auto& q : kQueries) {
+    SCOPED_TRACE(q.what);
+    SqliteJournal journal(JournalPath());
+    try {
+      const auto records = journal.Find(q.query);
+      ADD_FAILURE() << "Find gave " << records.size() << " records";
+    } catch (const RunFault& fault) {
+      EXPECT_EQ(fault.name(), kBadFileData);
+      EXPECT_TRUE(StartsWith(fault.concerns(), Name() + " is damaged (quick check: "));
+      EXPECT_TRUE(EndsWith(fault.concerns(), "; it is left as it is"));
+    }
+  }
+}
+
+TEST_F(SqliteJournalTest, DamageMetWhileReadingLeavesTheFileAndItsLogAsTheyAre) {
+  // A listing has the journal open when a run records a sheet (its -wal
+  // then holds it, as the listing keeps the log from being folded back),
+  // and the file is damaged on disk before the listing reads again.
+  MakeJournal(300);
+  SqliteJournal listing(JournalPath());
+  ASSERT_EQ(listing.Find({}).size(), 300u);
+  {
+    SqliteJournal run(JournalPath());
+    run.Record(SampleRecord(301));
+    ASSERT_EQ(run.Problem(), "");
+  }
+  ASSERT_GT(FileBytes(JournalPath() + "-wal").size(), 0u);
+  std::string bytes = FileBytes(JournalPath());
+  bytes.replace(4 * 4096, 4 * 4096, RandomBytes(4 * 4096));
+  WriteFile(JournalPath(), bytes);
+  const std::string wal = FileBytes(JournalPath() + "-wal");
+
+  const RunFault fault = FindFault(listing);
+  EXPECT_EQ(fault.name(), kBadFileData);
+  EXPECT_TRUE(StartsWith(fault.concerns(), Name() + " is damaged ("));
+  EXPECT_TRUE(FileBytes(JournalPath()) == bytes) << "the damaged file was written";
+  EXPECT_TRUE(FileBytes(JournalPath() + "-wal") == wal) << "its log was folded back";
 }
 
 TEST_F(SqliteJournalTest, ANameThatIsNotARegularFileIsRefusedWithoutBeingOpened) {
@@ -309,7 +706,8 @@ TEST_F(SqliteJournalTest, ANameThatIsNotARegularFileIsRefusedWithoutBeingOpened)
         10);
     ASSERT_TRUE(said.has_value()) << "the journal waited on " << c.what;
     const std::string reason = "sheet journal " + path + " is " + c.kind + ", not a regular file";
-    EXPECT_EQ(*said, reason + "; 1 sheet was not recorded\n" + FaultText(kFileAccessError, reason));
+    EXPECT_EQ(*said,
+              reason + "; sheet # 1 was not recorded\n" + FaultText(kFileAccessError, reason));
     EXPECT_EQ(dir.Names(), names);
   }
 }
@@ -335,9 +733,93 @@ TEST_F(SqliteJournalTest, AReadOnlyJournalLosesTheRecordAndIsLeftAsItIs) {
   ASSERT_TRUE(said.has_value());
   if (said->starts_with("cannot run as")) GTEST_SKIP() << "running as root, and " << *said;
   EXPECT_EQ(*said, Name() +
-                       " cannot be written (the file is read-only); 1 sheet was not "
+                       " cannot be written (the file is read-only); sheet # 3 was not "
                        "recorded\n2");
   EXPECT_TRUE(FileBytes(JournalPath()) == before) << "the file was altered";
+}
+
+TEST_F(SqliteJournalTest, AJournalInAPlaceThatCannotBeWrittenIsReadAndLeftAsItIs) {
+  // An archived journal on a read-only share, or in a directory the user
+  // may not write. Root may write anywhere but on a read-only mount: the
+  // steps run as an ordinary user then.
+  const std::optional<uid_t> user =
+      geteuid() == 0 ? std::optional<uid_t>(65534) : std::nullopt;  // nobody
+  const std::string kRecorded = "; sheet # 4 was not recorded";
+  const struct {
+    const char* what;
+    mode_t file_mode;
+    bool read_only_mount;  // else a directory the user cannot write
+    bool records_in_wal;   // a -wal that holds records, without a -shm
+    std::string read;      // what Find gave: the number of records, or its fault
+    std::string recorded;  // Problem after a record, from the journal's name on
+  } kCases[] = {
+      {"a directory the user cannot write", 0666, false, false, "3",
+       " cannot be written: no -wal or -shm file can be made beside it (Permission denied)" +
+           kRecorded},
+      {"a read-only file in a directory the user cannot write", 0644, false, false, "3",
+       " cannot be written (the file is read-only)" + kRecorded},
+      {"a read-only mount", 0666, true, false, "3",
+       " cannot be written (the file system is read-only)" + kRecorded},
+      {"a -wal holding records in a directory the user cannot write", 0666, false, true,
+       std::string(kFileAccessError) +
+           ": JOURNAL cannot be read here: its -wal file holds "
+           "records not yet in it, and no -shm file can be made beside it (Permission denied)",
+       " cannot be read here: its -wal file holds records not yet in it, and no -shm file can "
+       "be made beside it (Permission denied)" +
+           kRecorded},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir dir;
+    ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
+    const std::string place = dir.PathOf("archive");
+    const std::string path = place + "/journal.db";
+    ASSERT_EQ(mkdir(place.c_str(), 0755), 0);
+    if (c.records_in_wal) {
+      // A copy of a journal and its -wal while a run had records in it.
+      MakeJournalAt(dir.PathOf("live.db"), 1);
+      SqliteJournal live(dir.PathOf("live.db"));
+      live.Record(SampleRecord(2));
+      live.Record(SampleRecord(3));
+      WriteFile(path, FileBytes(dir.PathOf("live.db")));
+      WriteFile(path + "-wal", FileBytes(dir.PathOf("live.db-wal")));
+      ASSERT_GT(FileBytes(path + "-wal").size(), 0u);
+    } else {
+      MakeJournalAt(path, 3);
+    }
+    for (const std::string& name : {path, path + "-wal"}) chmod(name.c_str(), c.file_mode);
+    ASSERT_EQ(chmod(place.c_str(), 0555), 0);
+    const std::set<std::string> names = testing::NamesIn(place);
+    const std::string before = FileBytes(path);
+
+    const auto said = InChild(
+        [&] {
+          if (c.read_only_mount) {
+            if (const std::string why = testing::MountReadOnly(place); !why.empty()) return why;
+          }
+          std::string read;
+          try {
+            read = std::to_string(SqliteJournal(path).Find({}).size());
+          } catch (const RunFault& fault) {
+            read = fault.what();
+          }
+          SqliteJournal journal(path, milliseconds(200));
+          journal.Record(SampleRecord(4));
+          return read + "\n" + journal.Problem();
+        },
+        30, c.read_only_mount ? std::nullopt : user);
+    ASSERT_TRUE(said.has_value());
+    if (said->starts_with("cannot mount") || said->starts_with("cannot run as")) {
+      GTEST_SKIP() << *said;
+    }
+    std::string read = c.read;
+    if (const size_t at = read.find("JOURNAL"); at != std::string::npos) {
+      read.replace(at, 7, "sheet journal " + path);
+    }
+    EXPECT_EQ(*said, read + "\nsheet journal " + path + c.recorded);
+    EXPECT_TRUE(FileBytes(path) == before) << "the file was altered";
+    EXPECT_EQ(testing::NamesIn(place), names);
+  }
 }
 
 TEST_F(SqliteJournalTest, AJournalThatCannotBeCreatedLosesTheRecord) {
@@ -347,37 +829,157 @@ TEST_F(SqliteJournalTest, AJournalThatCannotBeCreatedLosesTheRecord) {
   EXPECT_TRUE(StartsWith(
       journal.Problem(),
       "sheet journal " + path + " cannot be opened or created (unable to open database file"));
-  EXPECT_TRUE(EndsWith(journal.Problem(), "; 1 sheet was not recorded"));
+  EXPECT_TRUE(EndsWith(journal.Problem(), "; sheet # 1 was not recorded"));
   EXPECT_TRUE(journal.Find({}).empty());
   EXPECT_EQ(dir_.Names(), std::set<std::string>{});
 }
 
 TEST_F(SqliteJournalTest, ARecordThatCannotBeWrittenWholeLeavesTheJournalAsItWas) {
-  MakeJournal(3);
   // A file-size limit stops the journal growing in the middle of a record
-  // larger than the room left.
-  const auto said = InChild([&] {
-    signal(SIGXFSZ, SIG_IGN);
+  // larger than the room left. Where the limit falls in a page decides
+  // whether the system refuses a write (EFBIG) or cuts it short, which
+  // SQLite calls a full disk: the reason is the limit either way.
+  for (const rlim_t past_a_page : {0, 100, 2000}) {
+    SCOPED_TRACE(past_a_page);
+    ScratchDir dir;
+    const std::string path = dir.PathOf("journal.db");
+    MakeJournalAt(path, 3);
     struct stat info;
-    stat(JournalPath().c_str(), &info);
-    const rlimit limit{static_cast<rlim_t>(info.st_size) + 16384,
-                       static_cast<rlim_t>(info.st_size) + 16384};
-    setrlimit(RLIMIT_FSIZE, &limit);
-    SqliteJournal journal(JournalPath(), milliseconds(200));
-    SheetRecord big = SampleRecord(4);
-    big.parameters = std::string(1 << 20, 'x');
-    journal.Record(big);
-    return journal.Problem();
-  });
-  ASSERT_TRUE(said.has_value());
-  EXPECT_TRUE(StartsWith(*said, Name() + " cannot be read or written ("));
-  EXPECT_TRUE(EndsWith(*said, "; 1 sheet was not recorded"));
+    ASSERT_EQ(stat(path.c_str(), &info), 0);
+    const rlim_t at_most = static_cast<rlim_t>(info.st_size) + 16384 + past_a_page;
+    const auto said = InChild([&] {
+      signal(SIGXFSZ, SIG_IGN);
+      const rlimit limit{at_most, at_most};
+      setrlimit(RLIMIT_FSIZE, &limit);
+      SqliteJournal journal(path, milliseconds(200));
+      SheetRecord big = SampleRecord(4);
+      big.parameters = std::string(1 << 20, 'x');
+      journal.Record(big);
+      return journal.Problem();
+    });
+    ASSERT_TRUE(said.has_value());
+    EXPECT_EQ(*said, "sheet journal " + path + " cannot grow past the file-size limit of " +
+                         std::to_string(at_most) +
+                         " bytes (ulimit -f: File too large); sheet # 4 was not recorded");
 
+    SqliteJournal journal(path);
+    EXPECT_EQ(journal.Find({}).size(), 3u);
+    journal.Record(SampleRecord(5));
+    EXPECT_EQ(journal.Problem(), "");
+    EXPECT_EQ(journal.Find({}).size(), 4u);
+  }
+}
+
+TEST_F(SqliteJournalTest, AFullDiskUnderTheJournalGivesTheFullDiskLine) {
+  // The disk is a small tmpfs of the child's own mount namespace; without
+  // the right to mount, the test is skipped.
+  const struct {
+    const char* what;
+    const char* disk;  // the tmpfs's options
+    std::function<void(const std::string& path, SqliteJournal& journal)> fill;
+    std::string not_recorded;
+  } kCases[] = {
+      {"the disk fills while the run has the journal open", "size=256k,nr_inodes=64",
+       [](const std::string& path, SqliteJournal& journal) {
+         journal.Record(SampleRecord(1));
+         FillDisk(DirectoryOf(path), Room::kData);
+       },
+       "sheet # 2 was not recorded"},
+      {"no block is left when the run opens the journal", "size=256k,nr_inodes=64",
+       [](const std::string& path, SqliteJournal&) {
+         MakeJournalAt(path, 1);
+         FillDisk(DirectoryOf(path), Room::kData);
+       },
+       "sheet # 2 was not recorded"},
+      {"no inode is left when the run opens the journal", "size=256k,nr_inodes=64",
+       [](const std::string& path, SqliteJournal&) {
+         MakeJournalAt(path, 1);
+         FillDisk(DirectoryOf(path), Room::kFiles);
+       },
+       "sheet # 2 was not recorded"},
+      {"no inode is left for a new journal", "size=256k,nr_inodes=64",
+       [](const std::string& path, SqliteJournal&) { FillDisk(DirectoryOf(path), Room::kFiles); },
+       "sheet # 2 was not recorded"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir dir;
+    const std::string path = dir.PathOf("journal.db");
+    const auto said = InChild([&] {
+      if (const std::string why = MountSmallDisk(dir.path(), c.disk); !why.empty()) return why;
+      SqliteJournal journal(path, milliseconds(200));
+      c.fill(path, journal);
+      journal.Record(SampleRecord(2));
+      return journal.Problem();
+    });
+    ASSERT_TRUE(said.has_value());
+    if (said->starts_with("cannot mount")) GTEST_SKIP() << *said;
+    EXPECT_EQ(*said, "sheet journal " + path +
+                         " is on a full disk: Out of paper (No space left on device); " +
+                         c.not_recorded);
+  }
+}
+
+TEST_F(SqliteJournalTest, TheProblemNamesTheSheetsThatWereNotRecorded) {
+  const struct {
+    std::vector<int> numbers;  // of the sheets recorded, in order
+    std::string said;          // how Problem's line ends
+  } kCases[] = {
+      {{417}, "; sheet # 417 was not recorded"},
+      {{5, 17}, "; sheets # 5 and # 17 were not recorded"},
+      {{5, 17, 30}, "; sheets # 5, # 17 and # 30 were not recorded"},
+      // A number printed twice in one run (the screens draw them) is named
+      // each time.
+      {{5, 0, 5}, "; sheets # 5, # 0 and # 5 were not recorded"},
+      {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
+       "; sheets # 1, # 2, # 3, # 4, # 5, # 6, # 7, # 8, # 9 and # 10 were not recorded"},
+      {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12},
+       "; sheets # 1, # 2, # 3, # 4, # 5, # 6, # 7, # 8, # 9, # 10 and 2 more were not "
+       "recorded"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.said);
+    ScratchDir dir;
+    const std::string path = dir.PathOf("journal.db");
+    ASSERT_EQ(mkdir(path.c_str(), 0755), 0);  // a journal that cannot take any record
+    SqliteJournal journal(path);
+    for (const int number : c.numbers) {
+      SheetRecord record = SampleRecord(number);
+      record.sheet_number = number;
+      journal.Record(record);
+    }
+    EXPECT_EQ(journal.Problem(),
+              "sheet journal " + path + " is a directory, not a regular file" + c.said);
+  }
+}
+
+TEST_F(SqliteJournalTest, OutsideTextsInItsMessagesAreCutShortWithControlCharactersShown) {
+  // A file with a journal's marks and a schema entry that SQLite cannot
+  // read, named with 100,000 characters that begin with an escape sequence,
+  // a bell and a C1 control (U+009B, written in UTF-8): SQLite's words about
+  // it quote the name.
+  const std::string name = "evil\x1b[2J\a\xc2\x9b" + std::string(100000, 'x');
+  ASSERT_EQ(RunSql(JournalPath(),
+                   "PRAGMA application_id = " + std::to_string(journal_schema::kApplicationId) +
+                       "; PRAGMA user_version = 1; CREATE TABLE marks (mark); "
+                       "PRAGMA writable_schema = ON; INSERT INTO sqlite_master VALUES ('table', '" +
+                       name + "', '" + name + "', 0, 'CREATE TABLE (')"),
+            "");
   SqliteJournal journal(JournalPath());
-  EXPECT_EQ(journal.Find({}).size(), 3u);
-  journal.Record(SampleRecord(5));
-  EXPECT_EQ(journal.Problem(), "");
-  EXPECT_EQ(journal.Find({}).size(), 4u);
+  journal.Record(SampleRecord(1));
+  const std::string problem = journal.Problem();
+  const std::string fault = FindFault(journal).what();
+  for (const std::string& text : {problem, fault}) {
+    SCOPED_TRACE(text.substr(0, 400));
+    EXPECT_TRUE(Contains(text, "(malformed database schema (evil\\x1b[2J\\x07\\u009bxxx"));
+    EXPECT_LT(text.size(), 600u) << "the name was not cut short";
+    EXPECT_EQ(
+        std::count_if(text.begin(), text.end(),
+                      [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }),
+        0);
+    EXPECT_FALSE(Contains(text, "\xc2\x9b"));
+  }
+  EXPECT_TRUE(EndsWith(problem, "; sheet # 1 was not recorded"));
 }
 
 TEST_F(SqliteJournalTest, NamesThatSqliteWouldReadOtherwiseAreFiles) {
@@ -386,17 +988,67 @@ TEST_F(SqliteJournalTest, NamesThatSqliteWouldReadOtherwiseAreFiles) {
   const auto said = InChild([&] {
     if (chdir(dir_.path().c_str()) != 0) return std::string("no chdir");
     std::string problems;
-    for (const char* name : {":memory:", "file:journal.db?mode=memory"}) {
-      SqliteJournal journal(name);
-      journal.Record(SampleRecord(1));
-      problems += journal.Problem();
+    // The second run finds the journal the first made, and judges it
+    // through an SQLite URI of its name; so does the third, which reads.
+    for (const char* name : {":memory:", "file:journal.db?mode=memory", "100% #1 ?x=y"}) {
+      for (int run = 1; run <= 2; ++run) {
+        SqliteJournal journal(name);
+        journal.Record(SampleRecord(run));
+        problems += journal.Problem();
+      }
+      problems += std::to_string(SqliteJournal(name).Find({}).size());
     }
     return problems;
   });
-  EXPECT_EQ(said, "");
-  EXPECT_EQ(QuerySql(dir_.PathOf(":memory:"), "SELECT count(*) FROM sheets"), "1");
-  EXPECT_EQ(QuerySql(dir_.PathOf("file:journal.db?mode=memory"), "SELECT count(*) FROM sheets"),
-            "1");
+  EXPECT_EQ(said, "222");
+  for (const char* name : {":memory:", "file:journal.db?mode=memory", "100% #1 ?x=y"}) {
+    EXPECT_EQ(QuerySql(dir_.PathOf(name), "SELECT count(*) FROM sheets"), "2") << name;
+  }
+}
+
+TEST_F(SqliteJournalTest, NoJournalIsCreatedThroughALink) {
+  const struct {
+    const char* what;
+    std::function<void(const ScratchDir& dir)> make;  // the link journal.db, and what it names
+    std::string reason;
+    const char* target;  // what target.db is then: nothing, or an empty file
+  } kCases[] = {
+      {"a link to a missing file",
+       [](const ScratchDir& dir) {
+         ASSERT_EQ(symlink(dir.PathOf("target.db").c_str(), dir.PathOf("journal.db").c_str()), 0);
+       },
+       "is a symbolic link to a file that does not exist", nullptr},
+      {"a link into a missing directory",
+       [](const ScratchDir& dir) {
+         ASSERT_EQ(symlink("elsewhere/target.db", dir.PathOf("journal.db").c_str()), 0);
+       },
+       "is a symbolic link to a file that does not exist", nullptr},
+      {"a link to an empty file",
+       [](const ScratchDir& dir) {
+         WriteFile(dir.PathOf("target.db"), "");
+         ASSERT_EQ(symlink("target.db", dir.PathOf("journal.db").c_str()), 0);
+       },
+       "is a symbolic link to an empty file", ""},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir dir;
+    c.make(dir);
+    const std::set<std::string> names = dir.Names();
+    const std::string path = dir.PathOf("journal.db");
+    SqliteJournal journal(path);
+    journal.Record(SampleRecord(1));
+    EXPECT_EQ(journal.Problem(), "sheet journal " + path + " " + c.reason +
+                                     " (a journal is not created through a link); sheet # 1 "
+                                     "was not recorded");
+    EXPECT_TRUE(journal.Find({}).empty());
+    EXPECT_EQ(dir.Names(), names);
+    if (c.target == nullptr) {
+      EXPECT_NE(access(dir.PathOf("target.db").c_str(), F_OK), 0) << "a file was made";
+    } else {
+      EXPECT_EQ(FileBytes(dir.PathOf("target.db")), c.target);
+    }
+  }
 }
 
 TEST_F(SqliteJournalTest, ALinkToAJournalIsFollowed) {
