@@ -14,6 +14,7 @@ SheetJournaling::SheetJournaling(JournalingServices services, PrinterKind destin
 uint64_t SheetJournaling::Begin(const PrintJob& job) {
   const uint64_t serial = next_serial_++;
   if (job.answer_keys) return serial;
+
   Pending pending;
   pending.job = job;
   pending.job.serial = serial;
@@ -55,7 +56,15 @@ std::pair<std::string, bool> SheetJournaling::PrintedChecksum(const Pending& p,
 
 void SheetJournaling::SheetComplete(uint64_t serial) {
   const auto found = pending_.find(serial);
-  if (found != pending_.end()) found->second.complete = true;
+  if (found == pending_.end()) return;
+  found->second.complete = true;
+  // Before the run's first sheet is handed on: its record then needs only
+  // its commit. Not sooner, so that a run that prints nothing (its
+  // destination cannot be opened) makes no journal.
+  if (!prepared_) {
+    services_.journal.Prepare();
+    prepared_ = true;
+  }
 }
 
 void SheetJournaling::End(uint64_t serial) {

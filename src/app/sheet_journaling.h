@@ -94,6 +94,7 @@ class SheetJournaling {
   std::string origin_;
   std::optional<int64_t> reprint_of_;
   uint64_t next_serial_ = 1;
+  bool prepared_ = false;  // the journal was opened before the first sheet
   std::map<uint64_t, Pending> pending_;
 };
 

@@ -11,6 +11,7 @@
 #include "config/site_file.h"
 #include "platform/config_files.h"
 #include "platform/posix.h"
+#include "platform/process_signals.h"
 #include "platform/sha256.h"
 #include "platform/system_clock.h"
 #include "runtime/fault.h"
@@ -22,7 +23,11 @@ RunJournal::RunJournal(const Settings& settings, std::string origin, PrintedShee
                        std::string& problem)
     : printed_(printed), problem_(problem) {
   if (settings.journal.empty()) return;
-  journal_ = std::make_unique<SqliteJournal>(settings.journal);
+  // A stop signal ends a wait for another run's lock at once; the run then
+  // ends on it as it always does.
+  journal_ = std::make_unique<SqliteJournal>(
+      settings.journal, SqliteJournal::kDefaultBusyTimeout,
+      [] { return process_signals::StopSignalNoted() != 0; });
   journaling_ = std::make_unique<SheetJournaling>(
       JournalingServices{*journal_, Sha256Hex, LocalDateTimeText}, settings.printer,
       std::move(origin));

@@ -169,6 +169,8 @@ NotingStops::~NotingStops() {
   if (g_noting == 0) g_stop_signal = 0;
 }
 
+int StopSignalNoted() { return g_stop_signal; }
+
 int TakeStopSignal() {
   const int signal_number = g_stop_signal;
   g_stop_signal = 0;

@@ -82,6 +82,8 @@ class NotingStops {
 // The number of the stop signal noted since the last call, or 0. Taking it
 // clears it.
 int TakeStopSignal();
+// The same, leaving the note for whoever ends the run on it.
+int StopSignalNoted();
 
 // A cleanup: a function and the data it is called with.
 using CleanupFunction = void (*)(const void* data);

@@ -59,7 +59,9 @@ struct SheetQuery {
 //    it is damaged, it was written by a newer version) keeps the reason and
 //    the run goes on. Each record is taken whole or not at all.
 //  - Problem names the journal and that reason in one line, for the run to
-//    print on standard error once it has ended.
+//    print on standard error once it has ended; it also carries a notice
+//    the journal has for the user (it keeps a rollback journal where the
+//    file system cannot share its write-ahead log).
 //  - Find gives the matching records newest first (the last recorded
 //    first). A journal that cannot be read ends the run with a RunFault
 //    saying why; a journal that was never written holds no records.
@@ -68,6 +70,12 @@ struct SheetQuery {
 class SheetJournal {
  public:
   virtual ~SheetJournal() = default;
+  // Opens and checks an existing journal, so that a record then takes only
+  // its commit: called before a run's first sheet is handed on, so that a
+  // run killed then leaves no sheet without its record for longer than
+  // that commit. A journal not there yet is made by the first record. A
+  // journal that cannot be used keeps the reason, as Record does.
+  virtual void Prepare() {}
   // Records `record` (its id is ignored: the journal gives one).
   virtual void Record(const SheetRecord& record) = 0;
   // "" while every record was taken; else one line: the journal, why it

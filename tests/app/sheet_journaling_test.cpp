@@ -272,6 +272,31 @@ TEST(SheetJournal, ASheetRecordedAtItsLastPageNamesTheBytesPrinted) {
   EXPECT_NO_THROW(RemakeChecked(earlier, ShippedKinds(), rig.settings, rig.files, SameBytes));
 }
 
+// The journal is made ready before the first sheet is handed on (once its
+// pages are sent, before its destination takes it), once a run, so that a
+// run killed after a sheet is handed on has its record but for one commit;
+// and not before anything is printed, so a run whose destination cannot be
+// opened makes no journal.
+TEST(SheetJournal, TheJournalIsReadyBeforeTheFirstSheetIsHandedOn) {
+  for (const bool at_sheet_complete : {true, false}) {
+    MemoryFileReader files;
+    files.Put("CDE.DAT", kSite);
+    const Settings settings;
+    JournalledRun run(settings, files, "make");
+    run.device.at_sheet_complete = at_sheet_complete;
+    RunMakeOf("whole add --copies 3 --key --seed 12", settings, files, run.tee);
+    EXPECT_EQ(run.journal.prepares, 1) << "once a run";
+    EXPECT_EQ(run.journal.prepares_at_record, (std::vector<int>{1, 1, 1}));
+  }
+  MemoryFileReader files;
+  files.Put("CDE.DAT", kSite);
+  const Settings settings;
+  JournalledRun failing(settings, files, "make");
+  failing.device.memory.FailAfterWrites(0, "Device timeout");
+  EXPECT_THROW(RunMakeOf("whole add --seed 12", settings, files, failing.tee), RunFault);
+  EXPECT_EQ(failing.journal.prepares, 0) << "nothing was printed";
+}
+
 TEST(SheetJournal, OnlySheetsSavedSomewhereAreRecorded) {
   MemoryFileReader files;
   files.Put("CDE.DAT", kSite);

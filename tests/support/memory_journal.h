@@ -32,7 +32,12 @@ inline bool Matches(const SheetRecord& record, const SheetQuery& query) {
 
 class MemoryJournal : public SheetJournal {
  public:
+  void Prepare() override { ++prepares; }
+  int prepares = 0;                     // how often the journal was made ready
+  std::vector<int> prepares_at_record;  // `prepares` as each record came
+
   void Record(const SheetRecord& record) override {
+    prepares_at_record.push_back(prepares);
     if (refusal_) {
       if (problem_.empty()) problem_ = *refusal_;
       ++lost_;

@@ -341,7 +341,7 @@ T StoredWhole(sqlite3_stmt* row, int column, int64_t low, int64_t high, std::str
     const char* name = sqlite3_column_name(row, column);
     *fault = std::string(name == nullptr ? "a column" : name) + " is not a whole number from " +
              std::to_string(low) + " to " + std::to_string(high) + " (it holds " +
-             OneLine(ColumnText(row, column), 40) + ")";
+             Shown(ColumnText(row, column), 40) + ")";
   }
   return 0;
 }
@@ -363,7 +363,7 @@ SheetRecord RecordOfRow(sqlite3_stmt* row) {
     r.spec.operation = *known;
   } else if (fault.empty()) {
     fault = "operation is not add, subtract, multiply or divide (it holds " +
-            OneLine(operation, 40) + ")";
+            Shown(operation, 40) + ")";
   }
   r.parameters = ColumnText(row, 5);
   SheetParameters& p = r.spec.parameters;
@@ -655,6 +655,25 @@ void SqliteJournal::Refuse(const std::string& fault, const std::string& reason) 
   // A refused file is not written, not even to fold a log back.
   fold_back_ = false;
   Close();
+}
+
+void SqliteJournal::Prepare() {
+  if (!given_up_reason_.empty() || !refused_reason_.empty()) return;
+  // A journal that is not there yet is made with the first record: a sheet
+  // that then fails to print makes no empty journal.
+  struct stat info;
+  if (lstat(path_.c_str(), &info) != 0) return;
+  try {
+    Open(Access::kWrite);
+  } catch (const Failure& caught) {
+    // Kept as Record keeps it; the records that then cannot be taken say why.
+    const Failure failure = Explained(caught, path_, wait_cut_);
+    if (failure.lasts() == Lasts::kFile) Refuse(failure.fault(), failure.reason());
+    if (failure.lasts() == Lasts::kWriting) given_up_reason_ = failure.reason();
+    Close();
+  } catch (const std::exception&) {
+    Close();  // the first record tries again, and says why
+  }
 }
 
 void SqliteJournal::Record(const SheetRecord& record) {

@@ -106,6 +106,7 @@ class SqliteJournal : public SheetJournal {
   SqliteJournal(const SqliteJournal&) = delete;
   SqliteJournal& operator=(const SqliteJournal&) = delete;
 
+  void Prepare() override;
   void Record(const SheetRecord& record) override;
   std::string Problem() const override;
   std::vector<SheetRecord> Find(const SheetQuery& query) override;

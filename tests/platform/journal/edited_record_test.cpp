@@ -57,3 +57,28 @@ TEST(EditedRecords, AreReadAsTheyAreStoredAndKnownForWhatIsWrong) {
 
 }  // namespace
 }  // namespace drillsmith
+
+namespace drillsmith {
+namespace {
+
+// Made ready before a run's first sheet: a journal that is there is opened
+// and checked then; one that is not is made by the first record only.
+TEST(PreparedJournal, MakesNoFileAndOpensOneThatIsThere) {
+  ScratchDir dir;
+  const std::string path = dir.PathOf("journal.sqlite");
+  {
+    SqliteJournal journal(path);
+    journal.Prepare();
+    EXPECT_TRUE(dir.Names().empty()) << "a journal made with no record in it";
+    journal.Record(SampleRecord(1));
+    EXPECT_EQ(journal.Problem(), "");
+  }
+  testing::WriteFile(dir.PathOf("other.sqlite"), "not a database at all, but long enough to be read");
+  SqliteJournal other(dir.PathOf("other.sqlite"));
+  other.Prepare();
+  other.Record(SampleRecord(2));
+  EXPECT_NE(other.Problem().find("not a sheet journal"), std::string::npos) << other.Problem();
+}
+
+}  // namespace
+}  // namespace drillsmith
