@@ -176,127 +176,130 @@ SheetsArgs ParseSheetsArguments(const std::vector<std::string>& args, const Kind
   return parsed;
 }
 
-std::string SheetsTable(const std::vector<SheetRecord>& records) {
-  // The cells are written straight into the table, with no text copied on
-  // the way: a journal may hold many school years of sheets.
-  enum Column { kId, kPrinted, kSheet, kKind, kOperation, kParameters, kCount, kPadded };
-  static constexpr std::string_view kHeaders[kPadded] = {"id",        "printed",    "sheet", "kind",
-                                                         "operation", "parameters", "count"};
-  static constexpr bool kRight[kPadded] = {true, false, false, false, false, false, true};
-  static constexpr std::string_view kLastHeader = "sent to";
+namespace {
 
-  // A record's padded cells, as shown; the numbers are written into
-  // `digits`, the texts into `shown`.
-  struct Cells {
-    char digits[3][24];
-    std::string shown[4];
-    std::string_view text[kPadded];
-  };
-  const auto cells_of = [](const SheetRecord& r, Cells& cells) {
-    const auto number = [&](int slot, int64_t value, bool hash) {
-      char* start = cells.digits[slot];
-      char* at = start;
-      if (hash) *at++ = '#';
-      at = std::to_chars(at, start + sizeof cells.digits[slot], value).ptr;
-      return std::string_view(start, static_cast<size_t>(at - start));
-    };
-    cells.text[kId] = number(0, r.id, false);
-    const auto text = [&](int slot, std::string_view value) {
-      cells.shown[slot] = ShownText(value, kCellLength);
-      return std::string_view(cells.shown[slot]);
-    };
-    cells.text[kPrinted] = text(0, r.printed_at);
-    cells.text[kSheet] = number(1, r.sheet_number, true);
-    cells.text[kKind] = text(1, r.spec.kind);
-    cells.text[kOperation] = text(2, OperationShown(r));
-    cells.text[kParameters] = text(3, r.parameters);
-    cells.text[kCount] = number(2, r.spec.count, false);
-  };
+enum Column { kId, kPrinted, kSheet, kKind, kOperation, kParameters, kCount, kPadded };
+constexpr std::string_view kHeaders[kPadded] = {"id",        "printed",    "sheet", "kind",
+                                                "operation", "parameters", "count"};
+constexpr bool kRight[kPadded] = {true, false, false, false, false, false, true};
+constexpr std::string_view kLastHeader = "sent to";
 
-  size_t widths[kPadded];
-  for (int c = 0; c < kPadded; ++c) widths[c] = ShownLength(kHeaders[c]);
+// A record's padded cells, as shown.
+struct Cells {
+  std::string text[kPadded];
+};
+
+Cells CellsOf(const SheetRecord& r) {
   Cells cells;
-  for (const SheetRecord& r : records) {
-    cells_of(r, cells);
-    for (int c = 0; c < kPadded; ++c) widths[c] = std::max(widths[c], ShownLength(cells.text[c]));
-  }
+  cells.text[kId] = std::to_string(r.id);
+  cells.text[kPrinted] = ShownText(r.printed_at, kCellLength);
+  cells.text[kSheet] = "#" + std::to_string(r.sheet_number);
+  cells.text[kKind] = ShownText(r.spec.kind, kCellLength);
+  cells.text[kOperation] = ShownText(OperationShown(r), kCellLength);
+  cells.text[kParameters] = ShownText(r.parameters, kCellLength);
+  cells.text[kCount] = std::to_string(r.spec.count);
+  return cells;
+}
 
-  std::string table;
-  size_t line_width = kLastHeader.size() + 1;
-  for (int c = 0; c < kPadded; ++c) line_width += widths[c] + 2;
-  table.reserve((records.size() + 1) * (line_width + 40));
-  const auto put = [&](std::string_view text) { table.append(text); };
-  const auto put_line = [&](const std::string_view* text) {
-    for (int c = 0; c < kPadded; ++c) {
-      const size_t padding = widths[c] - ShownLength(text[c]);
-      if (kRight[c]) table.append(padding, ' ');
-      put(text[c]);
-      if (!kRight[c]) table.append(padding, ' ');
-      table += "  ";
-    }
-  };
-  put_line(kHeaders);
-  table += kLastHeader;
-  table += '\n';
-  for (const SheetRecord& r : records) {
-    cells_of(r, cells);
-    put_line(cells.text);
-    // Where it went, then its notes; the line has no spaces at its end.
-    const size_t last = table.size();
-    put(ShownText(r.destination, kCellLength));
-    if (!r.received_by.empty()) {
-      if (!r.destination.empty()) table += ' ';
-      put(ShownText(r.received_by));
-    }
-    if (!r.finished) table += " (cut short)";
-    if (r.reprint_of) {
-      table += " (reprint of id ";
-      table += std::to_string(*r.reprint_of);
-      table += ')';
-    }
-    if (table.size() == last) table.resize(last - 2);
-    table += '\n';
+}  // namespace
+
+SheetsTableLayout::SheetsTableLayout() {
+  for (int c = 0; c < kPadded; ++c) widths_[c] = ShownLength(kHeaders[c]);
+}
+
+void SheetsTableLayout::Measure(const SheetRecord& record) {
+  const Cells cells = CellsOf(record);
+  for (int c = 0; c < kPadded; ++c) {
+    widths_[c] = std::max(widths_[c], ShownLength(cells.text[c]));
   }
+}
+
+std::string SheetsTableLayout::Padded(const std::string_view* texts) const {
+  std::string line;
+  for (int c = 0; c < kPadded; ++c) {
+    // A record longer than measured (written between the passes) pushes
+    // its line along rather than losing text.
+    const size_t length = ShownLength(texts[c]);
+    const size_t padding = widths_[c] > length ? widths_[c] - length : 0;
+    if (kRight[c]) line.append(padding, ' ');
+    line.append(texts[c]);
+    if (!kRight[c]) line.append(padding, ' ');
+    line += "  ";
+  }
+  return line;
+}
+
+std::string SheetsTableLayout::HeaderLine() const {
+  return Padded(kHeaders) + std::string(kLastHeader) + "\n";
+}
+
+std::string SheetsTableLayout::Line(const SheetRecord& r) const {
+  const Cells cells = CellsOf(r);
+  std::string_view texts[kPadded];
+  for (int c = 0; c < kPadded; ++c) texts[c] = cells.text[c];
+  std::string line = Padded(texts);
+  // Where it went, then its notes; the line has no spaces at its end.
+  const size_t last = line.size();
+  line += ShownText(r.destination, kCellLength);
+  if (!r.received_by.empty()) {
+    if (!r.destination.empty()) line += ' ';
+    line += ShownText(r.received_by);
+  }
+  if (!r.finished) line += " (cut short)";
+  if (r.reprint_of) line += " (reprint of id " + std::to_string(*r.reprint_of) + ")";
+  if (line.size() == last) line.resize(last - 2);
+  return line + "\n";
+}
+
+std::string SheetsTable(const std::vector<SheetRecord>& records) {
+  SheetsTableLayout layout;
+  for (const SheetRecord& r : records) layout.Measure(r);
+  std::string table = layout.HeaderLine();
+  for (const SheetRecord& r : records) table += layout.Line(r);
   return table;
 }
 
-std::string SheetsCsv(const std::vector<SheetRecord>& records) {
-  constexpr char kEnd[] = "\r\n";
-  std::string csv =
-      "id,printed_at,sheet_number,kind,operation,parameters,first_digits,second_digits,places,"
-      "max_denominator,max_numerator,problem_count,seed,origin,reprint_of,destination,"
-      "received_by,finished,version,sheet_sha256,key_sha256";
-  csv += kEnd;
-  for (const SheetRecord& r : records) {
-    const std::string fields[] = {
-        std::to_string(r.id),
-        CsvField(r.printed_at),
-        std::to_string(r.sheet_number),
-        CsvField(r.spec.kind),
-        CsvField(OperationShown(r)),
-        CsvField(r.parameters),
-        std::to_string(r.spec.parameters.first_digits),
-        std::to_string(r.spec.parameters.second_digits),
-        std::to_string(r.spec.parameters.places),
-        std::to_string(r.spec.parameters.max_denominator),
-        std::to_string(r.spec.parameters.max_numerator),
-        std::to_string(r.spec.count),
-        std::to_string(r.spec.seed),
-        CsvField(r.origin),
-        r.reprint_of ? std::to_string(*r.reprint_of) : "",
-        CsvField(r.destination),
-        CsvField(r.received_by),
-        r.finished ? "true" : "false",
-        CsvField(r.version),
-        CsvField(r.sheet_sha256),
-        CsvField(r.key_sha256),
-    };
-    for (size_t k = 0; k < std::size(fields); ++k) {
-      if (k > 0) csv += ',';
-      csv += fields[k];
-    }
-    csv += kEnd;
+std::string SheetsCsvHeader() {
+  return "id,printed_at,sheet_number,kind,operation,parameters,first_digits,second_digits,places,"
+         "max_denominator,max_numerator,problem_count,seed,origin,reprint_of,destination,"
+         "received_by,finished,version,sheet_sha256,key_sha256\r\n";
+}
+
+std::string SheetsCsvRow(const SheetRecord& r) {
+  const std::string fields[] = {
+      std::to_string(r.id),
+      CsvField(r.printed_at),
+      std::to_string(r.sheet_number),
+      CsvField(r.spec.kind),
+      CsvField(OperationShown(r)),
+      CsvField(r.parameters),
+      std::to_string(r.spec.parameters.first_digits),
+      std::to_string(r.spec.parameters.second_digits),
+      std::to_string(r.spec.parameters.places),
+      std::to_string(r.spec.parameters.max_denominator),
+      std::to_string(r.spec.parameters.max_numerator),
+      std::to_string(r.spec.count),
+      std::to_string(r.spec.seed),
+      CsvField(r.origin),
+      r.reprint_of ? std::to_string(*r.reprint_of) : "",
+      CsvField(r.destination),
+      CsvField(r.received_by),
+      r.finished ? "true" : "false",
+      CsvField(r.version),
+      CsvField(r.sheet_sha256),
+      CsvField(r.key_sha256),
+  };
+  std::string row;
+  for (size_t k = 0; k < std::size(fields); ++k) {
+    if (k > 0) row += ',';
+    row += fields[k];
   }
+  return row + "\r\n";
+}
+
+std::string SheetsCsv(const std::vector<SheetRecord>& records) {
+  std::string csv = SheetsCsvHeader();
+  for (const SheetRecord& r : records) csv += SheetsCsvRow(r);
   return csv;
 }
 

@@ -8,7 +8,9 @@
 #ifndef DRILLSMITH_APP_SHEETS_LISTING_H_
 #define DRILLSMITH_APP_SHEETS_LISTING_H_
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "runtime/sheet_journal.h"
@@ -43,6 +45,22 @@ SheetsArgs ParseSheetsArguments(const std::vector<std::string>& args, const Kind
 // the header line is given.
 std::string SheetsTable(const std::vector<SheetRecord>& records);
 
+// The same table made in two passes over the records, so that it never
+// holds them: Measure each record, then take the header line and each
+// record's line in turn.
+class SheetsTableLayout {
+ public:
+  SheetsTableLayout();
+  void Measure(const SheetRecord& record);
+  std::string HeaderLine() const;
+  std::string Line(const SheetRecord& record) const;
+
+ private:
+  std::string Padded(const std::string_view* texts) const;
+
+  size_t widths_[7];
+};
+
 // The records as CSV: a header row naming every field of a record (the id,
 // the seed and the checksums included), then one row per record. Lines end
 // in CR LF, as RFC 4180 has them; a field holding a comma, a double quote,
@@ -53,6 +71,9 @@ std::string SheetsTable(const std::vector<SheetRecord>& records);
 // a "'" before it, so that no spreadsheet runs it as a formula. `finished`
 // is true or false; `reprint_of` is empty when the sheet is not a reprint.
 std::string SheetsCsv(const std::vector<SheetRecord>& records);
+// Its header row and one record's row, for a listing that streams them.
+std::string SheetsCsvHeader();
+std::string SheetsCsvRow(const SheetRecord& record);
 
 }  // namespace drillsmith
 

@@ -27,9 +27,36 @@ int RunSheetsCommand(const Args& args) {
     ResolveJournal(settings, /*writing=*/false);
     const std::unique_ptr<SqliteJournal> journal = SettingsJournal(settings, "sheets");
     if (!journal) return kExitFault;
-    const std::vector<SheetRecord> records = journal->Find(parsed.query);
+    // Streamed: the rows are read one at a time (the table in two passes,
+    // the first measuring its columns) and written in blocks, so a journal
+    // of many school years costs no more memory than a few rows.
+    std::string block;
+    const auto put = [&block](const std::string& text) {
+      block += text;
+      if (block.size() >= 64 * 1024) {
+        WriteStandardOutput(block);
+        block.clear();
+      }
+    };
+    size_t rows = 0;
+    if (parsed.csv) {
+      put(SheetsCsvHeader());
+      journal->Each(parsed.query, [&](const SheetRecord& record) {
+        put(SheetsCsvRow(record));
+        ++rows;
+      });
+    } else {
+      SheetsTableLayout layout;
+      journal->Each(parsed.query, [&](const SheetRecord& record) { layout.Measure(record); });
+      put(layout.HeaderLine());
+      journal->Each(parsed.query, [&](const SheetRecord& record) {
+        put(layout.Line(record));
+        ++rows;
+      });
+    }
+    WriteStandardOutput(block);
     const SheetQuery& q = parsed.query;
-    if (records.empty() && !q.number && !q.since && !q.kind && !q.id) {
+    if (rows == 0 && !q.number && !q.since && !q.kind && !q.id) {
       // An empty or missing journal: say which one was read, so that a run
       // from another directory is not taken for an empty term.
       struct stat info;
@@ -39,8 +66,6 @@ int RunSheetsCommand(const Args& args) {
                          : "there is no sheet journal yet at",
                    settings.journal.c_str());
     }
-    const std::string text = parsed.csv ? SheetsCsv(records) : SheetsTable(records);
-    WriteStandardOutput(text);
   } catch (const RunFault& fault) {
     std::fprintf(stderr, "drillsmith: %s\n", fault.what());
     return kExitFault;

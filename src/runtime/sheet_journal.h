@@ -11,6 +11,7 @@
 #define DRILLSMITH_RUNTIME_SHEET_JOURNAL_H_
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -82,6 +83,12 @@ class SheetJournal {
   // could not take them and how many were lost.
   virtual std::string Problem() const = 0;
   virtual std::vector<SheetRecord> Find(const SheetQuery& query) = 0;
+  // The records Find gives, handed to `each` one at a time as they are
+  // read, so that a long listing never holds them all.
+  virtual void Each(const SheetQuery& query,
+                    const std::function<void(const SheetRecord&)>& each) {
+    for (const SheetRecord& record : Find(query)) each(record);
+  }
 };
 
 }  // namespace drillsmith

@@ -720,9 +720,16 @@ std::string SqliteJournal::Problem() const {
 }
 
 std::vector<SheetRecord> SqliteJournal::Find(const SheetQuery& query) {
+  std::vector<SheetRecord> records;
+  Each(query, [&records](const SheetRecord& record) { records.push_back(record); });
+  return records;
+}
+
+void SqliteJournal::Each(const SheetQuery& query,
+                         const std::function<void(const SheetRecord&)>& each) {
   try {
-    if (!Open(Access::kRead)) return {};
-    return Select(query);
+    if (!Open(Access::kRead)) return;
+    Select(query, each);
   } catch (const Failure& caught) {
     const Failure failure = Explained(caught, path_, wait_cut_);
     if (failure.lasting()) Refuse(failure.fault(), failure.reason());
@@ -1075,7 +1082,8 @@ void SqliteJournal::Insert(const SheetRecord& record) {
   sqlite3_clear_bindings(insert);
 }
 
-std::vector<SheetRecord> SqliteJournal::Select(const SheetQuery& query) {
+void SqliteJournal::Select(const SheetQuery& query,
+                           const std::function<void(const SheetRecord&)>& each) {
   // The statement is put together from fixed clauses; the values are bound.
   std::string sql = schema::kSelect;
   if (query.number) sql += schema::kWhereNumber;
@@ -1097,12 +1105,9 @@ std::vector<SheetRecord> SqliteJournal::Select(const SheetQuery& query) {
   if (query.id) bound |= sqlite3_bind_int64(raw, index(":id"), *query.id);
   if (bound != SQLITE_OK) throw FailureOf(db, sqlite3_errcode(db), busy_timeout_);
 
-  std::vector<SheetRecord> records;
-  while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
-    records.push_back(RecordOfRow(raw));
-  }
+  // One record at a time: a listing of many school years holds one row.
+  while ((rc = sqlite3_step(raw)) == SQLITE_ROW) each(RecordOfRow(raw));
   if (rc != SQLITE_DONE) throw FailureOf(db, rc, busy_timeout_);
-  return records;
 }
 
 }  // namespace drillsmith

@@ -110,6 +110,8 @@ class SqliteJournal : public SheetJournal {
   void Record(const SheetRecord& record) override;
   std::string Problem() const override;
   std::vector<SheetRecord> Find(const SheetQuery& query) override;
+  void Each(const SheetQuery& query,
+            const std::function<void(const SheetRecord&)>& each) override;
 
  private:
   struct CloseDatabase {
@@ -162,7 +164,7 @@ class SqliteJournal : public SheetJournal {
   void KeepRollbackJournal(sqlite3* db) const;
   void LayOut(sqlite3* db, bool checked) const;
   void Insert(const SheetRecord& record);
-  std::vector<SheetRecord> Select(const SheetQuery& query);
+  void Select(const SheetQuery& query, const std::function<void(const SheetRecord&)>& each);
   void Close();
   // After a reading connection: lets SQLite fold a -wal left beside the
   // journal back into it, when no other connection has the journal open.
