@@ -18,6 +18,7 @@
 
 #include "platform/posix.h"
 #include "runtime/fault.h"
+#include "runtime/outside_text.h"
 
 extern char** environ;
 
@@ -103,8 +104,9 @@ std::string FirstLine(const std::string& text) {
   const size_t first = line.find_first_not_of(' ');
   if (first == std::string::npos) return "";
   line = line.substr(first, line.find_last_not_of(' ') - first + 1);
-  if (line.size() > 200) line = line.substr(0, 200) + "...";
-  return line;
+  // C1 controls (U+009B is a terminal's CSI) and bytes that are not UTF-8
+  // show as "?", and a long line is cut.
+  return ShownText(line, 200);
 }
 
 std::string ExitReason(int status, const std::string& errors) {

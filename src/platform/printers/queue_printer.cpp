@@ -9,6 +9,7 @@
 #include "platform/posix.h"
 #include "platform/printers/print_command.h"
 #include "runtime/fault.h"
+#include "runtime/outside_text.h"
 
 namespace drillsmith {
 namespace {
@@ -95,12 +96,17 @@ LpRequest ReadLpRequest(std::string_view kept_output, bool output_cut) {
   std::string id;
   for (size_t i = at + kSays.size(); i < kept_output.size(); ++i) {
     const char c = kept_output[i];
-    if (c == ' ' || c == '\t' || c == '\r' || c == '\n') return {id, false};
+    if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+      return ShownText(id, id.size()) == id ? LpRequest{id, false} : LpRequest{};
+    }
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return {};
     id += c;
   }
   // The id runs to the end of what was kept: its end may be in what was not.
   if (output_cut) return {"", true};
+  // An id is shown on the terminal after the run: one holding a C1 control
+  // or a byte that is not UTF-8 is no id a queue gives.
+  if (ShownText(id, id.size()) != id) return {};
   return {id, false};
 }
 

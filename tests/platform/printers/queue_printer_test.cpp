@@ -172,6 +172,10 @@ TEST(PrintCommand, FailuresAreDeviceTimeoutsThatSayWhy) {
                "cat >/dev/null\necho 'lp: The printer or class does not exist.' >&2\nexit 1")},
        "print command " + dir.PathOf("refusing") +
            ": exited with status 1: lp: The printer or class does not exist."},
+      {"says controls on standard error",
+       {Script(dir, "noisy",
+               "cat >/dev/null\nprintf 'lp: \\033]0;title\\007 \\302\\23331m \\377\\376 gone\\n' >&2\nexit 1")},
+       "print command " + dir.PathOf("noisy") + ": exited with status 1: lp: ]0;title ?31m ?? gone"},
       {"ended by a signal",
        {Script(dir, "killed", "kill -9 $$")},
        "print command " + dir.PathOf("killed") + ": was ended by signal 9 (Killed)"},
@@ -568,6 +572,10 @@ TEST(LpRequestId, AnIdThatMayBeCutIsNotTaken) {
        true, "rh-1", false},
       {"an id that ends the output", "request id is rh-1", false, "rh-1", false},
       {"no id", std::string(kKeptOutputBytes, 'y'), true, "", false},
+      // An id is shown on the terminal: one with a C1 control or a byte
+      // that is not UTF-8 is none a queue gives.
+      {"an id holding a CSI", "request id is rh\xc2\x9b" "31m-1 (1 file(s))", false, "", false},
+      {"an id that is not UTF-8", "request id is \xff\xfe-1", false, "", false},
   };
   for (const auto& c : kCases) {
     const LpRequest request = ReadLpRequest(c.kept, c.output_cut);
