@@ -103,7 +103,8 @@ def main():
     print("%-58s %19s | %19s" % ("", "A", "B"))
 
     for printer in ("text", "pdf"):
-        journalled, unjournalled = Place(site), Place(site, "journal = false\n")
+        journalled = Place(site, 'journal = "drillsmith-sheets.sqlite"\n')
+        unjournalled = Place(site, "journal = false\n")
         args = set_of_30 + ["--printer", printer]
         RunOnce(binary, args, journalled.dir)  # the journal is there already
         Report("30 copies with keys, %s: journal (A) / none (B)" % printer,
@@ -118,7 +119,9 @@ def main():
                        "--seed", "5"]
         for printer, target in (("text", "at most 0.4"), ("pdf", "at most 0.6, peak < 20 MiB")):
             args = set_of_1000 + ["--printer", printer]
-            here, there = Place(site), Place(site)
+            # Each keeps its journal in its own directory.
+            here = Place(site, 'journal = "drillsmith-sheets.sqlite"\n')
+            there = Place(site)
             Report("1,000 copies with keys, %s: this (A) / baseline (B)" % printer,
                    Pair((binary, args, here), (baseline, args, there), max(3, options.runs // 2)),
                    target)
