@@ -16,8 +16,10 @@
 //    and ends the process as its usual action would (one that was ignored
 //    when the table was installed, as under nohup, stays ignored then).
 //  - The fatal signals (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP,
-//    SIGSYS) run the cleanups and then take their usual course (a core
-//    dump, the crash's wait status).
+//    SIGSYS) run the cleanups (which put the terminal back), write one line
+//    naming the signal on standard error («drillsmith: ended by signal
+//    SIGSEGV (Segmentation fault)») and then take their usual course (a
+//    core dump, the crash's wait status).
 //  - The write signals (SIGPIPE, SIGXFSZ) are ignored, so that a write to
 //    a pipe whose reader went away, or past the file-size limit, fails
 //    (EPIPE, EFBIG) and is reported as a fault instead of killing the
@@ -36,6 +38,7 @@
 #ifndef DRILLSMITH_PLATFORM_PROCESS_SIGNALS_H_
 #define DRILLSMITH_PLATFORM_PROCESS_SIGNALS_H_
 
+#include <string_view>
 #include <vector>
 
 namespace drillsmith::process_signals {
@@ -59,6 +62,12 @@ std::vector<int> WriteSignals();  // the ignored ones
 
 // The table: the stop, fatal and write signals with their actions.
 std::vector<TableEntry> SignalTable();
+
+// The line, ended by a line feed, that a fatal signal writes on standard
+// error: «drillsmith: ended by signal SIGSEGV (Segmentation fault)\n». The
+// texts are fixed in a table, so the handler writes them without any call
+// that is not async-signal-safe.
+std::string_view FatalSignalLine(int signal_number);
 
 // Installs the table; the handlers in place before are kept for
 // RemoveSignalTable. Installing again has no further effect.

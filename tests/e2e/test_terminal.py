@@ -2,10 +2,12 @@
 """The program in a real terminal: the command line, starting without a
 terminal or a site file, the title screen, the main menu and Quit, colours
 on 16- and 8-colour terminals, a window too small and then large enough,
-a non-UTF-8 locale, and the ends of a run (Ctrl+C, a stop signal)."""
+a non-UTF-8 locale, and the ends of a run (Ctrl+C, a stop signal, a
+crash)."""
 
 import os
 import re
+import resource
 import signal
 import time
 
@@ -138,6 +140,32 @@ class Running(harness.Case):
         self.assertRegex(app.Text(), r"([^ \n])\1{19}", "no bar drawn under the C locale")
         app.Send(terminal.kCtrlC)
         app.Finish(130)
+
+
+class Crashes(harness.Case):
+
+    def test_a_fatal_signal_restores_the_terminal_and_names_the_signal(self):
+        cases = [
+            (signal.SIGSEGV, "SIGSEGV (Segmentation fault)"),
+            (signal.SIGABRT, "SIGABRT (Aborted)"),
+            (signal.SIGBUS, "SIGBUS (Bus error)"),
+            (signal.SIGFPE, "SIGFPE (Floating point exception)"),
+            (signal.SIGILL, "SIGILL (Illegal instruction)"),
+        ]
+        # No core files: the program is started with a core limit of 0.
+        limit = resource.getrlimit(resource.RLIMIT_CORE)
+        self.addCleanup(resource.setrlimit, resource.RLIMIT_CORE, limit)
+        resource.setrlimit(resource.RLIMIT_CORE, (0, limit[1]))
+        for number, named in cases:
+            with self.subTest(named):
+                app = self.Start()
+                app.WaitFor("Press RETURN to continue")
+                os.kill(app.Pid(), number)
+                app.Finish(128 + number)
+                # The line comes first; the wrapper's shell then says how
+                # its child ended.
+                line = "drillsmith: ended by signal %s\n" % named
+                self.assertTrue(app.Stderr().startswith(line), app.Stderr())
 
 
 class TitleAndMenu(harness.Case):

@@ -103,7 +103,8 @@ TEST_F(SignalHandlersDeathTest, ACrashRestoresTheTerminalAndStillCrashes) {
         raise(SIGSEGV);
         std::_Exit(0);
       },
-      ::testing::KilledBySignal(SIGSEGV), "<terminal restored>");
+      ::testing::KilledBySignal(SIGSEGV),
+      "^<terminal restored>drillsmith: ended by signal SIGSEGV \\(Segmentation fault\\)\n$");
 }
 
 TEST_F(SignalHandlersDeathTest, ATrapRestoresTheTerminalAndStillEndsTheProcess) {
@@ -133,7 +134,8 @@ TEST_F(SignalHandlersDeathTest, NothingIsWrittenOnceTheTerminalIsBack) {
         if (write(STDERR_FILENO, "[", 1) != 1) std::_Exit(3);
         raise(SIGSEGV);
       },
-      ::testing::KilledBySignal(SIGSEGV), "^\\[$");
+      ::testing::KilledBySignal(SIGSEGV),
+      "^\\[drillsmith: ended by signal SIGSEGV \\(Segmentation fault\\)\n$");
 }
 
 }  // namespace
