@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """The program in a real terminal: the command line, starting without a
-terminal or a site file, the title screen, the main menu and Quit, colours
-on 16- and 8-colour terminals, a window too small and then large enough,
-a non-UTF-8 locale, and the ends of a run (Ctrl+C, a stop signal, a
-crash)."""
+terminal or a site file, terminals that cannot show the screen, the title
+screen, the main menu and Quit, colours on 16- and 8-colour terminals, a
+window too small and then large enough, a non-UTF-8 locale, and the ends
+of a run (Ctrl+C, a stop signal, a crash)."""
 
 import os
 import re
@@ -62,6 +62,44 @@ class CommandLine(harness.Case):
         app.Finish(1)
         self.assertIn("drillsmith: File not found", app.Stderr())
         self.assertIn("CDE.DAT", app.Stderr())
+
+
+def RunWithoutWrapper(case, env):
+    """Runs the program in a pty with exactly `env` (the harness always sets
+    TERM): (its exit status, every byte it wrote to the terminal, its
+    standard error)."""
+    err = case.Path("stderr", case.FreshDir(site=False))
+    app = terminal.Terminal(["/bin/sh", "-c", 'exec "$0" 2>"$1"', harness.kBinary, err],
+                            case.dir, env)
+    case.addCleanup(app.Close)
+    status = app.WaitEnded()
+    with open(err, encoding="utf-8", errors="replace") as f:
+        return status, bytes(app.transcript), f.read()
+
+
+class UnusableTerminals(harness.Case):
+
+    def test_refused_before_anything_is_written(self):
+        base = {k: v for k, v in os.environ.items()
+                if k not in ("TERM", "NO_COLOR") and not k.startswith("LC_")}
+        base["LC_ALL"] = "C.UTF-8"
+        cases = [
+            ("TERM unset", {},
+             "TERM is not set, so the terminal's type is not known; set it to the terminal's "
+             "type (for example TERM=xterm-256color)"),
+            ("TERM empty", {"TERM": ""},
+             "TERM is not set, so the terminal's type is not known; set it to the terminal's "
+             "type (for example TERM=xterm-256color)"),
+            ("TERM=dumb", {"TERM": "dumb"},
+             "TERM=dumb cannot place the cursor, so the 80x25 screen cannot be drawn on it"),
+            ("an unknown type", {"TERM": "no-such-terminal"},
+             "TERM=no-such-terminal has no terminfo entry, so the screen cannot be drawn on it"),
+        ]
+        for name, env, message in cases:
+            with self.subTest(name):
+                status, written, err = RunWithoutWrapper(self, dict(base, **env))
+                self.assertEqual(written, b"", "bytes written to the terminal")
+                self.assertEqual((status, err), (1, "drillsmith: %s\n" % message))
 
 
 class Running(harness.Case):

@@ -23,6 +23,8 @@
 
 #include "runtime/cp437.h"
 #include "runtime/fault.h"
+#include "runtime/outside_text.h"
+#include "platform/terminal/terminal_checks.h"
 #include "platform/terminal/terminal_colors.h"
 #include "platform/terminal/terminal_glyphs.h"
 #include "platform/terminal/terminal_keys.h"
@@ -236,6 +238,11 @@ struct Terminal::Impl {
 };
 
 void Terminal::Impl::Start() {
+  // A terminal that cannot show the screen is refused before curses writes
+  // anything to it.
+  const std::string refusal = terminal::TerminalRefusal(terminal::DescribeTerminal());
+  if (!refusal.empty()) throw std::runtime_error(refusal);
+
   terminal::InstallSignalHandlers();
   struct termios saved_modes;
   const bool have_modes = tcgetattr(STDIN_FILENO, &saved_modes) == 0;
@@ -248,7 +255,7 @@ void Terminal::Impl::Start() {
     terminal::RemoveSignalHandlers();
     const char* type = std::getenv("TERM");
     throw std::runtime_error(std::string("cannot use this terminal (TERM=") +
-                             (type != nullptr ? type : "") + ")");
+                             ShownText(type != nullptr ? type : "", 64) + ")");
   }
   set_term(curses_screen);
   active = true;
@@ -273,12 +280,6 @@ void Terminal::Impl::Start() {
     }
   }
 
-  if (Capability("cup").empty()) {
-    // Without cursor addressing (TERM=dumb, say) the screen cannot be shown.
-    const char* type = std::getenv("TERM");
-    throw std::runtime_error(std::string("this terminal cannot place the cursor (TERM=") +
-                             (type != nullptr ? type : "") + ")");
-  }
   has_alternate_screen = !Capability("smcup").empty();
   // What a crash handler writes to leave the screen modes entered here:
   // attributes and colours off, cursor shown, keypad mode and the

@@ -26,7 +26,9 @@ class Terminal : public KeySource {
  public:
   // Takes over the terminal on standard input and output and mirrors
   // `screen` there. Throws std::runtime_error when the terminal cannot be
-  // used (unknown terminal type, or another Terminal is active).
+  // used, before anything is written to it: TERM not set, a type without
+  // a terminfo entry or without cursor addressing (the message says which),
+  // or another Terminal is active.
   explicit Terminal(const ScreenModel& screen);
   ~Terminal() override;
 
