@@ -10,6 +10,7 @@
 #include "cli/commands.h"
 #include "cli/run_support.h"
 #include "config/settings_file.h"
+#include "config/site_file.h"
 #include "kinds/kinds.h"
 #include "platform/file_reader.h"
 #include "platform/printers/printer_destination.h"
@@ -57,6 +58,9 @@ int RunScreens() {
   try {
     SystemFileReader files;
     const Settings settings = LoadSettings(files);
+    // Read before the terminal is taken, so that its faults show on the
+    // terminal as it is.
+    const SiteFields site = ReadSiteFile(files, kSiteFileName);
     Keyboard* keyboard_for_waits = nullptr;
     WaitOptions waits;
     waits.while_waiting = [&keyboard_for_waits] {
@@ -76,7 +80,7 @@ int RunScreens() {
     KeysWhileWaiting keys_while_waiting(keyboard_for_waits, keyboard);
     Printer printer(journal.Around(*printer_device));
     Context ctx{screen, keyboard, printer, clock, random, settings, files, {}};
-    RunProgram(ctx, ShippedKinds());
+    RunProgram(ctx, ShippedKinds(), site);
   } catch (...) {
     // The terminal was restored while the exception left the try block.
     std::tie(status, ending) = EndOf(std::current_exception());

@@ -63,6 +63,28 @@ class CommandLine(harness.Case):
         self.assertIn("drillsmith: File not found", app.Stderr())
         self.assertIn("CDE.DAT", app.Stderr())
 
+    def test_site_file_faults_show_on_the_terminal_as_it_is(self):
+        # The site file is read before the screen is taken: its fault
+        # reaches a terminal the program never wrote to (no alternate
+        # screen flashed, nothing to clear).
+        cases = [
+            ("missing", None, "drillsmith: File not found: CDE.DAT in directory "),
+            ("odd fields", "SCHOOL01Oak\nRoom 1\nSCHOOL02\n",
+             "drillsmith: Input past end of file: CDE.DAT holds 3 fields"),
+            ("a form feed", "SCHOOL01Oak\fHill\nRoom 1\n",
+             "drillsmith: Bad file data: CDE.DAT, line 1: control character 12 (form feed)\n"),
+        ]
+        for name, text, message in cases:
+            with self.subTest(name):
+                dir = self.FreshDir(site=False)
+                if text is not None:
+                    self.Write("CDE.DAT", text, dir)
+                app = self.Start(dir=dir)
+                app.Finish(1)
+                self.assertTrue(app.Stderr().startswith(message), app.Stderr())
+                written = bytes(app.transcript).split(harness.kMarker.encode())[0]
+                self.assertEqual(written, b"", "bytes written to the terminal before the fault")
+
 
 def RunWithoutWrapper(case, env):
     """Runs the program in a pty with exactly `env` (the harness always sets
