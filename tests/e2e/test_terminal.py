@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """The program in a real terminal: the command line, starting without a
 terminal or a site file, terminals that cannot show the screen, the title
-screen, the main menu and Quit, colours on 16- and 8-colour terminals, a
-window too small and then large enough, a non-UTF-8 locale, and the ends
-of a run (Ctrl+C, a stop signal, a crash)."""
+screen, the main menu and Quit, colours on 16- and 8-colour terminals and
+none with NO_COLOR, a window too small and then large enough, a non-UTF-8
+locale, and the ends of a run (Ctrl+C, a stop signal, a crash)."""
 
 import os
 import re
@@ -84,6 +84,18 @@ class CommandLine(harness.Case):
                 self.assertTrue(app.Stderr().startswith(message), app.Stderr())
                 written = bytes(app.transcript).split(harness.kMarker.encode())[0]
                 self.assertEqual(written, b"", "bytes written to the terminal before the fault")
+
+
+def ColourCodes(transcript):
+    """The SGR sequences in a terminal's transcript that set a colour
+    (parameters 30 to 49 and 90 to 107), as text."""
+    found = []
+    for codes in re.findall(rb"\x1b\[([0-9;:]*)m", bytes(transcript)):
+        for code in codes.replace(b":", b";").split(b";"):
+            if code and (30 <= int(code) <= 49 or 90 <= int(code) <= 107):
+                found.append("\\e[%sm" % codes.decode())
+                break
+    return found
 
 
 def RunWithoutWrapper(case, env):
@@ -178,6 +190,78 @@ class Running(harness.Case):
         self.assertEqual(app.LookAt(31, 100), MakeLook(7, 1), "border below the screen")
         app.Send(terminal.kCtrlC)
         app.Finish(130)
+
+    def test_no_color_draws_the_same_screens_without_colours(self):
+        """NO_COLOR set and not empty: the texts at the same places, no
+        colour codes at all, the highlights in reverse video."""
+        screens = []
+        for no_color in (None, "1"):
+            if no_color is not None:
+                os.environ["NO_COLOR"] = no_color
+            else:
+                os.environ.pop("NO_COLOR", None)
+            try:
+                app = self.Start()
+            finally:
+                os.environ.pop("NO_COLOR", None)
+            shots = []
+            app.WaitFor("Press RETURN to continue")
+            app.Settle()
+            shots.append(app.Snapshot())
+            app.Send(terminal.kEnter)
+            app.WaitFor(harness.kMenuPrompt)
+            app.Settle()
+            shots.append(app.Snapshot())
+            app.Send("5")
+            app.WaitFor(harness.kOrdering)
+            app.Settle()
+            shots.append(app.Snapshot())
+            screens.append(shots)
+            app.Send("x")
+            app.Finish(0)
+        for name, coloured, plain in zip(("title", "menu", "ordering"), *screens):
+            self.assertEqual(plain.Rows(), coloured.Rows(), "the %s screen's texts" % name)
+            for row in range(1, 26):
+                for column in range(1, 81):
+                    look = plain.LookAt(row, column)
+                    if (look.fg, look.bg) != (None, None):
+                        self.fail("%s screen, cell %d,%d in colour: %s" % (name, row, column, look))
+        self.assertEqual(ColourCodes(app.transcript), [], "colour codes sent")
+        # The chosen line and the vendor box stand out from the rest.
+        title, menu, ordering = screens[1]
+        self.assertEqual(menu.LookAt(8, 28), MakeLook(None, None, "bold"), "Whole Numbers")
+        self.assertEqual(title.LookAt(17, 25), MakeLook(None, None, "reverse"), "vendor box")
+        self.assertEqual(ordering.LookAt(18, 41), MakeLook(None, None, "bold", "reverse"),
+                         "price")
+
+    def test_no_color_highlights_the_chosen_line_in_reverse(self):
+        os.environ["NO_COLOR"] = "yes"
+        try:
+            app = self.Start()
+        finally:
+            os.environ.pop("NO_COLOR", None)
+        harness.PassTitleScreen(app)
+        app.Send("5")
+        app.WaitUntil(lambda: app.LookAt(16, 28) == MakeLook(None, None, "reverse"),
+                      "Quit was not highlighted in reverse")
+        self.assertEqual(app.LookAt(14, 28), MakeLook(None, None, "bold"), "Fractions")
+        app.WaitFor(harness.kOrdering)
+        app.Send("x")
+        app.Finish(0)
+
+    def test_no_color_holds_after_a_crash(self):
+        limit = resource.getrlimit(resource.RLIMIT_CORE)
+        self.addCleanup(resource.setrlimit, resource.RLIMIT_CORE, limit)
+        resource.setrlimit(resource.RLIMIT_CORE, (0, limit[1]))
+        os.environ["NO_COLOR"] = "1"
+        try:
+            app = self.Start()
+        finally:
+            os.environ.pop("NO_COLOR", None)
+        app.WaitFor("Press RETURN to continue")
+        os.kill(app.Pid(), signal.SIGSEGV)
+        app.Finish(128 + signal.SIGSEGV)
+        self.assertEqual(ColourCodes(app.transcript), [], "colour codes sent")
 
     def test_eight_colour_terminal(self):
         text = harness.SiteTexts()[-1]

@@ -223,6 +223,7 @@ struct Terminal::Impl {
   bool active = false;
   bool has_alternate_screen = false;
   ColorPlan plan;
+  bool colors_started = false;
   std::array<GlyphChar, 256> glyphs{};
 
   // What the terminal shows now, to skip frames that would change nothing.
@@ -280,19 +281,21 @@ void Terminal::Impl::Start() {
     }
   }
 
+  StartColors();
+  BuildGlyphs(utf8_locale);
+
   has_alternate_screen = !Capability("smcup").empty();
   // What a crash handler writes to leave the screen modes entered here:
-  // attributes and colours off, cursor shown, keypad mode and the
-  // alternate screen left.
+  // attributes off, colours reset (when they were started: with NO_COLOR
+  // no colour code ever reaches the terminal), cursor shown, keypad mode
+  // and the alternate screen left.
   std::string leave;
   for (const char* name : {"sgr0", "op", "cnorm", "rmkx", "rmcup"}) {
+    if (std::strcmp(name, "op") == 0 && !colors_started) continue;
     leave += terminal::TerminfoBytes(Capability(name));
   }
   terminal::SetEmergencyRestore(STDOUT_FILENO, leave, STDIN_FILENO,
                                 have_modes ? &saved_modes : nullptr);
-
-  StartColors();
-  BuildGlyphs(utf8_locale);
 }
 
 void Terminal::Impl::BuildGlyphs(bool utf8_locale) {
@@ -325,7 +328,14 @@ void Terminal::Impl::BuildGlyphs(bool utf8_locale) {
 }
 
 void Terminal::Impl::StartColors() {
-  const bool colors = has_colors() && start_color() == OK;
+  if (terminal::NoColorRequested(std::getenv("NO_COLOR"))) {
+    // Colours are never started, so the terminal gets no colour codes at
+    // all: the monochrome plan, as on a terminal without colours.
+    plan = terminal::PlanColors(false, 0, 0);
+    return;
+  }
+  colors_started = has_colors() && start_color() == OK;
+  const bool colors = colors_started;
   // The best plan whose pairs all allocate; a terminal that refuses some
   // gets the next plan down.
   const ColorPlan plans[] = {
