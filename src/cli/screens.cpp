@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <tuple>
 
 #include "app/main_flow.h"
@@ -36,6 +37,37 @@ class KeysWhileWaiting {
 
  private:
   Keyboard*& target_;
+};
+
+// The printer as the screens use it: every call is made under a suspension
+// hold, so a Ctrl+Z read while a printer takes nothing (the keyboard is
+// read then) stops the program only once the call is over, never in the
+// middle of a page being written.
+class PrinterWithoutSuspension : public PrinterDevice {
+ public:
+  PrinterWithoutSuspension(PrinterDevice& printer, Terminal& terminal)
+      : printer_(printer), terminal_(terminal) {}
+
+  void BeginJob(const PrintJob& job) override {
+    const Terminal::SuspensionHold hold(terminal_);
+    printer_.BeginJob(job);
+  }
+  void Write(std::string_view bytes) override {
+    const Terminal::SuspensionHold hold(terminal_);
+    printer_.Write(bytes);
+  }
+  void SheetComplete() override {
+    const Terminal::SuspensionHold hold(terminal_);
+    printer_.SheetComplete();
+  }
+  void EndJob() override {
+    const Terminal::SuspensionHold hold(terminal_);
+    printer_.EndJob();
+  }
+
+ private:
+  PrinterDevice& printer_;
+  Terminal& terminal_;
 };
 
 }  // namespace
@@ -78,7 +110,8 @@ int RunScreens() {
     Terminal terminal(screen);
     Keyboard keyboard(terminal);
     KeysWhileWaiting keys_while_waiting(keyboard_for_waits, keyboard);
-    Printer printer(journal.Around(*printer_device));
+    PrinterWithoutSuspension printer_device_held(journal.Around(*printer_device), terminal);
+    Printer printer(printer_device_held);
     Context ctx{screen, keyboard, printer, clock, random, settings, files, {}};
     RunProgram(ctx, ShippedKinds(), site);
   } catch (...) {

@@ -26,8 +26,10 @@
 //    program in the middle of a line.
 // Every other signal keeps its usual action: those that do not end the
 // process (SIGCHLD, SIGWINCH, SIGCONT, SIGURG, the job-control stops;
-// curses handles SIGWINCH and SIGTSTP) and SIGKILL and SIGSTOP, which
-// nothing can catch.
+// curses handles SIGWINCH, and SIGTSTP sent from outside while it runs)
+// and SIGKILL and SIGSTOP, which nothing can catch. Ctrl+Z on the screens
+// is a key (the terminal is read raw): the terminal gives itself back and
+// sends SIGTSTP with its default action (see terminal.h).
 //
 // A cleanup is registered by whoever leaves something behind that a signal
 // must not: a PDF's temporary file (removed), the terminal (put back). The

@@ -3,17 +3,23 @@
 terminal or a site file, terminals that cannot show the screen, the title
 screen, the main menu and Quit, colours on 16- and 8-colour terminals and
 none with NO_COLOR, a window too small and then large enough, a non-UTF-8
-locale, and the ends of a run (Ctrl+C, a stop signal, a crash)."""
+locale, the ends of a run (Ctrl+C, a stop signal, a crash) and Ctrl+Z in a
+shell with job control."""
 
+import errno
 import os
 import re
 import resource
+import shlex
 import signal
 import time
 
 import harness
+import printing
 import terminal
 from terminal import MakeLook
+
+kCtrlZ = "\x1a"
 
 
 def Version():
@@ -310,6 +316,210 @@ class Crashes(harness.Case):
                 # its child ended.
                 line = "drillsmith: ended by signal %s\n" % named
                 self.assertTrue(app.Stderr().startswith(line), app.Stderr())
+
+
+def ScreenCells(screen):
+    """Every cell of a screen (a Terminal or a Snapshot), row by row."""
+    return [[screen.CellAt(row, column) for column in range(1, len(screen.Rows()[0]) + 1)]
+            for row in range(1, len(screen.Rows()) + 1)]
+
+
+class Suspending(harness.Case):
+    """Ctrl+Z and kill -TSTP in a shell with job control, as a user runs
+    the program, and Ctrl+Z where no shell could continue it."""
+
+    def StartShell(self):
+        env = {k: v for k, v in os.environ.items()
+               if not k.startswith("LC_") and k not in ("LANG", "LANGUAGE", "COLUMNS", "LINES",
+                                                        "NO_COLOR")}
+        env.update(TERM="tmux-256color", LC_ALL="C.UTF-8", TZ=harness.TimeZoneFor(time.time())[0])
+        shell = terminal.Shell(self.dir, env, describe=self.StderrText_)
+        self.addCleanup(shell.Close)
+        return shell
+
+    def StderrText_(self):
+        path = self.Path("stderr")
+        if not os.path.exists(path):
+            return "(no stderr file)"
+        with open(path, encoding="utf-8", errors="replace") as f:
+            return "--- stderr ---\n" + f.read()
+
+    def StartProgram(self, shell):
+        """Starts the program as the shell's job; its process id."""
+        shell.Type("%s 2>stderr" % shlex.quote(harness.kBinary))
+        pid = shell.JobPid(harness.kBinary)
+        self.addCleanup(KillIfAlive, pid)
+        return pid
+
+    def AssertStopped(self, shell, pid):
+        """The program is stopped and the shell has the terminal back."""
+        shell.WaitUntil(lambda: terminal.ProcessState(pid) == "T", "the program did not stop")
+        shell.WaitUntil(lambda: shell.Shows("Stopped") and shell.Rows()[shell.Cursor()[0] - 1]
+                        .startswith(shell.kPrompt), "the shell's prompt did not come back")
+        self.assertFalse(shell.screen.alternate_on, "the alternate screen is on while stopped")
+        self.assertTrue(shell.Cursor()[2], "the cursor is hidden while stopped")
+
+    def WaitForScreen(self, shell, before, cursor):
+        shell.WaitUntil(lambda: ScreenCells(shell) == ScreenCells(before)
+                        and shell.Cursor() == cursor,
+                        "the screen was not drawn again as it was (cursor %s, was %s)"
+                        % (shell.Cursor(), cursor))
+
+    def ExitStatus(self, shell):
+        """The exit status of the last job, as the shell saw it."""
+        shell.Run("echo $? >status")
+        with open(self.Path("status")) as f:
+            return int(f.read())
+
+    def test_ctrl_z_gives_the_terminal_back_and_fg_draws_the_screen_again(self):
+        self.StopAndContinue(lambda shell, pid: shell.Send(kCtrlZ))
+
+    def test_sigtstp_gives_the_terminal_back_and_fg_draws_the_screen_again(self):
+        self.StopAndContinue(lambda shell, pid: os.kill(pid, signal.SIGTSTP))
+
+    def StopAndContinue(self, stop):
+        """The program stopped by `stop(shell, pid)` in the middle of an
+        entry, then continued by fg: the screen as it was, the entry going
+        on, the run ending as usual with the tty modes as they were."""
+        shell = self.StartShell()
+        shell.Run("stty -g >tty-before")
+        pid = self.StartProgram(shell)
+        harness.PassTitleScreen(shell)
+        harness.ChooseOnMenu(shell, 1)
+        shell.Send("1")
+        shell.WaitFor("      1. Add Whole Numbers")
+        shell.Send("3", "2")
+        shell.WaitFor("Problems you want?")
+        shell.Send("1")  # half an entry, the cursor after it
+        shell.WaitQuiet()
+        before, cursor = shell.Snapshot(), shell.Cursor()
+        self.assertTrue(cursor[2], "the cursor shows at the entry")
+
+        stop(shell, pid)
+        self.AssertStopped(shell, pid)
+        self.assertFalse(shell.Shows("Problems you want?"), "the screen stayed behind the prompt")
+
+        shell.Type("fg")
+        self.WaitForScreen(shell, before, cursor)
+        self.assertTrue(shell.screen.alternate_on, "the alternate screen is off after fg")
+        # The program goes on where it was: the entry takes its second digit.
+        shell.Send("2", terminal.kEnter)
+        shell.WaitFor(" then press SPACE BAR ")
+        shell.Send(terminal.kEscape)
+        shell.WaitFor(harness.kMenuPrompt)
+        shell.Send("5")
+        shell.WaitFor(harness.kOrdering)
+        shell.Send("x")
+        shell.WaitUntil(lambda: not shell.screen.alternate_on, "the program did not end")
+        shell.WaitUntil(lambda: terminal.ProcessState(pid) is None, "the program did not end")
+        self.assertEqual(self.ExitStatus(shell), 0)
+        shell.Run("stty -g >tty-after")
+        self.assertEqual(self.Read("tty-after"), self.Read("tty-before"), "tty modes after the run")
+        self.assertEqual(self.Read("stderr"), b"")
+
+    def test_a_window_resized_while_stopped_gets_the_screen_centred(self):
+        shell = self.StartShell()
+        pid = self.StartProgram(shell)
+        harness.PassTitleScreen(shell)
+        banner = " %s " % harness.SiteBanner()
+        row, column = shell.Find(banner)
+        shell.Send(kCtrlZ)
+        self.AssertStopped(shell, pid)
+        shell.Resize(100, 31)
+        shell.Type("fg")
+        shell.WaitFor(harness.kMenuPrompt)
+        shell.Settle()
+        self.assertEqual(shell.Find(banner), (row + 3, column + 10), "banner at 100x31")
+        self.assertEqual(shell.LookAt(row + 3, column + 10), MakeLook(14, 4), "banner at 100x31")
+        self.assertEqual(shell.LookAt(1, 1), MakeLook(7, 1), "border above the screen")
+        shell.Send(terminal.kCtrlC)
+        shell.WaitUntil(lambda: terminal.ProcessState(pid) is None, "the program did not end")
+        self.assertEqual(self.ExitStatus(shell), 130)
+        self.assertEqual(self.Read("stderr"), b"drillsmith: Break\n")
+
+    def test_ctrl_z_while_a_page_is_written_waits_until_it_is_done(self):
+        self.StopDuringAPage(lambda shell, pid: shell.Send(kCtrlZ))
+
+    def test_sigtstp_while_a_page_is_written_waits_until_it_is_done(self):
+        self.StopDuringAPage(lambda shell, pid: os.kill(pid, signal.SIGTSTP))
+
+    def StopDuringAPage(self, stop):
+        """`stop(shell, pid)` while a page waits for the printer: the
+        program goes on until the page is written, then stops; fg draws the
+        screen again."""
+        # The printer file is a named pipe, full: the page's write waits
+        # until the test reads it, reading the keyboard meanwhile.
+        self.Settings('printer = "text"\nprinter_file = "spool"')
+        os.mkfifo(self.Path("spool"))
+        reader = os.open(self.Path("spool"), os.O_RDWR | os.O_NONBLOCK)
+        self.addCleanup(os.close, reader)
+        try:
+            while True:
+                os.write(reader, bytes(4096))
+        except OSError as e:
+            if e.errno != errno.EAGAIN:
+                raise
+        shell = self.StartShell()
+        pid = self.StartProgram(shell)
+        harness.PassTitleScreen(shell)
+        printing.PrintWholeJob(shell, 3)
+        shell.AssertStaysWithout("Printing out answer key...", 0.5)
+        before, cursor = shell.Snapshot(), shell.Cursor()
+
+        stop(shell, pid)
+        deadline = time.monotonic() + 1.5
+        while time.monotonic() < deadline:
+            self.assertNotEqual(terminal.ProcessState(pid), "T",
+                                "stopped in the middle of a printer write")
+            shell.Pump(0.05)
+        self.assertTrue(shell.screen.alternate_on, "the terminal was given back during the write")
+
+        # The page goes out; then the program stops, its sheet written whole.
+        printed = bytearray()
+        deadline = time.monotonic() + 10
+        while terminal.ProcessState(pid) != "T":
+            if time.monotonic() > deadline:
+                shell.Fail("the program did not stop once the page was written")
+            try:
+                printed += os.read(reader, 65536)
+            except BlockingIOError:
+                shell.Pump(0.05)
+        try:
+            printed += os.read(reader, 65536)
+        except BlockingIOError:
+            pass
+        sheet = bytes(printed).lstrip(b"\0")
+        self.assertTrue(sheet.endswith(b"\x0c\r\n"), "the sheet as the program stopped: %r"
+                        % sheet[-40:])
+        self.AssertStopped(shell, pid)
+
+        shell.Type("fg")
+        self.WaitForScreen(shell, before, cursor)
+        shell.Send(terminal.kCtrlC)
+        shell.WaitUntil(lambda: terminal.ProcessState(pid) is None, "the program did not end")
+        self.assertEqual(self.ExitStatus(shell), 130)
+
+    def test_ctrl_z_where_no_shell_could_continue_it_goes_on(self):
+        # Under the harness's wrapper no shell controls the job (its process
+        # group is orphaned): the system does not stop it, so the program
+        # takes the terminal again at once instead of waiting for ever.
+        app = self.Start()
+        harness.PassTitleScreen(app)
+        before, cursor = app.Snapshot(), app.Cursor()
+        app.Send(kCtrlZ)
+        app.WaitQuiet()
+        self.assertNotEqual(terminal.ProcessState(app.Pid()), "T")
+        self.assertTrue(app.screen.alternate_on)
+        self.assertEqual(ScreenCells(app), ScreenCells(before))
+        self.assertEqual(app.Cursor(), cursor)
+        harness.QuitFromMenu(app)
+
+
+def KillIfAlive(pid):
+    try:
+        os.kill(pid, signal.SIGKILL)
+    except ProcessLookupError:
+        pass
 
 
 class TitleAndMenu(harness.Case):
