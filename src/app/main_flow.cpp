@@ -11,11 +11,15 @@ void InitProgramState(ProgramState& state) {
   state.esc_key = std::string(1, '\x1b');
 }
 
-void RunProgram(Context& ctx, const KindRegistry& kinds) {
+void RunProgram(Context& ctx, const KindRegistry& kinds, const SiteFields& site) {
   InitProgramState(ctx.state);
-  ShowTitleScreen(ctx);
+  ShowTitleScreen(ctx, site);
   RunMainMenu(ctx, kinds);
   ShowOrderingScreen(ctx);
+}
+
+void RunProgram(Context& ctx, const KindRegistry& kinds) {
+  RunProgram(ctx, kinds, ReadSiteFile(ctx.files, kSiteFileName));
 }
 
 }  // namespace drillsmith

@@ -4,12 +4,14 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <tuple>
 
 #include "app/main_flow.h"
 #include "cli/commands.h"
 #include "cli/run_support.h"
 #include "config/settings_file.h"
+#include "config/site_file.h"
 #include "kinds/kinds.h"
 #include "platform/config_files.h"
 #include "platform/printers/printer_destination.h"
@@ -37,6 +39,37 @@ class KeysWhileWaiting {
   Keyboard*& target_;
 };
 
+// The printer as the screens use it: every call is made under a suspension
+// hold, so a Ctrl+Z read while a printer takes nothing (the keyboard is
+// read then) stops the program only once the call is over, never in the
+// middle of a page being written.
+class PrinterWithoutSuspension : public PrinterDevice {
+ public:
+  PrinterWithoutSuspension(PrinterDevice& printer, Terminal& terminal)
+      : printer_(printer), terminal_(terminal) {}
+
+  void BeginJob(const PrintJob& job) override {
+    const Terminal::SuspensionHold hold(terminal_);
+    printer_.BeginJob(job);
+  }
+  void Write(std::string_view bytes) override {
+    const Terminal::SuspensionHold hold(terminal_);
+    printer_.Write(bytes);
+  }
+  void SheetComplete() override {
+    const Terminal::SuspensionHold hold(terminal_);
+    printer_.SheetComplete();
+  }
+  void EndJob() override {
+    const Terminal::SuspensionHold hold(terminal_);
+    printer_.EndJob();
+  }
+
+ private:
+  PrinterDevice& printer_;
+  Terminal& terminal_;
+};
+
 }  // namespace
 
 // Runs the program. When the run ends, after the terminal is restored, one
@@ -58,6 +91,9 @@ int RunScreens() {
     ConfigFileReader files;
     Settings settings = LoadSettings(files);
     ResolveJournal(settings, /*writing=*/true);
+    // Read before the terminal is taken, so that its faults show on the
+    // terminal as it is.
+    const SiteFields site = ReadSiteFile(files, kSiteFileName);
     Keyboard* keyboard_for_waits = nullptr;
     WaitOptions waits;
     waits.while_waiting = [&keyboard_for_waits] {
@@ -75,9 +111,10 @@ int RunScreens() {
     Terminal terminal(screen);
     Keyboard keyboard(terminal);
     KeysWhileWaiting keys_while_waiting(keyboard_for_waits, keyboard);
-    Printer printer(journal.Around(*printer_device));
+    PrinterWithoutSuspension printer_device_held(journal.Around(*printer_device), terminal);
+    Printer printer(printer_device_held);
     Context ctx{screen, keyboard, printer, clock, random, settings, files, {}};
-    RunProgram(ctx, ShippedKinds());
+    RunProgram(ctx, ShippedKinds(), site);
   } catch (...) {
     // The terminal was restored while the exception left the try block.
     std::tie(status, ending) = EndOf(std::current_exception());

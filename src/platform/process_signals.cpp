@@ -1,11 +1,13 @@
 #include "platform/process_signals.h"
 
+#include <errno.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cstring>
 #include <iterator>
+#include <string_view>
 
 namespace drillsmith::process_signals {
 namespace {
@@ -23,6 +25,23 @@ constexpr int kNamedStopSignals[] = {
 #endif
 };
 constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
+
+// The line a fatal signal leaves on standard error, written whole from the
+// handler: prepared text, since strsignal is not async-signal-safe.
+struct FatalLine {
+  int signal_number;
+  std::string_view line;
+};
+constexpr FatalLine kFatalLines[] = {
+    {SIGSEGV, "drillsmith: ended by signal SIGSEGV (Segmentation fault)\n"},
+    {SIGBUS, "drillsmith: ended by signal SIGBUS (Bus error)\n"},
+    {SIGFPE, "drillsmith: ended by signal SIGFPE (Floating point exception)\n"},
+    {SIGILL, "drillsmith: ended by signal SIGILL (Illegal instruction)\n"},
+    {SIGABRT, "drillsmith: ended by signal SIGABRT (Aborted)\n"},
+    {SIGTRAP, "drillsmith: ended by signal SIGTRAP (Trace/breakpoint trap)\n"},
+    {SIGSYS, "drillsmith: ended by signal SIGSYS (Bad system call)\n"},
+};
+static_assert(std::size(kFatalLines) == std::size(kFatalSignals), "a line for every fatal signal");
 constexpr int kWriteSignals[] = {SIGPIPE, SIGXFSZ};
 
 // The note of a stop signal, and how many NotingStops exist.
@@ -84,8 +103,24 @@ void OnStopSignal(int signal_number) {
   g_stop_signal = signal_number;
 }
 
+// Writes all of `text` to standard error, as far as it goes;
+// async-signal-safe.
+void WriteToStandardError(std::string_view text) {
+  size_t written = 0;
+  while (written < text.size()) {
+    const ssize_t n = write(STDERR_FILENO, text.data() + written, text.size() - written);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    written += static_cast<size_t>(n);
+  }
+}
+
 void OnFatalSignal(int signal_number) {
+  const int saved_errno = errno;
   RunCleanups();
+  // Said once the terminal is back, so that the line stays on the screen.
+  WriteToStandardError(FatalSignalLine(signal_number));
+  errno = saved_errno;
   // SA_RESETHAND has put the default action back; raising again ends the
   // process the way the crash would have.
   raise(signal_number);
@@ -117,6 +152,13 @@ std::vector<int> StopSignals() {
 std::vector<int> FatalSignals() { return {std::begin(kFatalSignals), std::end(kFatalSignals)}; }
 
 std::vector<int> WriteSignals() { return {std::begin(kWriteSignals), std::end(kWriteSignals)}; }
+
+std::string_view FatalSignalLine(int signal_number) {
+  for (const FatalLine& entry : kFatalLines) {
+    if (entry.signal_number == signal_number) return entry.line;
+  }
+  return "drillsmith: ended by a signal\n";
+}
 
 std::vector<TableEntry> SignalTable() {
   std::vector<TableEntry> table;

@@ -16,16 +16,20 @@
 //    and ends the process as its usual action would (one that was ignored
 //    when the table was installed, as under nohup, stays ignored then).
 //  - The fatal signals (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP,
-//    SIGSYS) run the cleanups and then take their usual course (a core
-//    dump, the crash's wait status).
+//    SIGSYS) run the cleanups (which put the terminal back), write one line
+//    naming the signal on standard error («drillsmith: ended by signal
+//    SIGSEGV (Segmentation fault)») and then take their usual course (a
+//    core dump, the crash's wait status).
 //  - The write signals (SIGPIPE, SIGXFSZ) are ignored, so that a write to
 //    a pipe whose reader went away, or past the file-size limit, fails
 //    (EPIPE, EFBIG) and is reported as a fault instead of killing the
 //    program in the middle of a line.
 // Every other signal keeps its usual action: those that do not end the
 // process (SIGCHLD, SIGWINCH, SIGCONT, SIGURG, the job-control stops;
-// curses handles SIGWINCH and SIGTSTP) and SIGKILL and SIGSTOP, which
-// nothing can catch.
+// curses handles SIGWINCH, and SIGTSTP sent from outside while it runs)
+// and SIGKILL and SIGSTOP, which nothing can catch. Ctrl+Z on the screens
+// is a key (the terminal is read raw): the terminal gives itself back and
+// sends SIGTSTP with its default action (see terminal.h).
 //
 // A cleanup is registered by whoever leaves something behind that a signal
 // must not: a PDF's temporary file (removed), the terminal (put back). The
@@ -36,6 +40,7 @@
 #ifndef DRILLSMITH_PLATFORM_PROCESS_SIGNALS_H_
 #define DRILLSMITH_PLATFORM_PROCESS_SIGNALS_H_
 
+#include <string_view>
 #include <vector>
 
 namespace drillsmith::process_signals {
@@ -59,6 +64,12 @@ std::vector<int> WriteSignals();  // the ignored ones
 
 // The table: the stop, fatal and write signals with their actions.
 std::vector<TableEntry> SignalTable();
+
+// The line, ended by a line feed, that a fatal signal writes on standard
+// error: «drillsmith: ended by signal SIGSEGV (Segmentation fault)\n». The
+// texts are fixed in a table, so the handler writes them without any call
+// that is not async-signal-safe.
+std::string_view FatalSignalLine(int signal_number);
 
 // Installs the table; the handlers in place before are kept for
 // RemoveSignalTable. Installing again has no further effect.

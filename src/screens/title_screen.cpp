@@ -11,7 +11,6 @@
 namespace drillsmith {
 namespace {
 
-
 // The vendor box: 52 columns, framed above and below by a line of spaces.
 constexpr int kBoxWidth = 52;
 constexpr int kBoxTop = 16;
@@ -38,12 +37,13 @@ void VendorBox(ScreenModel& screen, const Settings& settings) {
 
 }  // namespace
 
-void ShowTitleScreen(Context& ctx) {
+void ShowTitleScreen(Context& ctx) { ShowTitleScreen(ctx, ReadSiteFile(ctx.files, kSiteFileName)); }
+
+void ShowTitleScreen(Context& ctx, const SiteFields& site) {
   ScreenModel& screen = ctx.screen;
   const Settings& settings = ctx.settings;
 
   ColorYellowOnBlue(screen);
-  const SiteFields site = ReadSiteFile(ctx.files, kSiteFileName);
   screen.ClearScreen();
   ctx.state.site_banner = SiteBanner(site);
 

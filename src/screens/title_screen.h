@@ -2,13 +2,18 @@
 #ifndef DRILLSMITH_SCREENS_TITLE_SCREEN_H_
 #define DRILLSMITH_SCREENS_TITLE_SCREEN_H_
 
-#include "config/site_file.h"  // kSiteFileName, the file it reads
+#include "config/site_file.h"  // SiteFields, kSiteFileName
 #include "runtime/context.h"
 
 namespace drillsmith {
 
-// Reads the site file through ctx.files, sets the site banner, draws the title screen and
-// waits for RETURN on an empty entry.
+// Sets the site banner from `site` (the site file's fields, read before the
+// screen was taken), draws the title screen and waits for RETURN on an
+// empty entry.
+void ShowTitleScreen(Context& ctx, const SiteFields& site);
+
+// The same, the site file read first through ctx.files; its faults end the
+// run before anything is drawn.
 void ShowTitleScreen(Context& ctx);
 
 }  // namespace drillsmith

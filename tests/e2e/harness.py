@@ -76,7 +76,9 @@ def Main():
     # its journal in the directory each case runs it in, and nothing the
     # machine's user keeps is read or written. Cases about those places set
     # them themselves.
-    for name in ("HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME"):
+    # Nor NO_COLOR: the cases read the screens' colours; those about
+    # NO_COLOR set it themselves.
+    for name in ("HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME", "NO_COLOR"):
         os.environ.pop(name, None)
     unittest.main(module="__main__", argv=[sys.argv[0]] + sys.argv[3:], verbosity=2)
 

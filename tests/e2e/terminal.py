@@ -432,3 +432,76 @@ class Terminal(ScreenQueries):
             except ProcessLookupError:
                 pass
         self.child.close(force=True)
+
+
+def ProcessState(pid):
+    """The state letter /proc gives process `pid` (R running, S sleeping,
+    T stopped, Z a zombie), or None when it is gone."""
+    try:
+        with open("/proc/%d/stat" % pid) as f:
+            return f.read().rsplit(")", 1)[1].split()[0]
+    except OSError:
+        return None
+
+
+def ChildrenOf(pid):
+    """The process ids whose parent is `pid`."""
+    children = []
+    for name in os.listdir("/proc"):
+        if not name.isdigit():
+            continue
+        try:
+            with open("/proc/%s/stat" % name) as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+        except OSError:
+            continue
+        if int(fields[1]) == pid:
+            children.append(int(name))
+    return children
+
+
+class Shell(Terminal):
+    """An interactive shell with job control (bash) in a pty, that runs
+    commands as a user types them: each command line is a job of its own,
+    in its own process group, so Ctrl+Z stops the job and the shell's
+    prompt comes back, and `fg` continues it in the foreground."""
+
+    kPrompt = "[shell]$ "
+
+    def __init__(self, cwd, env, columns=80, lines=25, describe=None):
+        env = dict(env, PS1=self.kPrompt, PS2="", HISTFILE="/dev/null")
+        super().__init__(["/bin/bash", "--norc", "--noprofile", "-i"], cwd, env, columns, lines,
+                         describe)
+        self.commands_ = 0
+        self.WaitFor(self.kPrompt)
+
+    def Type(self, line):
+        """Types a command line and Enter, without waiting."""
+        self.Send(line + "\r")
+
+    def Run(self, line, timeout=10):
+        """Runs a command line to its end: waits for the line "[done N]" it
+        is followed by (the typed line shows "[done $((N))]", so only the
+        output matches)."""
+        self.commands_ += 1
+        done = "[done %d]" % self.commands_
+        self.Type("%s; echo '[done '$((%d))']'" % (line, self.commands_))
+        self.WaitUntil(lambda: any(row.rstrip() == done for row in self.Rows()),
+                       'the shell did not run "%s"' % line, timeout)
+
+    def JobPid(self, binary, timeout=10):
+        """The process id of the shell's child that runs `binary`."""
+        found = []
+
+        def Started():
+            for child in ChildrenOf(self.child.pid):
+                try:
+                    if os.readlink("/proc/%d/exe" % child) == binary:
+                        found.append(child)
+                        return True
+                except OSError:
+                    pass
+            return False
+
+        self.WaitUntil(Started, "the shell did not start %s" % binary, timeout)
+        return found[0]

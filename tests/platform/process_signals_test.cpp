@@ -258,20 +258,69 @@ TEST_F(SignalTableDeathTest, ASecondStopSignalRunsTheCleanupsNewestFirstAndExits
   }
 }
 
-TEST_F(SignalTableDeathTest, AFatalSignalRunsTheCleanupsAndTakesItsCourse) {
-  for (int n : FatalSignals()) {
+// Each fatal signal by its name and the C library's description of it.
+struct FatalName {
+  int signal_number;
+  const char* name;
+  const char* description;
+};
+constexpr FatalName kFatalNames[] = {
+    {SIGSEGV, "SIGSEGV", "Segmentation fault"},
+    {SIGBUS, "SIGBUS", "Bus error"},
+    {SIGFPE, "SIGFPE", "Floating point exception"},
+    {SIGILL, "SIGILL", "Illegal instruction"},
+    {SIGABRT, "SIGABRT", "Aborted"},
+    {SIGTRAP, "SIGTRAP", "Trace/breakpoint trap"},
+    {SIGSYS, "SIGSYS", "Bad system call"},
+};
+
+// The regular expression of the line a fatal signal writes.
+std::string FatalLinePattern(const FatalName& fatal) {
+  return std::string("drillsmith: ended by signal ") + fatal.name + " \\(" + fatal.description +
+         "\\)\n";
+}
+
+TEST(FatalSignalLines, NameEachFatalSignalAsTheCLibraryDoes) {
+  ASSERT_EQ(std::size(kFatalNames), FatalSignals().size());
+  for (const FatalName& fatal : kFatalNames) {
+    EXPECT_TRUE(Contains(FatalSignals(), fatal.signal_number)) << fatal.name;
+    EXPECT_EQ(FatalSignalLine(fatal.signal_number),
+              std::string("drillsmith: ended by signal ") + fatal.name + " (" + fatal.description +
+                  ")\n");
+    EXPECT_EQ(std::string("SIG") + sigabbrev_np(fatal.signal_number), fatal.name);
+    EXPECT_STREQ(strsignal(fatal.signal_number), fatal.description) << fatal.name;
+  }
+}
+
+// The cleanups (the terminal put back) come first, then the line naming
+// the signal, then the signal's own end.
+TEST_F(SignalTableDeathTest, AFatalSignalRunsTheCleanupsSaysWhichAndTakesItsCourse) {
+  for (const FatalName& fatal : kFatalNames) {
     EXPECT_EXIT(
         {
           PrepareChild();
           const NotingStops noting;  // noting or not, a crash is a crash
           const Cleanup first(Say, "<first>");
           const Cleanup second(Say, "<second>");
-          raise(n);
+          raise(fatal.signal_number);
           std::_Exit(0);
         },
-        ::testing::KilledBySignal(n), "^<second><first>$")
-        << strsignal(n);
+        ::testing::KilledBySignal(fatal.signal_number),
+        "^<second><first>" + FatalLinePattern(fatal) + "$")
+        << fatal.name;
   }
+}
+
+// A real crash, not a raised signal: the handler still says which.
+TEST_F(SignalTableDeathTest, ARealCrashSaysWhichSignalEndedIt) {
+  EXPECT_EXIT(
+      {
+        PrepareChild();
+        volatile int* nowhere = nullptr;
+        *nowhere = 1;
+        std::_Exit(0);
+      },
+      ::testing::KilledBySignal(SIGSEGV), "^" + FatalLinePattern(kFatalNames[0]) + "$");
 }
 
 // Nothing would act on a note (before the terminal is taken over, after
@@ -328,7 +377,7 @@ TEST_F(SignalTableDeathTest, ADeregisteredCleanupDoesNotRunOnACrash) {
         second.Deregister();
         raise(SIGSEGV);
       },
-      ::testing::KilledBySignal(SIGSEGV), "^<first>$");
+      ::testing::KilledBySignal(SIGSEGV), "^<first>" + FatalLinePattern(kFatalNames[0]) + "$");
 }
 
 // A printer file that reaches the file-size limit (RLIMIT_FSIZE): the write

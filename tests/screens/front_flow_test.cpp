@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "app/main_flow.h"
 #include "kinds/kinds.h"
@@ -38,6 +39,18 @@ TEST(FrontFlow, QuitOnTheFirstMenuShowsTheOrderingScreenForTenSeconds) {
             ScreenRow({{8, "Additional copies of DRILLSMITH may be ordered from:"}}));
   EXPECT_EQ(rig.clock.Elapsed(), 13);
   EXPECT_EQ(rig.printer_device.bytes(), "");
+}
+
+// The site file's fields handed in (read before the terminal was taken):
+// no file is read, and the title screen and the menu's banner show them.
+TEST(FrontFlow, SiteFieldsHandedInHeadTheRunWithoutReadingAFile) {
+  TestRig rig;
+  rig.keys.Type("\r").Type("5");
+  RunProgram(rig.ctx, ShippedKinds(), SiteFields{"SCHOOL07Birch Lane School", "Room 4"});
+  EXPECT_EQ(rig.files.reads(), std::vector<std::string>{});
+  ASSERT_EQ(rig.watcher.pauses.size(), 2u);
+  EXPECT_EQ(rig.watcher.pauses[0].screen.RowText(1), ScreenRow({{31, " Birch Lane School "}}));
+  EXPECT_EQ(rig.ctx.state.site_banner, "Birch Lane School");
 }
 
 TEST(FrontFlow, KeyOnTheOrderingScreenEndsTheRunAtOnce) {

@@ -117,6 +117,29 @@ TEST(TitleScreen, SiteFieldsSetTheRowsAndTheBanner) {
   }
 }
 
+// The screens' run reads the site file before it takes the terminal and
+// hands its fields in: the title screen then reads no file and shows them
+// as it shows the file's.
+TEST(TitleScreen, FieldsHandedInAreShownWithoutReadingAFile) {
+  TestRig read;
+  read.files.Put(kSiteFileName, kSchoolFile);
+  read.keys.Type("\r");
+  ShowTitleScreen(read.ctx);
+
+  TestRig handed;
+  handed.keys.Type("\r");
+  ShowTitleScreen(handed.ctx, ParseSiteFile(kSchoolFile, kSiteFileName));
+  EXPECT_EQ(handed.files.reads(), std::vector<std::string>{});
+  EXPECT_EQ(handed.ctx.state.site_banner, "Maplewood Elementary School");
+  for (int row = 1; row <= 25; ++row) {
+    EXPECT_EQ(handed.screen.RowText(row), read.screen.RowText(row)) << "row " << row;
+    EXPECT_EQ(ColourRow(handed.screen, row), ColourRow(read.screen, row)) << "row " << row;
+  }
+  EXPECT_EQ(handed.screen.CursorRow(), read.screen.CursorRow());
+  EXPECT_EQ(handed.screen.CursorColumn(), read.screen.CursorColumn());
+  EXPECT_EQ(handed.screen.CursorVisible(), read.screen.CursorVisible());
+}
+
 TEST(TitleScreen, CreditLineSetsTheBars) {
   const struct {
     int length;

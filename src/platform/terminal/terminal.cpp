@@ -6,6 +6,7 @@
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
 #include <langinfo.h>
+#include <signal.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -23,6 +24,8 @@
 
 #include "runtime/cp437.h"
 #include "runtime/fault.h"
+#include "runtime/outside_text.h"
+#include "platform/terminal/terminal_checks.h"
 #include "platform/terminal/terminal_colors.h"
 #include "platform/terminal/terminal_glyphs.h"
 #include "platform/terminal/terminal_keys.h"
@@ -192,6 +195,38 @@ std::string Capability(const char* name) {
   return value;
 }
 
+// Whether Ctrl+Z can stop the program: not when SIGTSTP was ignored when it
+// started (a parent without job control says so), as no shell would then
+// continue it.
+bool JobControlAvailable() {
+  struct sigaction current;
+  if (sigaction(SIGTSTP, nullptr, &current) != 0) return false;
+  return current.sa_handler != SIG_IGN;
+}
+
+// Stops the program's whole process group, as Ctrl+Z on a cooked terminal
+// does (so that a wrapper script stops too and the shell sees the job
+// stopped), and returns once the group is continued (the shell's fg or bg,
+// or SIGCONT). SIGTSTP takes its default action meanwhile, instead of
+// being noted. In a process group that no shell controls (an orphaned
+// one) the system discards the signal and this returns at once, so the
+// program goes on instead of waiting for a SIGCONT that would never come.
+void StopProcessGroup() {
+  struct sigaction usual;
+  std::memset(&usual, 0, sizeof usual);
+  usual.sa_handler = SIG_DFL;
+  sigemptyset(&usual.sa_mask);
+  struct sigaction before;
+  sigaction(SIGTSTP, &usual, &before);
+  sigset_t just_this, mask_before;
+  sigemptyset(&just_this);
+  sigaddset(&just_this, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &just_this, &mask_before);
+  kill(0, SIGTSTP);  // the signal to this process is acted on before kill returns
+  sigprocmask(SIG_SETMASK, &mask_before, nullptr);
+  sigaction(SIGTSTP, &before, nullptr);
+}
+
 }  // namespace
 
 struct Terminal::Impl {
@@ -206,9 +241,13 @@ struct Terminal::Impl {
   void SetCursorShown(bool shown);
   cchar_t CellChar(uint8_t code, const CellLook& look) const;
   void Drain(std::deque<uint8_t>& queue);  // queues every key already typed
-  enum class Event { kNone, kKey, kResize };
+  enum class Event { kNone, kKey, kResize, kSuspend };
   Event ReadEvent(int timeout_ms, std::deque<uint8_t>& queue);
   void CheckStop();
+  void SuspendIfAsked();  // acts on a Ctrl+Z unless a hold defers it
+  void Suspend();
+  void LeaveScreen();  // the terminal as it was, the curses state kept
+  void SetEmergencyRestore();
   void Restore();
 
   struct GlyphChar {
@@ -220,7 +259,17 @@ struct Terminal::Impl {
   SCREEN* curses_screen = nullptr;
   bool active = false;
   bool has_alternate_screen = false;
+  // What a crash handler writes to leave the screen modes entered here.
+  std::string leave_bytes;
+  // The tty modes before the program took the terminal (again), for it.
+  struct termios shell_modes;
+  bool have_shell_modes = false;
+  // Ctrl+Z stops the program only when a shell can continue it.
+  bool job_control = false;
+  bool suspend_asked = false;  // Ctrl+Z was read and not acted on yet
+  int suspension_holds = 0;
   ColorPlan plan;
+  bool colors_started = false;
   std::array<GlyphChar, 256> glyphs{};
 
   // What the terminal shows now, to skip frames that would change nothing.
@@ -236,9 +285,15 @@ struct Terminal::Impl {
 };
 
 void Terminal::Impl::Start() {
+  // A terminal that cannot show the screen is refused before curses writes
+  // anything to it.
+  const std::string refusal = terminal::TerminalRefusal(terminal::DescribeTerminal());
+  if (!refusal.empty()) throw std::runtime_error(refusal);
+  job_control = JobControlAvailable();
+
+  // Before curses starts: it then leaves SIGTSTP to these handlers.
   terminal::InstallSignalHandlers();
-  struct termios saved_modes;
-  const bool have_modes = tcgetattr(STDIN_FILENO, &saved_modes) == 0;
+  have_shell_modes = tcgetattr(STDIN_FILENO, &shell_modes) == 0;
 
   std::setlocale(LC_ALL, "");
   const bool utf8_locale = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
@@ -248,7 +303,7 @@ void Terminal::Impl::Start() {
     terminal::RemoveSignalHandlers();
     const char* type = std::getenv("TERM");
     throw std::runtime_error(std::string("cannot use this terminal (TERM=") +
-                             (type != nullptr ? type : "") + ")");
+                             ShownText(type != nullptr ? type : "", 64) + ")");
   }
   set_term(curses_screen);
   active = true;
@@ -273,25 +328,24 @@ void Terminal::Impl::Start() {
     }
   }
 
-  if (Capability("cup").empty()) {
-    // Without cursor addressing (TERM=dumb, say) the screen cannot be shown.
-    const char* type = std::getenv("TERM");
-    throw std::runtime_error(std::string("this terminal cannot place the cursor (TERM=") +
-                             (type != nullptr ? type : "") + ")");
-  }
-  has_alternate_screen = !Capability("smcup").empty();
-  // What a crash handler writes to leave the screen modes entered here:
-  // attributes and colours off, cursor shown, keypad mode and the
-  // alternate screen left.
-  std::string leave;
-  for (const char* name : {"sgr0", "op", "cnorm", "rmkx", "rmcup"}) {
-    leave += terminal::TerminfoBytes(Capability(name));
-  }
-  terminal::SetEmergencyRestore(STDOUT_FILENO, leave, STDIN_FILENO,
-                                have_modes ? &saved_modes : nullptr);
-
   StartColors();
   BuildGlyphs(utf8_locale);
+
+  has_alternate_screen = !Capability("smcup").empty();
+  // What a crash handler writes to leave the screen modes entered here:
+  // attributes off, colours reset (when they were started: with NO_COLOR
+  // no colour code ever reaches the terminal), cursor shown, keypad mode
+  // and the alternate screen left.
+  for (const char* name : {"sgr0", "op", "cnorm", "rmkx", "rmcup"}) {
+    if (std::strcmp(name, "op") == 0 && !colors_started) continue;
+    leave_bytes += terminal::TerminfoBytes(Capability(name));
+  }
+  SetEmergencyRestore();
+}
+
+void Terminal::Impl::SetEmergencyRestore() {
+  terminal::SetEmergencyRestore(STDOUT_FILENO, leave_bytes, STDIN_FILENO,
+                                have_shell_modes ? &shell_modes : nullptr);
 }
 
 void Terminal::Impl::BuildGlyphs(bool utf8_locale) {
@@ -324,7 +378,14 @@ void Terminal::Impl::BuildGlyphs(bool utf8_locale) {
 }
 
 void Terminal::Impl::StartColors() {
-  const bool colors = has_colors() && start_color() == OK;
+  if (terminal::NoColorRequested(std::getenv("NO_COLOR"))) {
+    // Colours are never started, so the terminal gets no colour codes at
+    // all: the monochrome plan, as on a terminal without colours.
+    plan = terminal::PlanColors(false, 0, 0);
+    return;
+  }
+  colors_started = has_colors() && start_color() == OK;
+  const bool colors = colors_started;
   // The best plan whose pairs all allocate; a terminal that refuses some
   // gets the next plan down.
   const ColorPlan plans[] = {
@@ -454,6 +515,33 @@ void Terminal::Impl::CheckStop() {
   if (terminal::TakeStopSignal() != 0) throw BreakRequested();
 }
 
+void Terminal::Impl::SuspendIfAsked() {
+  if (terminal::TakeSuspendSignal()) suspend_asked = true;  // kill -TSTP
+  if (!suspend_asked || suspension_holds > 0) return;
+  suspend_asked = false;
+  Suspend();
+  // A stop signal sent while the program was stopped came with SIGCONT.
+  CheckStop();
+}
+
+void Terminal::Impl::Suspend() {
+  LeaveScreen();
+  StopProcessGroup();
+  // Continued: the shell has used the terminal meanwhile. Its modes now
+  // are what the end of the run gives back (as a user's stty while stopped
+  // should stay).
+  def_shell_mode();
+  have_shell_modes = tcgetattr(STDIN_FILENO, &shell_modes) == 0;
+  SetEmergencyRestore();
+  g_curses_running = true;
+  // The screen is drawn anew from the model. Coming back from endwin,
+  // curses enters its screen modes again first (tty modes, alternate
+  // screen, keypad) and takes the window's size as it is now, so a window
+  // resized while the program was stopped gets the screen laid out anew.
+  repaint = true;
+  Present(true);
+}
+
 Terminal::Impl::Event Terminal::Impl::ReadEvent(int timeout_ms, std::deque<uint8_t>& queue) {
   wtimeout(stdscr, timeout_ms);
   const auto started = std::chrono::steady_clock::now();
@@ -497,6 +585,11 @@ Terminal::Impl::Event Terminal::Impl::ReadEvent(int timeout_ms, std::deque<uint8
   switch (action.kind) {
     case KeyAction::kBreak:
       throw BreakRequested();
+    case KeyAction::kSuspend:
+      // Acted on by the wait that read it, or by the first one after a
+      // hold; without job control Ctrl+Z does nothing.
+      if (job_control) suspend_asked = true;
+      return Event::kSuspend;
     case KeyAction::kResize:
       repaint = true;
       Present(true);
@@ -515,9 +608,7 @@ void Terminal::Impl::Drain(std::deque<uint8_t>& queue) {
   }
 }
 
-void Terminal::Impl::Restore() {
-  if (!active) return;
-  active = false;
+void Terminal::Impl::LeaveScreen() {
   if (!has_alternate_screen) {
     // Without an alternate screen the program's last frame would stay
     // behind the shell prompt: leave a blank screen in the default colours.
@@ -527,11 +618,18 @@ void Terminal::Impl::Restore() {
     wrefresh(stdscr);
   }
   curs_set(1);
+  cursor_shown = -1;  // set again by the next frame, if there is one
   endwin();
   g_curses_running = false;
   terminal::ClearEmergencyRestore();
-  terminal::RemoveSignalHandlers();
   std::fflush(stdout);
+}
+
+void Terminal::Impl::Restore() {
+  if (!active) return;
+  active = false;
+  LeaveScreen();
+  terminal::RemoveSignalHandlers();
   delscreen(curses_screen);
   curses_screen = nullptr;
 }
@@ -554,12 +652,19 @@ Terminal::~Terminal() {
 
 void Terminal::Restore() { impl_->Restore(); }
 
+Terminal::SuspensionHold::SuspensionHold(Terminal& terminal) : terminal_(terminal) {
+  ++terminal_.impl_->suspension_holds;
+}
+
+Terminal::SuspensionHold::~SuspensionHold() { --terminal_.impl_->suspension_holds; }
+
 void Terminal::Present() { impl_->Present(false); }
 
 bool Terminal::Wait(double seconds, std::deque<uint8_t>& queue) {
   Impl& t = *impl_;
   if (!t.active) throw std::logic_error("the terminal is read after it was restored");
   t.CheckStop();
+  t.SuspendIfAsked();
   t.Present(false);
   // Keys typed while the program was busy are queued now; they went down
   // before this wait, so they do not end a pause (it runs its full time
@@ -569,6 +674,7 @@ bool Terminal::Wait(double seconds, std::deque<uint8_t>& queue) {
   const size_t queued_before = queue.size();
   t.Drain(queue);
   t.CheckStop();
+  t.SuspendIfAsked();
   if (seconds == 0) return false;
   if (seconds < 0 && queue.size() > queued_before) return true;
 
@@ -583,6 +689,7 @@ bool Terminal::Wait(double seconds, std::deque<uint8_t>& queue) {
     }
     const Impl::Event event = t.ReadEvent(timeout_ms, queue);
     t.CheckStop();
+    t.SuspendIfAsked();
     if (event == Impl::Event::kKey) {
       t.Drain(queue);
       t.CheckStop();

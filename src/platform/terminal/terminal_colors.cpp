@@ -44,6 +44,8 @@ int CursesColor(int pc_color) {
   return (pc_color & 8) | swapped;
 }
 
+bool NoColorRequested(const char* value) { return value != nullptr && value[0] != '\0'; }
+
 ColorPlan PlanColors(bool has_colors, int colors, int color_pairs) {
   ColorPlan plan;
   if (!has_colors) return plan;

@@ -29,6 +29,13 @@ struct ColorPlan {
   ColorMode mode = ColorMode::kMonochrome;
 };
 
+// Whether the user asks for no colour: NO_COLOR is set and not empty
+// (the no-color.org convention). `value` is its value, null when it is not
+// set. The screens are then drawn with the monochrome plan, as on a
+// terminal without colours: the same texts at the same places, the
+// highlights in bold and reverse video.
+bool NoColorRequested(const char* value);
+
 // Chooses the best plan the terminal can hold. Pairs are allocated once at
 // start and never change, so a plan is only chosen if all its pairs fit in
 // 1 .. color_pairs - 1 (pair 0 holds the terminal's default colours, which

@@ -9,6 +9,7 @@ namespace drillsmith::terminal {
 namespace {
 
 constexpr char32_t kCtrlC = 3;
+constexpr char32_t kCtrlZ = 26;
 
 KeyAction Queue(std::string bytes) { return {KeyAction::kQueue, std::move(bytes)}; }
 
@@ -80,6 +81,8 @@ KeyAction TranslateCharacter(char32_t ch) {
   switch (ch) {
     case kCtrlC:
       return {KeyAction::kBreak, ""};
+    case kCtrlZ:
+      return {KeyAction::kSuspend, ""};
     case U'\r':
     case U'\n':
       return Queue("\r");

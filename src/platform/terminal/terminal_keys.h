@@ -49,6 +49,7 @@ struct KeyAction {
   enum Kind {
     kQueue,    // queue `bytes`
     kBreak,    // the break key: end the run
+    kSuspend,  // the suspend key: give the terminal back and stop the process
     kResize,   // repaint for the new size; nothing is queued
     kNothing,  // a key went down but has no code: nothing is queued
   };
@@ -58,8 +59,10 @@ struct KeyAction {
   bool operator==(const KeyAction&) const = default;
 };
 
-// A typed character (a Unicode code point). Ctrl+C (3) is the break key;
-// Enter arrives as 13 (or 10), Backspace as 8 or 127, Escape as 27, Tab as 9.
+// A typed character (a Unicode code point). Ctrl+C (3) is the break key and
+// Ctrl+Z (26) the suspend key (the terminal is read raw, so they arrive as
+// characters, not as the signals a cooked terminal would send); Enter
+// arrives as 13 (or 10), Backspace as 8 or 127, Escape as 27, Tab as 9.
 // Characters the PC character set lacks queue nothing.
 KeyAction TranslateCharacter(char32_t ch);
 

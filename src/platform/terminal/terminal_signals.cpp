@@ -30,16 +30,48 @@ process_signals::Cleanup g_restore_cleanup;
 
 void RestoreCleanup(const void*) { EmergencyRestore(); }
 
+// SIGTSTP while the terminal is taken over: only noted. The action it had
+// before is kept for RemoveSignalHandlers.
+volatile sig_atomic_t g_suspend_signal = 0;
+bool g_suspend_taken = false;
+struct sigaction g_suspend_before;
+
+void OnSuspendSignal(int) { g_suspend_signal = 1; }
+
 }  // namespace
 
 void InstallSignalHandlers() {
   process_signals::InstallSignalTable();
   if (!g_noting) g_noting.emplace();
+  struct sigaction current;
+  if (!g_suspend_taken && sigaction(SIGTSTP, nullptr, &current) == 0 &&
+      current.sa_handler == SIG_DFL) {
+    struct sigaction noting;
+    std::memset(&noting, 0, sizeof noting);
+    noting.sa_handler = OnSuspendSignal;
+    sigemptyset(&noting.sa_mask);
+    noting.sa_flags = SA_RESTART;
+    g_suspend_signal = 0;
+    g_suspend_taken = sigaction(SIGTSTP, &noting, &g_suspend_before) == 0;
+  }
 }
 
-void RemoveSignalHandlers() { g_noting.reset(); }
+void RemoveSignalHandlers() {
+  g_noting.reset();
+  if (g_suspend_taken) {
+    sigaction(SIGTSTP, &g_suspend_before, nullptr);
+    g_suspend_taken = false;
+  }
+  g_suspend_signal = 0;
+}
 
 int TakeStopSignal() { return process_signals::TakeStopSignal(); }
+
+bool TakeSuspendSignal() {
+  const bool came = g_suspend_signal != 0;
+  g_suspend_signal = 0;
+  return came;
+}
 
 void SetEmergencyRestore(int output_fd, std::string_view leave_bytes, int tty_fd,
                          const termios* modes) {

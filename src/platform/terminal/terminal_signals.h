@@ -13,6 +13,11 @@
 //    signal number.
 //  - A crash runs the cleanups, which put the terminal back, and then lets
 //    the signal take its usual course.
+//  - SIGTSTP sent from outside (kill -TSTP) is noted as a request to
+//    suspend, the same request as Ctrl+Z: the backend acts on it at its
+//    next wait, never in the middle of a printer write. It is taken over
+//    only when its action was the default one (a SIGTSTP ignored from the
+//    start stays ignored).
 //
 // Putting the terminal back from a handler uses only async-signal-safe
 // calls: the saved tty modes (tcsetattr) and a prepared byte string that
@@ -29,18 +34,21 @@ struct termios;
 namespace drillsmith::terminal {
 
 // The terminal is taken over: makes sure the process's signal table is in
-// place and has stop signals noted until RemoveSignalHandlers. Installing
-// twice has no further effect.
+// place and has stop signals and SIGTSTP noted until RemoveSignalHandlers.
+// Installing twice has no further effect.
 void InstallSignalHandlers();
 
 // The terminal is given back: stop signals are no longer noted for it (a
-// note not yet taken is forgotten when nothing else notes them). The
-// process's signal table stays.
+// note not yet taken is forgotten when nothing else notes them), SIGTSTP
+// has its action from before again. The process's signal table stays.
 void RemoveSignalHandlers();
 
 // The number of the stop signal noted since the last call, or 0. Taking
 // it clears it.
 int TakeStopSignal();
+
+// Whether SIGTSTP came since the last call. Taking it clears it.
+bool TakeSuspendSignal();
 
 // What an emergency restore does: writes `leave_bytes` to `output_fd` and,
 // when `modes` is not null, sets those tty modes on `tty_fd`. At most 1 KiB

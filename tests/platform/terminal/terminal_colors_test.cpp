@@ -4,6 +4,7 @@
 
 #include <map>
 #include <set>
+#include <string>
 
 namespace drillsmith::terminal {
 namespace {
@@ -24,6 +25,17 @@ constexpr int kCursesOfPc[16] = {
 
 TEST(CursesColorTest, TradesTheRedAndBlueBits) {
   for (int pc = 0; pc < 16; ++pc) EXPECT_EQ(CursesColor(pc), kCursesOfPc[pc]) << "PC colour " << pc;
+}
+
+TEST(NoColorRequestedTest, OnlyASetNonEmptyValueTurnsColoursOff) {
+  const struct {
+    const char* value;
+    bool requested;
+  } kCases[] = {{nullptr, false}, {"", false}, {"1", true}, {"0", true}, {"no", true}, {" ", true}};
+  for (const auto& c : kCases) {
+    EXPECT_EQ(NoColorRequested(c.value), c.requested)
+        << (c.value == nullptr ? "unset" : std::string("\"") + c.value + "\"");
+  }
 }
 
 struct TerminalCase {

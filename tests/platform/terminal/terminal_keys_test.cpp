@@ -46,6 +46,14 @@ TEST(TranslateCharacterTest, CtrlCIsTheBreakKey) {
   EXPECT_EQ(TranslateCharacter(3).kind, KeyAction::kBreak);
 }
 
+// Ctrl+Z suspends the program instead of reaching it as key 26; the other
+// control keys keep their codes.
+TEST(TranslateCharacterTest, CtrlZIsTheSuspendKey) {
+  EXPECT_EQ(TranslateCharacter(26), (KeyAction{KeyAction::kSuspend, ""}));
+  EXPECT_EQ(TranslateCharacter(25), Queued("\x19"));
+  EXPECT_EQ(TranslateCharacter(27), Queued("\x1b"));
+}
+
 // Alt and a key, sent as Escape and the character: no character on the PC
 // keyboard, so a digit or letter prompt never takes it.
 TEST(TranslateAltCharacterTest, AltKeysHaveNoCharacter) {

@@ -1,6 +1,7 @@
 // The real terminal on a real pseudo-terminal, in a child process of its
-// own: what it does with keys typed before a wait, and how a crash gives
-// the user's tty modes back.
+// own: what it does with keys typed before a wait, Ctrl+Z with and
+// without a suspension hold, and how a crash gives the user's tty modes
+// back.
 #include <gtest/gtest.h>
 #include <pty.h>
 #include <signal.h>
@@ -11,6 +12,7 @@
 #include <unistd.h>
 
 #include <deque>
+#include <optional>
 #include <string>
 
 #include "platform/process_checks.h"
@@ -123,6 +125,104 @@ TEST(TerminalWait, AKeyTypedJustBeforeEndsAWaitForAKeyButNotAPause) {
     const std::string said = DrainUntil(master, child, "queued");
     EXPECT_NE(said.find(std::string(c.outcome) + ", queued k"), std::string::npos)
         << "a wait of " << c.seconds << " seconds: " << said;
+    close(go[1]);
+    close(tty);
+    close(master);
+  }
+}
+
+// Keeps what the child draws, so that it never waits on a full terminal,
+// until `child` reports `mark` or the time is over.
+std::string CollectUntil(int master, Child& child, const std::string& mark, std::string& drawn) {
+  std::string said;
+  for (int i = 0; i < 200 && said.find(mark) == std::string::npos; ++i) {
+    char buffer[4096];
+    ssize_t n;
+    while ((n = read(master, buffer, sizeof buffer)) > 0) drawn.append(buffer, n);
+    said = child.ReadUntil(mark, std::chrono::milliseconds(50));
+  }
+  char buffer[4096];
+  ssize_t n;
+  while ((n = read(master, buffer, sizeof buffer)) > 0) drawn.append(buffer, n);
+  return said;
+}
+
+// Ctrl+Z gives the terminal back (the alternate screen is left) and takes
+// it again; a hold puts that off to the first wait after it, and where
+// SIGTSTP was ignored from the start Ctrl+Z does nothing. The child's
+// process group has no shell (it is orphaned), so the system does not
+// stop it and the terminal is taken again at once.
+TEST(TerminalSuspend, CtrlZLeavesTheScreenAtTheFirstWaitWithoutAHold) {
+  const std::string kLeave = "\x1b[?1049l";  // xterm-256color's rmcup
+  const std::string kEnter = "\x1b[?1049h";
+  const struct {
+    const char* name;
+    bool held;
+    bool sigtstp_ignored;
+    bool left_in_the_held_wait;
+    bool left_after;
+  } kCases[] = {
+      {"no hold", false, false, true, false},
+      {"a hold", true, false, false, true},
+      {"SIGTSTP ignored", false, true, false, false},
+  };
+  for (const auto& c : kCases) {
+    int master = -1, tty = -1;
+    winsize size = {};
+    size.ws_row = 25;
+    size.ws_col = 80;
+    ASSERT_EQ(openpty(&master, &tty, nullptr, nullptr, &size), 0);
+    fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
+    int go[2];
+    ASSERT_EQ(pipe(go), 0);
+    Child child([&](int report_fd) {
+      close(master);
+      close(go[1]);
+      if (c.sigtstp_ignored) signal(SIGTSTP, SIG_IGN);
+      UseAsTerminal(tty);
+      ScreenModel screen;
+      Terminal terminal(screen);
+      std::deque<uint8_t> queue;
+      terminal.Wait(0, queue);
+      Report(report_fd, "shown\n");
+      char byte;
+      (void)!read(go[0], &byte, 1);  // Ctrl+Z has been typed
+      usleep(100000);
+      {
+        std::optional<Terminal::SuspensionHold> hold;
+        if (c.held) hold.emplace(terminal);
+        terminal.Wait(0, queue);
+        Report(report_fd, "read, queued " + std::to_string(queue.size()) + "\n");
+        (void)!read(go[0], &byte, 1);
+      }
+      terminal.Wait(0, queue);
+      Report(report_fd, "after\n");
+      (void)!read(go[0], &byte, 1);  // the terminal is given back only now
+    });
+    close(go[0]);
+    std::string drawn;
+    ASSERT_NE(CollectUntil(master, child, "shown\n", drawn).find("shown"), std::string::npos)
+        << c.name;
+    ASSERT_EQ(drawn.find(kLeave), std::string::npos) << c.name;
+    (void)!write(master, "\x1a", 1);
+    (void)!write(go[1], "x", 1);
+    drawn.clear();
+    const std::string said = CollectUntil(master, child, "queued", drawn);
+    EXPECT_NE(said.find("read, queued 0"), std::string::npos) << c.name << ": " << said;
+    EXPECT_EQ(drawn.find(kLeave) != std::string::npos, c.left_in_the_held_wait) << c.name;
+    if (c.left_in_the_held_wait) {
+      EXPECT_NE(drawn.find(kEnter, drawn.find(kLeave)), std::string::npos)
+          << c.name << ": the screen was not taken again";
+    }
+    (void)!write(go[1], "x", 1);
+    drawn.clear();
+    EXPECT_NE(CollectUntil(master, child, "after", drawn).find("after"), std::string::npos)
+        << c.name;
+    EXPECT_EQ(drawn.find(kLeave) != std::string::npos, c.left_after) << c.name;
+    if (c.left_after) {
+      EXPECT_NE(drawn.find(kEnter, drawn.find(kLeave)), std::string::npos)
+          << c.name << ": the screen was not taken again";
+    }
     close(go[1]);
     close(tty);
     close(master);

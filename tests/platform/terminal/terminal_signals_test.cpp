@@ -63,6 +63,47 @@ TEST(TerminalStopNotes, AGivenBackTerminalForgetsTheNote) {
   GiveBackEverything();
 }
 
+bool SuspendSignalIs(void (*handler)(int)) {
+  struct sigaction current;
+  return sigaction(SIGTSTP, nullptr, &current) == 0 && current.sa_handler == handler;
+}
+
+bool SuspendSignalIsCaught() {
+  struct sigaction current;
+  return sigaction(SIGTSTP, nullptr, &current) == 0 && current.sa_handler != SIG_DFL &&
+         current.sa_handler != SIG_IGN;
+}
+
+// While the terminal is taken over, SIGTSTP from outside only asks for a
+// suspension, which the backend takes at its next wait; given back, the
+// signal has its action from before.
+TEST(TerminalSuspendSignal, IsNotedWhileTheTerminalIsTakenOver) {
+  ASSERT_TRUE(SuspendSignalIs(SIG_DFL));
+  InstallSignalHandlers();
+  ASSERT_TRUE(SuspendSignalIsCaught()) << "raising it now would stop the tests";
+  EXPECT_FALSE(TakeSuspendSignal());
+  raise(SIGTSTP);
+  EXPECT_TRUE(TakeSuspendSignal());
+  EXPECT_FALSE(TakeSuspendSignal()) << "taken once";
+  raise(SIGTSTP);
+  GiveBackEverything();
+  EXPECT_TRUE(SuspendSignalIs(SIG_DFL));
+  EXPECT_FALSE(TakeSuspendSignal()) << "a request nothing will act on is forgotten";
+}
+
+// Ignored from the start (no shell could continue the program), it stays
+// ignored.
+TEST(TerminalSuspendSignal, AnIgnoredOneStaysIgnored) {
+  struct sigaction ignore = {}, before;
+  ignore.sa_handler = SIG_IGN;
+  ASSERT_EQ(sigaction(SIGTSTP, &ignore, &before), 0);
+  InstallSignalHandlers();
+  EXPECT_TRUE(SuspendSignalIs(SIG_IGN));
+  GiveBackEverything();
+  EXPECT_TRUE(SuspendSignalIs(SIG_IGN));
+  sigaction(SIGTSTP, &before, nullptr);
+}
+
 INSTANTIATE_TEST_SUITE_P(StopSignals, StopSignalTest,
                          ::testing::Values(SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2,
                                            SIGALRM, SIGXCPU, SIGVTALRM, SIGPROF, SIGIO, SIGPWR,
@@ -103,7 +144,8 @@ TEST_F(SignalHandlersDeathTest, ACrashRestoresTheTerminalAndStillCrashes) {
         raise(SIGSEGV);
         std::_Exit(0);
       },
-      ::testing::KilledBySignal(SIGSEGV), "<terminal restored>");
+      ::testing::KilledBySignal(SIGSEGV),
+      "^<terminal restored>drillsmith: ended by signal SIGSEGV \\(Segmentation fault\\)\n$");
 }
 
 TEST_F(SignalHandlersDeathTest, ATrapRestoresTheTerminalAndStillEndsTheProcess) {
@@ -133,7 +175,8 @@ TEST_F(SignalHandlersDeathTest, NothingIsWrittenOnceTheTerminalIsBack) {
         if (write(STDERR_FILENO, "[", 1) != 1) std::_Exit(3);
         raise(SIGSEGV);
       },
-      ::testing::KilledBySignal(SIGSEGV), "^\\[$");
+      ::testing::KilledBySignal(SIGSEGV),
+      "^\\[drillsmith: ended by signal SIGSEGV \\(Segmentation fault\\)\n$");
 }
 
 }  // namespace
