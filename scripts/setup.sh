@@ -6,8 +6,8 @@ set -euo pipefail
 
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 packages=(g++ cmake make pkg-config libncurses-dev libtomlplusplus-dev libgtest-dev
-          libcairo2-dev libfreetype-dev libpaper-dev fonts-dejavu-core libsqlite3-dev
-          libmd-dev)
+          libcairo2-dev libfreetype-dev libfontconfig-dev libpaper-dev fonts-dejavu-core
+          libsqlite3-dev libmd-dev)
 if [ "${1:-}" = "--tests" ]; then
   # python3-pexpect and python3-pyte run the program in a pseudo-terminal
   # and read its screen; poppler-utils reads PDFs back; CUPS with its PDF
