@@ -69,7 +69,7 @@ install(CODE "if(CMAKE_INSTALL_DO_STRIP)
 endif()")
 install(FILES ${DRILLSMITH_DOC_BUILD_DIR}/drillsmith.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${CMAKE_SOURCE_DIR}/completion/drillsmith DESTINATION ${DRILLSMITH_COMPLETIONS_DIR})
-install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_CURRENT_LIST_DIR}/debian/copyright
+install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/debian/copyright
               ${DRILLSMITH_DOC_BUILD_DIR}/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES ${CMAKE_SOURCE_DIR}/drillsmith.toml.example ${CMAKE_SOURCE_DIR}/CDE.DAT
