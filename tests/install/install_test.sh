@@ -249,6 +249,22 @@ fi
 for command in sheets reprint; do
   grep -q "^ *drillsmith $command " "$work/man.txt" || fail "the SYNOPSIS has no drillsmith $command"
 done
+# Every line fits a terminal of 80 columns (counted in characters: the
+# page is rendered in UTF-8).
+wide=$(LC_ALL=C.UTF-8 grep -E '^.{81}' "$work/man.txt" || true)
+[ -z "$wide" ] || fail "lines of man -l at MANWIDTH=80 wider than 80 columns: $wide"
+# The sections a Debian manual page has, and the environment the program
+# reads.
+sections=$(grep -E '^[A-Z][A-Z ]+$' "$work/man.txt" | xargs)
+for section in NAME SYNOPSIS DESCRIPTION OPTIONS FILES ENVIRONMENT "EXIT STATUS" BUGS AUTHORS \
+  COPYRIGHT "SEE ALSO"; do
+  [[ " $sections " == *" $section "* ]] || fail "the manual page has no $section section: $sections"
+done
+environment=$(awk '/^ENVIRONMENT$/ {on = 1; next} /^[A-Z]/ {on = 0} on' "$work/man.txt")
+for variable in TMPDIR XDG_CONFIG_HOME XDG_STATE_HOME PAPERSIZE; do
+  grep -q "^ *$variable\b" <<<"$environment" || fail "ENVIRONMENT has no entry for $variable"
+done
+
 # The options are the --word tokens. Each one the live --help lists has an
 # entry of its own in the page (a .TP term), and the page as a reader sees
 # it (rendered on lines too long to break) names no other.
