@@ -1,38 +1,24 @@
-# The Debian package, built by `cpack -G DEB` in the build directory:
-# drillsmith_<version>_<arch>.deb holding what cmake/Install.cmake installs,
-# under /usr, with the binary stripped. Its dependencies are the shared
-# libraries the binary links (found by dpkg-shlibdeps) and the font the PDF
-# pages load when they are printed.
-set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGE_NAME drillsmith)
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_VENDOR "Drillsmith project")
-set(CPACK_PACKAGE_CONTACT "Drillsmith maintainers <maintainers@drillsmith.example>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "arithmetic practice worksheets for the classroom")
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_STRIP_FILES ON)
+# The Debian package is built by dpkg-buildpackage from debian/ (see
+# scripts/package.sh): debhelper configures this project with its own
+# flags, builds it and installs it into the package's tree as
+# cmake/Install.cmake says.
+#
+# The tests are built with the program unless DRILLSMITH_BUILD_TESTS is
+# OFF, as debian/rules sets it for a build that runs no tests
+# (DEB_BUILD_OPTIONS=nocheck): they take longer to compile than the program.
+option(DRILLSMITH_BUILD_TESTS "Build the tests and benchmarks with the program" ON)
+if(NOT DRILLSMITH_BUILD_TESTS)
+  foreach(target drillsmith_tests drillsmith_test_support drillsmith_bench)
+    if(TARGET ${target})
+      set_target_properties(${target} PROPERTIES EXCLUDE_FROM_ALL TRUE)
+    endif()
+  endforeach()
+endif()
 
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION education)
-set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Loaded by name when a PDF page is drawn, so no linker sees it.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-dejavu-core)
-# lp, the default command of the print queue destination.
-set(CPACK_DEBIAN_PACKAGE_SUGGESTS cups-client)
-set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
-# The summary line above comes first; this is the long description.
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "Drillsmith is a full-screen terminal program for teachers that makes
-arithmetic practice worksheets: whole numbers, integers, decimals or
-fractions; addition, subtraction, multiplication or division; the size of
-the numbers and how many problems. It draws the problems at random, prints
-each worksheet under the school's banner with a sheet number for the pupil,
-and shows the matching answer key on the screen.
-
-Worksheets print as PDF files, as a line printer's text stream, to a print
-queue or to a printer device. The make command prints whole class sets
-of different sheets, with their answer keys, from a script.")
-
-include(CPack)
+# Some tests find their files from __FILE__. Debian's flags map the source
+# directory to "." in every file name the compiler records (which keeps the
+# build directory out of the package); the tests, which are not packaged,
+# map it back to itself, the last map given being the one that counts.
+foreach(target drillsmith_tests drillsmith_test_support)
+  target_compile_options(${target} PRIVATE -ffile-prefix-map=${CMAKE_SOURCE_DIR}=${CMAKE_SOURCE_DIR})
+endforeach()

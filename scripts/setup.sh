@@ -1,22 +1,37 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs (and, with --tests, those the
-# tests need too), when any is missing, then configures and builds into
-# build/. Used by run.sh and by test.sh (with --tests).
+# Installs the Debian packages the build needs (with --tests, those the
+# tests need too; with --package, those that build the Debian package), when
+# any is missing, then configures and builds into build/ (not with
+# --package). Used by run.sh, by test.sh (with --tests) and by
+# scripts/package.sh (with --package).
 set -euo pipefail
 
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+mode=${1:-}
+case $mode in
+  "" | --tests | --package) ;;
+  *) echo "usage: setup.sh [--tests | --package]" >&2; exit 2 ;;
+esac
+# The build's packages: these are also the Build-Depends of debian/control.
 packages=(g++ cmake make pkg-config libncurses-dev libtomlplusplus-dev libgtest-dev
-          libcairo2-dev libfreetype-dev libpaper-dev fonts-dejavu-core libsqlite3-dev
-          libssl-dev)
-if [ "${1:-}" = "--tests" ]; then
+          libcairo2-dev libfreetype-dev libfontconfig-dev libpaper-dev fonts-dejavu-core
+          libsqlite3-dev libmd-dev bash-completion)
+# dpkg-dev and debhelper build the Debian package (dpkg-buildpackage), whose
+# tests read PDFs back with poppler-utils.
+package_tools=(dpkg-dev debhelper poppler-utils)
+if [ "$mode" = --package ]; then
+  packages+=("${package_tools[@]}")
+elif [ "$mode" = --tests ]; then
   # python3-pexpect and python3-pyte run the program in a pseudo-terminal
   # and read its screen; poppler-utils reads PDFs back; CUPS with its PDF
   # printer is a real print queue; the benchmarks are built so that they
-  # keep compiling; dpkg-dev, lintian, groff-base, man-db and
-  # bash-completion build, check and unpack the Debian package; sqlite3
-  # reads sheet journals back.
+  # keep compiling; dpkg-dev and debhelper build the Debian package,
+  # devscripts (hardening-check) and lintian check it, and groff-base,
+  # man-db and bash-completion check what it holds; sqlite3 reads sheet
+  # journals back.
   packages+=(python3-pexpect python3-pyte poppler-utils cups cups-bsd printer-driver-cups-pdf
-             libbenchmark-dev dpkg-dev lintian groff-base man-db bash-completion sqlite3)
+             libbenchmark-dev "${package_tools[@]}" devscripts lintian groff-base man-db
+             sqlite3)
 fi
 
 missing=()
@@ -38,5 +53,6 @@ if [ "${#missing[@]}" -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}" >/dev/null
 fi
 
+[ "$mode" = --package ] && exit 0
 cmake -S "$top" -B "$top/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$top/build" -j"$(nproc)"

@@ -1,5 +1,6 @@
 // The checksum the sheet journal keeps of a printer stream: SHA-256, from
-// the system's crypto library, written as 64 lower-case hex digits.
+// the system's message-digest library (libmd), written as 64 lower-case hex
+// digits.
 #ifndef DRILLSMITH_PLATFORM_SHA256_H_
 #define DRILLSMITH_PLATFORM_SHA256_H_
 

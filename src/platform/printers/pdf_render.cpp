@@ -3,6 +3,7 @@
 #include <cairo-ft.h>
 #include <cairo-pdf.h>
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include <malloc.h>
 #include FT_FREETYPE_H
@@ -37,8 +38,6 @@ constexpr double kMargin = 18.0;  // 0.25 in that office printers cannot print
 // The PDF's bytes go to the sink in blocks of about this size: few, large
 // writes, and never much held in memory.
 constexpr size_t kSinkBlock = 64 * 1024;
-
-constexpr const char* kFontFamily = "DejaVu Sans Mono";
 
 struct Deleter {
   void operator()(cairo_surface_t* p) const { cairo_surface_destroy(p); }
@@ -103,13 +102,8 @@ FT_Library FreeType() {
 
 void DoneFace(void* face) { FT_Done_Face(static_cast<FT_Face>(face)); }
 
-// The font file opened directly with FreeType: no font configuration is
-// read, which would cost more than a one-sheet PDF does.
+// The font file opened directly with FreeType.
 Font LoadFont(const std::string& path) {
-  if (access(path.c_str(), R_OK) != 0) {
-    throw std::runtime_error(std::string("cannot make the PDF: the font ") + kFontFamily +
-                             " is not installed (Debian package fonts-dejavu-core, " + path + ")");
-  }
   FT_Face ft_face = nullptr;
   if (const FT_Error error = FT_New_Face(FreeType(), path.c_str(), 0, &ft_face); error != 0) {
     throw std::runtime_error("cannot make the PDF: cannot load the font file " + path +
@@ -162,12 +156,14 @@ Font LoadFont(const std::string& path) {
   return font;
 }
 
-const Font& FontOf(const std::string& path) {
-  // Each file is loaded on first use; one that fails is tried again next
-  // time.
+// The font a document's first try leads to. Each is found and loaded on
+// first use; one that fails is looked for again next time.
+const Font& FontOf(const std::string& first_try) {
   static std::map<std::string, Font> fonts;
-  auto found = fonts.find(path);
-  if (found == fonts.end()) found = fonts.emplace(path, LoadFont(path)).first;
+  auto found = fonts.find(first_try);
+  if (found == fonts.end()) {
+    found = fonts.emplace(first_try, LoadFont(FindFontFile(first_try))).first;
+  }
   return found->second;
 }
 
@@ -221,7 +217,67 @@ void ShowPage(cairo_t* cr, const Font& font, const PrintedPage& page) {
   cairo_show_page(cr);
 }
 
+template <typename T, void (*kDestroy)(T*)>
+struct FcDeleter {
+  void operator()(T* p) const { kDestroy(p); }
+};
+using FcConfigOwned = std::unique_ptr<FcConfig, FcDeleter<FcConfig, FcConfigDestroy>>;
+using FcPatternOwned = std::unique_ptr<FcPattern, FcDeleter<FcPattern, FcPatternDestroy>>;
+
+// Whether one of the pattern's family names is `family`, case aside.
+bool HasFamily(const FcPattern* pattern, const std::string& family) {
+  FcChar8* name = nullptr;
+  for (int i = 0; FcPatternGetString(pattern, FC_FAMILY, i, &name) == FcResultMatch; ++i) {
+    if (FcStrCmpIgnoreCase(name, reinterpret_cast<const FcChar8*>(family.c_str())) == 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
+
+std::string FontconfigFontFile(const std::string& family) {
+  // A configuration of its own, dropped after the question: nothing of
+  // fontconfig stays in memory for a run that prints many PDFs.
+  const FcConfigOwned config(FcInitLoadConfigAndFonts());
+  if (config == nullptr) return "";
+  const FcPatternOwned wanted(FcPatternBuild(
+      nullptr, FC_FAMILY, FcTypeString, reinterpret_cast<const FcChar8*>(family.c_str()),
+      FC_WEIGHT, FcTypeInteger, FC_WEIGHT_REGULAR, FC_SLANT, FcTypeInteger, FC_SLANT_ROMAN,
+      FC_SCALABLE, FcTypeBool, FcTrue, nullptr));
+  if (wanted == nullptr || !FcConfigSubstitute(config.get(), wanted.get(), FcMatchPattern)) {
+    return "";
+  }
+  FcDefaultSubstitute(wanted.get());
+  FcResult result = FcResultNoMatch;
+  const FcPatternOwned match(FcFontMatch(config.get(), wanted.get(), &result));
+  if (match == nullptr || result != FcResultMatch || !HasFamily(match.get(), family)) return "";
+  // Only the regular upright face: a bold or oblique one alone is not it.
+  int slant = -1;
+  double weight = -1;
+  if (FcPatternGetInteger(match.get(), FC_SLANT, 0, &slant) != FcResultMatch ||
+      slant != FC_SLANT_ROMAN ||
+      FcPatternGetDouble(match.get(), FC_WEIGHT, 0, &weight) != FcResultMatch ||
+      weight < FC_WEIGHT_BOOK || weight > FC_WEIGHT_MEDIUM) {
+    return "";
+  }
+  FcChar8* file = nullptr;
+  if (FcPatternGetString(match.get(), FC_FILE, 0, &file) != FcResultMatch) return "";
+  return reinterpret_cast<const char*>(file);
+}
+
+std::string FindFontFile(const std::string& first_try) {
+  if (access(first_try.c_str(), R_OK) == 0) return first_try;
+  std::string found = FontconfigFontFile(kFontFamily);
+  if (found.empty()) {
+    throw std::runtime_error(std::string("cannot make the PDF: the font ") + kFontFamily +
+                             " is not installed (Debian package fonts-dejavu-core or "
+                             "fonts-dejavu-mono; neither " +
+                             first_try + " nor fontconfig has it)");
+  }
+  return found;
+}
 
 // The cairo surface of a PdfWriter, with the sink it writes to.
 struct PdfWriter::Surface {

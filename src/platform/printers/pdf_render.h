@@ -35,16 +35,32 @@ namespace drillsmith {
 
 enum class Paper { kLetter, kA4 };
 
-// Where Debian's fonts-dejavu-core installs the font the pages are set in.
+// The family of the font the pages are set in.
+inline constexpr const char* kFontFamily = "DejaVu Sans Mono";
+// Where Debian installs its regular face (fonts-dejavu-core on Debian 12,
+// fonts-dejavu-mono on 13): tried first, because opening the file costs
+// nothing, where asking fontconfig reads its configuration and caches.
 inline constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
 
 struct PdfDocument {
   std::string title;  // the document's title, UTF-8 (bytes that are not UTF-8 read as CP437)
   Paper paper = Paper::kLetter;
-  // The DejaVu Sans Mono font file, read directly with FreeType (it is
-  // loaded once per run).
+  // The font file tried first (see FindFontFile); the font is read with
+  // FreeType and loaded once per run.
   std::string font_file = kFontFile;
 };
+
+// The DejaVu Sans Mono file to set pages in: `first_try` when it is a
+// readable file, else the one fontconfig finds for kFontFamily. Throws
+// std::runtime_error, naming the font and the Debian packages that hold it,
+// when neither has it. The PDF is the same whichever way the file was found.
+std::string FindFontFile(const std::string& first_try);
+
+// The file of the regular upright face of `family` among the fonts
+// fontconfig knows, or "" when none of that family is installed (a font of
+// another family that fontconfig would put in its place is not taken). The
+// configuration (FONTCONFIG_FILE, else the system's) is read on each call.
+std::string FontconfigFontFile(const std::string& family);
 
 // A PDF file being made, one page at a time. Its bytes go to `sink` in
 // blocks as they are made; the last ones when Finish returns.
@@ -54,8 +70,8 @@ class PdfWriter {
   // comes out of the PdfWriter call that made those bytes.
   using Sink = std::function<void(std::string_view bytes)>;
 
-  // Throws std::runtime_error when the font file is missing or is no font,
-  // or cairo fails, with the reason.
+  // Throws std::runtime_error when the font is not found (FindFontFile), the
+  // file found is no font, or cairo fails, with the reason.
   PdfWriter(const PdfDocument& doc, Sink sink);
   // A writer destroyed before Finish hands nothing more to the sink.
   ~PdfWriter();

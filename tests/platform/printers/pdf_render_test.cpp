@@ -16,9 +16,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <stdexcept>
@@ -955,18 +957,146 @@ TEST(PdfWriter, ASinkThatFailsStopsTheWriting) {
   EXPECT_EQ(calls, 0) << "an unfinished writer wrote its end";
 }
 
-// The font file is read directly: one that is missing or is no font is a
-// clear failure naming it.
+// A fontconfig configuration of the test's own, read through
+// FONTCONFIG_FILE while the object lives: its one font directory holds
+// copies of the given font files under names of their own, so that a file
+// found there can only have been found through fontconfig.
+class PrivateFontconfig {
+ public:
+  struct Copy {
+    std::string from;  // a font file
+    std::string name;  // its name in the private directory
+  };
+
+  explicit PrivateFontconfig(const std::vector<Copy>& copies) {
+    std::string tmpl = ::testing::TempDir() + "fontconfig-XXXXXX";
+    if (mkdtemp(tmpl.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    dir_ = tmpl;
+    fonts_ = dir_ + "/fonts";
+    std::filesystem::create_directory(fonts_);
+    for (const Copy& copy : copies) {
+      std::filesystem::copy_file(copy.from, fonts_ + "/" + copy.name);
+    }
+    std::ofstream(dir_ + "/fonts.conf")
+        << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
+        << "<fontconfig>\n  <dir>" << fonts_ << "</dir>\n  <cachedir>" << dir_
+        << "/cache</cachedir>\n</fontconfig>\n";
+    if (const char* was = getenv("FONTCONFIG_FILE")) saved_ = was;
+    setenv("FONTCONFIG_FILE", (dir_ + "/fonts.conf").c_str(), 1);
+  }
+  ~PrivateFontconfig() {
+    if (saved_) {
+      setenv("FONTCONFIG_FILE", saved_->c_str(), 1);
+    } else {
+      unsetenv("FONTCONFIG_FILE");
+    }
+    std::filesystem::remove_all(dir_);
+  }
+  PrivateFontconfig(const PrivateFontconfig&) = delete;
+  PrivateFontconfig& operator=(const PrivateFontconfig&) = delete;
+
+  // The copy's path.
+  std::string Font(const std::string& name) const { return fonts_ + "/" + name; }
+  // A first try that names no file, of this configuration alone (the font
+  // a first try leads to is kept for the run).
+  std::string Missing() const { return dir_ + "/no-such/DejaVuSansMono.ttf"; }
+
+ private:
+  std::string dir_, fonts_;
+  std::optional<std::string> saved_;
+};
+
+constexpr const char* kFontDir = "/usr/share/fonts/truetype/dejavu/";
+
+// The system's fontconfig knows the font by its name, at the file tried
+// first: the fast path is where fontconfig would look anyway.
+TEST(FontLookup, FontconfigFindsDejaVuSansMonoWhereItIsTriedFirst) {
+  EXPECT_EQ(FontconfigFontFile(kFontFamily), kFontFile);
+  EXPECT_EQ(FindFontFile(kFontFile), kFontFile);
+}
+
+// fontconfig's answer is the regular upright face of the family asked for,
+// or none: never a substitute of another family, nor a bold or oblique face.
+TEST(FontLookup, FontconfigGivesOnlyTheRegularFaceOfTheFamily) {
+  const std::string mono = std::string(kFontDir) + "DejaVuSansMono.ttf";
+  const std::string bold = std::string(kFontDir) + "DejaVuSansMono-Bold.ttf";
+  const std::string oblique = std::string(kFontDir) + "DejaVuSansMono-Oblique.ttf";
+  const std::string sans = std::string(kFontDir) + "DejaVuSans.ttf";
+  const struct {
+    const char* what;
+    std::vector<PrivateFontconfig::Copy> copies;
+    std::string family;
+    const char* found;  // the copy found, or "" for none
+  } kCases[] = {
+      {"the regular face", {{mono, "a.ttf"}, {bold, "b.ttf"}}, kFontFamily, "a.ttf"},
+      {"any case of the name", {{mono, "a.ttf"}}, "dejavu sans mono", "a.ttf"},
+      {"no fonts at all", {}, kFontFamily, ""},
+      {"another family only", {{sans, "a.ttf"}}, kFontFamily, ""},
+      {"a family not installed", {{mono, "a.ttf"}}, "No Such Family Mono", ""},
+      {"its bold and oblique faces only", {{bold, "b.ttf"}, {oblique, "o.ttf"}}, kFontFamily, ""},
+  };
+  for (const auto& c : kCases) {
+    const PrivateFontconfig fontconfig(c.copies);
+    const std::string expected = *c.found == '\0' ? "" : fontconfig.Font(c.found);
+    EXPECT_EQ(FontconfigFontFile(c.family), expected) << c.what;
+  }
+}
+
+// The file tried first is taken when it is there; else fontconfig is asked;
+// else the failure names the font and its packages.
+TEST(FontLookup, TheFirstTryThenFontconfig) {
+  const std::string mono = std::string(kFontDir) + "DejaVuSansMono.ttf";
+  {
+    const PrivateFontconfig fontconfig({{mono, "copy.ttf"}});
+    EXPECT_EQ(FindFontFile(kFontFile), kFontFile) << "fontconfig was asked first";
+    EXPECT_EQ(FindFontFile(fontconfig.Missing()), fontconfig.Font("copy.ttf"));
+  }
+  const PrivateFontconfig fontconfig({});
+  try {
+    FindFontFile(fontconfig.Missing());
+    ADD_FAILURE() << "a font was found with none installed";
+  } catch (const std::runtime_error& error) {
+    EXPECT_EQ(error.what(),
+              "cannot make the PDF: the font DejaVu Sans Mono is not installed (Debian package "
+              "fonts-dejavu-core or fonts-dejavu-mono; neither " +
+                  fontconfig.Missing() + " nor fontconfig has it)");
+  }
+}
+
+// The font found through fontconfig (a copy under another name, in another
+// directory) makes the very bytes the file tried first makes.
+TEST(FontLookup, TheFontFoundEitherWayMakesTheSamePdf) {
+  const std::string mono = std::string(kFontDir) + "DejaVuSansMono.ttf";
+  const PrivateFontconfig fontconfig({{mono, "found-by-name.ttf"}});
+  const auto pages = DecodePrinterStream(WholeJobStream({"1", "3", "2", "24\r", " "},
+                                                        "\x90"
+                                                        "cole Saint-R\x82mi"));
+  ASSERT_FALSE(pages.empty());
+  ASSERT_EQ(FindFontFile(fontconfig.Missing()), fontconfig.Font("found-by-name.ttf"));
+  for (Paper paper : {Paper::kLetter, Paper::kA4}) {
+    PdfDocument first_try{"SHEET # 417", paper};
+    PdfDocument by_name = first_try;
+    by_name.font_file = fontconfig.Missing();
+    const std::string expected = RenderPdf(pages, first_try);
+    EXPECT_TRUE(RenderPdf(pages, by_name) == expected)
+        << "the PDF depends on how its font was found";
+  }
+}
+
+// A font file that is missing (and that fontconfig does not find) or is no
+// font is a clear failure naming it.
 TEST(PdfWriter, AFontFileThatIsMissingOrNoFontIsNamed) {
   const std::string text_file = ::testing::TempDir() + "not-a-font.ttf";
   std::ofstream(text_file) << "not a font\n";
+  const PrivateFontconfig no_fonts({});
   const struct {
     std::string path;
     std::string says;
   } kCases[] = {
-      {"/nonexistent/DejaVuSansMono.ttf",
+      {no_fonts.Missing(),
        "cannot make the PDF: the font DejaVu Sans Mono is not installed (Debian package "
-       "fonts-dejavu-core, /nonexistent/DejaVuSansMono.ttf)"},
+       "fonts-dejavu-core or fonts-dejavu-mono; neither " +
+           no_fonts.Missing() + " nor fontconfig has it)"},
       {text_file, "cannot make the PDF: cannot load the font file " + text_file + " (FreeType"},
   };
   for (const auto& c : kCases) {
