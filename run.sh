@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds Drillsmith (installing missing Debian build packages when run as
 # root or with sudo) and starts it in the current directory, where it reads
 # the site file CDE.DAT and appends printed worksheets to DRILLSMITH.PRN.

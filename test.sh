@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds Drillsmith and runs every test (unit, scenario and the end-to-end
 # test in a real terminal), installing missing Debian packages when run as
 # root or with sudo.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Class sets measured on the real binary: what `drillsmith make` costs in
 memory and time for the sets a teacher prints.
 

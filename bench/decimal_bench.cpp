@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Benchmarks of the decimal kind's generation: 99 problems of each half
 // (single-precision sums, double-precision products and quotients with
 // their exact rounding and cleaning), for the parameter combinations where

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Benchmarks of a fraction job's generation: the pools and 99 problems for
 // each operation (subtraction draws a problem again when its difference
 // would be negative), with the smallest and the largest maxima.

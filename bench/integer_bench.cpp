@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Benchmark of the integer kind's generation: the 99 problems of a job
 // drawn from its pools, signs and retries included, for the digit counts
 // where drawing needs the most retries (one-digit pools hold 0 and 1 most

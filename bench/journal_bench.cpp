@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sheet journal on disk: what recording one printed sheet costs a run
 // (goal: well under 5 ms), and what `drillsmith sheets` costs on a journal
 // of 100,000 sheets, a good many school years, to read every record and lay

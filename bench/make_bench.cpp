@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A class set from the command line: 30 copies of a 99-problem sheet with
 // their answer keys, made by the make command and rendered into one PDF
 // file, as `drillsmith make whole add --count 99 --copies 30 --key` does.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Benchmarks of the whole numbers' text: every whole-number and integer
 // sheet prints its problems and answers through NumberText and FormatField.
 // The digits of a whole number are written with integer code; the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Benchmarks of turning printed worksheets into a PDF: decoding the printer
 // stream and rendering its pages. The goal: 30 copies of a 99-problem sheet
 // with keys (about 270 pages) into one PDF in under a second.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """What a sheet costs the real binary, side by side with a baseline build.
 
     sheet_costs.py PATH-TO-DRILLSMITH SOURCE-DIR [--baseline PATH] [--runs N]

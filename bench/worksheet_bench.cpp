@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Benchmarks of the work a job does between the count entry and the
 // printer: number formatting and problem generation, including the pools
 // of two-digit numbers where drawing needs the most retries.

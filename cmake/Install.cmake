@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # What `cmake --install` puts where, under the GNU directory names (so
 # CMAKE_INSTALL_PREFIX and DESTDIR are honoured): the program, its manual
 # page, the bash completion, the sample site file and a commented settings

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The Debian package is built by dpkg-buildpackage from debian/ (see
 # scripts/package.sh): debhelper configures this project with its own
 # flags, builds it and installs it into the package's tree as

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Checks that the include lines keep to the layers:
 #   src/runtime   (runtime)      includes only runtime/
 #   src/platform  (platform)     includes runtime/ and platform/

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds Drillsmith's Debian package the Debian way: dpkg-buildpackage -b on
 # a copy of the sources (debian/ holds the packaging), with Debian's build
 # and hardening flags, into build/drillsmith_<version>_<arch>.deb, which

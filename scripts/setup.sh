@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the Debian packages the build needs (with --tests, those the
 # tests need too; with --package, those that build the Debian package), when
 # any is missing, then configures and builds into build/ (not with

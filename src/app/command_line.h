@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading a command's arguments the GNU way, with getopt_long: options may
 // be written "--count 12" or "--count=12", shortened as long as the
 // shortening names one option ("--cop" for "--copies"), and given before,

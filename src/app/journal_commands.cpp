@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/journal_commands.h"
 
 #include <charconv>

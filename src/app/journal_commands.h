@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // `drillsmith reprint`: a sheet of the journal made again, checked against
 // its record, and printed.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The entry point: the command table does the rest.
 //
 // Exit status: 0 after Quit, 1 when a fault ends the run, 2 for a wrong

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/main_flow.h"
 
 #include "screens/main_menu.h"

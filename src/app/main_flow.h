@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The run from start to end: the program-wide values, the title screen, the
 // main menu (where every worksheet job runs) and the ordering screen.
 #ifndef DRILLSMITH_APP_MAIN_FLOW_H_

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/make_command.h"
 
 #include <algorithm>

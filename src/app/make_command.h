@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // `drillsmith make`: worksheets from the command line, without a terminal.
 //
 // A teacher who wants a different sheet for each pupil names the kind, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A run without a terminal: the context make and reprint print in.
 //
 // The sheets are made and printed by the same job steps as on the screen;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/sheet_journaling.h"
 
 #include <exception>

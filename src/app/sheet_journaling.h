@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Records every printed sheet in the sheet journal, as its destination
 // hands it on.
 //

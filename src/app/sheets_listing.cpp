@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/sheets_listing.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What `drillsmith sheets` shows of the sheet journal: its options, and the
 // records as an aligned table for reading or as CSV for a spreadsheet.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's commands and the table main dispatches on.
 //
 // Each command is one entry: its name as typed after "drillsmith" (the

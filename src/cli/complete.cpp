@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Shell completion: the words that may come next on a drillsmith command
 // line, from the program's own kinds, forms and commands, so that the bash
 // completion never holds a copy of them.

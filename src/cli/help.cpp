@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's own options: --help, --version, and the usage text the
 // command table gives.
 #include <cstdio>
@@ -42,7 +43,13 @@ std::string ReprintHelpText() {
 }
 
 int RunVersion() {
-  std::printf("drillsmith %s\n", std::string(kVersion).c_str());
+  std::printf(
+      "drillsmith %s\n"
+      "Copyright (C) 2026-2027 Drillsmith developers\n"
+      "License: MIT (Expat); see /usr/share/doc/drillsmith/copyright.\n"
+      "This is free software: you are free to change and redistribute it.\n"
+      "There is NO WARRANTY, to the extent permitted by law.\n",
+      std::string(kVersion).c_str());
   return kExitOk;
 }
 

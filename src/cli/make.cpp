@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // `drillsmith make`: worksheets from the command line, to the settings'
 // destination or --printer's, one line per sheet on standard output.
 #include <cstdio>

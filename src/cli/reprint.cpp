@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // `drillsmith reprint N`: a sheet of the journal made again from its
 // record, checked, and printed where the settings (or --printer) say;
 // journalled as a reprint.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the commands that print share: the run's sheet journal, how the
 // exception that ended a run is reported, and the lines after the run.
 #ifndef DRILLSMITH_CLI_RUN_SUPPORT_H_

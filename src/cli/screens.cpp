@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The screens' run: `drillsmith` with no command, in a terminal.
 #include <unistd.h>
 

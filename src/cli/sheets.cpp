@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // `drillsmith sheets`: the sheet journal as a table or as CSV.
 #include <sys/stat.h>
 

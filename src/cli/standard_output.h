@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Standard output, checked: every write to it, and its close, in the way
 // a shell user expects of a command whose output goes to a file. A
 // listing cut short by a full disk, or lines lost to a closed descriptor,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fault of a settings file that cannot be used, shared by the reader
 // of the settings and the check of the file's shape that runs before it.
 #ifndef DRILLSMITH_CONFIG_SETTINGS_ERROR_H_

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The optional settings file: a site's own credit, vendor, ordering and
 // printer texts, read at start from drillsmith.toml in the current
 // directory (beside the site file).

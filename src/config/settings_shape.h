@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The cheap check a settings file passes before the TOML parser sees it.
 //
 // The parser descends once for every dotted part of a key or table name and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "config/site_file.h"
 
 #include <cstdint>

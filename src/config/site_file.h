@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The site file: the small text file in the current directory whose fields
 // name the site (a school, a classroom) on the title screen, the main menu
 // and every printed worksheet.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "kinds/kinds.h"
 
 #include "kinds/decimal/decimal_job.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The kinds of worksheet the program ships, in the main menu's order:
 // whole numbers, integers, decimals, fractions.
 #ifndef DRILLSMITH_KINDS_KINDS_H_

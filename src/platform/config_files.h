@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the program's own files are looked for: the site file CDE.DAT and
 // the settings file drillsmith.toml.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading the program's small text files (the site file, the settings file)
 // from the file system.
 //

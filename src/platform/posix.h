@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The system calls the platform shares, done once with the care they need:
 // a file descriptor that closes itself, open, read and wait calls that ride
 // over a signal arriving in the middle, a write that goes on after a short

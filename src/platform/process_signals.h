@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one owner of the process's signals: which signals the program takes
 // over, what each does, and the cleanups a signal that ends the process
 // runs first.

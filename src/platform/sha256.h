@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The checksum the sheet journal keeps of a printer stream: SHA-256, from
 // the system's message-digest library (libmd), written as 64 lower-case hex
 // digits.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real clock: the local time of day.
 #ifndef DRILLSMITH_PLATFORM_SYSTEM_CLOCK_H_
 #define DRILLSMITH_PLATFORM_SYSTEM_CLOCK_H_

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/temporary_file.h"
 
 #include <dirent.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A file that is written under a temporary name and given its final name
 // only once it is complete, so that no file ever carries a final name
 // while it holds half a document.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The context handed down from main: the services and the program-wide
 // values that every screen and job shares.
 #ifndef DRILLSMITH_RUNTIME_CONTEXT_H_

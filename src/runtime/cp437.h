@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The screen's character set (IBM PC code page 437) and its Unicode glyphs.
 //
 // Screen cells and printer bytes hold CP437 codes. The terminal shows each

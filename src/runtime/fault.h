@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Faults that end a run.
 //
 // Nothing in the program catches a run-time failure: a missing site file, a

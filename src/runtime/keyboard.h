@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The type-ahead key queue and the ways the program reads it.
 //
 // Keys are queued as they are pressed and read one byte at a time, so a key

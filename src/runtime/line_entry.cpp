@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "runtime/line_entry.h"
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Line entry on the screen: a typed line, and a typed number that is asked
 // for again until it is one.
 #ifndef DRILLSMITH_RUNTIME_LINE_ENTRY_H_

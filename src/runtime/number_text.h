@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Number rules: how numbers become text and text becomes numbers.
 //
 // Every printed column of a worksheet depends on these conversions, so they

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "runtime/operation.h"
 
 #include <ostream>

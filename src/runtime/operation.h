@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The four operations a worksheet drills, and their words.
 //
 // The operation bar offers them as keys 1 to 4 (5 leaves for the menu);

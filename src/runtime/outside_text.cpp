@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "runtime/outside_text.h"
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text that came from outside the program (a journal record, what a print
 // command said), as the program shows it on a terminal or in a message.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The print-position engine shared by the screen and the printer.
 //
 // Both are 80-column lines with a print position. A print call is a list of

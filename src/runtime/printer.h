@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The printer as the program prints to it: an 80-column line with a print
 // position over a PrinterDevice. Each ended line (CR LF) goes to the device
 // at once, so nothing printed waits in the program.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "runtime/printer_lines.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Printer lines: printing items, tabs, blank lines, page ejects, the
 // control lines, and the heading of continuation pages.
 #ifndef DRILLSMITH_RUNTIME_PRINTER_LINES_H_

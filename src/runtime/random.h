@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's pseudo-random generator: small, fast and repeatable for a
 // given seed (splitmix64 steps), giving singles uniform in [0, 1).
 #ifndef DRILLSMITH_RUNTIME_RANDOM_H_

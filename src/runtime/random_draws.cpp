@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "runtime/random_draws.h"
 
 #include <string>

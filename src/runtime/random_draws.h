@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The clock and random-source helpers the draws are made with, and the
 // remainder of truncating division.
 #ifndef DRILLSMITH_RUNTIME_RANDOM_DRAWS_H_

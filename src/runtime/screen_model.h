@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The 80x25 colour text screen as the program sees it.
 //
 // Everything the program shows is drawn into this model: CP437 codes with a

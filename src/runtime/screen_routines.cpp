@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "runtime/screen_routines.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Small routines on the screen model: centring, printing items, the colour
 // schemes and the half-block bars the screens draw.
 #ifndef DRILLSMITH_RUNTIME_SCREEN_ROUTINES_H_

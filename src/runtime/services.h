@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The services the program runs on: keyboard, clock, random source, printer,
 // file reader.
 //

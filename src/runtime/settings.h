@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Site settings: the texts a site may change and where printed pages go.
 //
 // Every text has a fixed width that the screens rely on; the values held

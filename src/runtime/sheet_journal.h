@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sheet journal: a record of every printed worksheet, kept between runs.
 //
 // A worksheet's sheet number (0 to 999) is the only link between the pupil's

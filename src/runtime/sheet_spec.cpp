@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "runtime/sheet_spec.h"
 
 #include <bit>

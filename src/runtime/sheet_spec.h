@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A sheet as a value: what it is made from.
 //
 // A worksheet's problems, its printer stream and its answer key follow from

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "screens/main_menu.h"
 
 #include <memory>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main menu: the hub of the run that starts one worksheet job per choice.
 #ifndef DRILLSMITH_SCREENS_MAIN_MENU_H_
 #define DRILLSMITH_SCREENS_MAIN_MENU_H_

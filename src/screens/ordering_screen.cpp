@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "screens/ordering_screen.h"
 
 #include <string>

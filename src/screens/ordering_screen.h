@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The ordering-information screen shown at the end of every run.
 #ifndef DRILLSMITH_SCREENS_ORDERING_SCREEN_H_
 #define DRILLSMITH_SCREENS_ORDERING_SCREEN_H_

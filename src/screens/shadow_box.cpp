@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "screens/shadow_box.h"
 
 #include "runtime/screen_routines.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The boxes of the title and ordering screens: blue on white with a black
 // shadow to the right and below.
 #ifndef DRILLSMITH_SCREENS_SHADOW_BOX_H_

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The title screen and the site file it reads.
 #ifndef DRILLSMITH_SCREENS_TITLE_SCREEN_H_
 #define DRILLSMITH_SCREENS_TITLE_SCREEN_H_

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "worksheet/job.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The worksheet job skeleton that every kind of numbers follows.
 //
 // A job runs: operation bar and operation choice, the parameter screen, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "worksheet/job_screens.h"
 
 #include <string>

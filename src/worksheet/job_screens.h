@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The small screens that frame every worksheet job: the operation bar on
 // row 1, the red progress box, the printer prompt with the time taken and
 // the status lines on row 23. None of them waits for a key.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "worksheet/key_pages.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Answer keys on paper: each key line for line as the screen showed it,
 // several keys packed onto a page where they fit, a key longer than a page
 // continued under its heading.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "worksheet/kind_registry.h"
 
 #include <stdexcept>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The kinds of worksheet the program offers, in menu order.
 //
 // One registry serves the main menu (a line and a job per kind), the make

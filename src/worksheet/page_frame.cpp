@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "worksheet/page_frame.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The printed page frame and the answer-key frame around a kind's rows.
 //
 // The worksheet goes to the printer as one print job: a first-page header

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "worksheet/parameter_screen.h"
 
 #include <cmath>

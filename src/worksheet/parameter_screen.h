@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The parameter screen: the questions a kind asks, with a sample in the
 // sample box, then the problem count.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "worksheet/problem_rows.h"
 
 #include "runtime/fault.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The printed shapes of a row of three problems that several kinds share,
 // and the exact answer of whole-number and integer problems.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "worksheet/sheet_maker.h"
 
 #include <memory>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One maker for every sheet: a sheet's spec in, the made sheet out.
 //
 // A made sheet holds everything printing and checking need: the problems

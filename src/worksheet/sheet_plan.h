@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How a sheet is laid out and paced, as values the page frame reads.
 //
 // Every kind prints the same frame: the first-page header, rows of three

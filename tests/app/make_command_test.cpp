@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The make command: its arguments and ranges, and sheets equal to those the
 // screen's jobs make from the same seed.
 #include "app/make_command.h"

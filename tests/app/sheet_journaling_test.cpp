@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sheet journal as the runs use it: what a printed sheet's record
 // holds, that the record makes the same sheet and key again byte for byte
 // (from the screens and from make, every kind and operation), and what a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The `sheets` listing: its options (with the errors make gives for bad
 // values), the aligned table and the CSV.
 #include "app/sheets_listing.h"

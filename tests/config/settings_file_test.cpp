@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The settings file: keys, widths and layouts, the character set, and the
 // errors that name the file, the line and the problem.
 #include "config/settings_file.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The check before parsing: what no settings file needs is refused with the
 // line; everything a settings file may hold passes, whatever its strings
 // and comments contain.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The site-file reader: the field rules, the kept pair, the character set
 // and the faults, on bytes and through an in-memory file reader.
 #include "config/site_file.h"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The cases' common ground: the built program, a working directory per case,
 the program started in a terminal, and the checks every run ends with.
 

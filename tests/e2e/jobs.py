@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """One worksheet job from the main menu, for any kind of numbers, and the
 checks every printed sheet and its answer key must pass.
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """What the printing cases share: a whole-number job up to its printing, the
 lines a run prints about its sheets, PDF facts read with poppler's pdfinfo,
 and a print server of the case's own.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Printed worksheets and answer keys read back, and their answers worked out.
 
 A sheet is the printer's byte stream of one worksheet (code page 437,

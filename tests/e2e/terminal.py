@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The built program in a real pseudo-terminal, read through a terminal model.
 
 A Terminal runs one command in a pty (pexpect) and feeds everything the

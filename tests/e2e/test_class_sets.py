@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Class sets from `drillsmith make`, read back with poppler (pdfinfo,
 pdftotext -bbox, pdftoppm): the pages of a set with and without its keys
 and with duplex, no paper without ink, the keys in a file of their own in

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Decimal jobs in the real program: an addition, a multiplication and a
 division, the printed stream read back and checked against the answer key
 on the screen, with the layout each operation has on paper and on the

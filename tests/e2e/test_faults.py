@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Faults that end a run in the real program: signals, a file-size limit
 while printing, and site and settings files that are not what they should
 be (a named pipe, a control character, a settings file no real one looks

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Fraction jobs of every operation in the real program: maxima that are
 refused on the way, the sample fraction, the printed stream read back and
 the answer key (in lowest terms) checked against it, and both against the

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Integer jobs of every operation in the real program, each reached
 through its operation bar: the printed stream read back and checked against
 the answer key on the screen (quotients toward zero, remainders with the

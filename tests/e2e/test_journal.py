@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """The sheet journal: every printed sheet is recorded in
 drillsmith-sheets.sqlite, and `drillsmith reprint` makes it again byte for
 byte (a job on the screen, every sheet of a class set, the key alone or the

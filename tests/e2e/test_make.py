@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """`drillsmith make`: worksheets from the command line, with standard input
 and output redirected (no terminal). The same command with the same seed
 must give the same bytes, which is what the sheets are compared by."""

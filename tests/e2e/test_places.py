@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Where the program looks for its files and keeps its journal: the current
 directory first, so a classroom's directory works as it always has, then
 the user's XDG directories, as a program installed from a package is

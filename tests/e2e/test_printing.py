@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Where printed worksheets go: a PDF file by default, the byte stream with
 printer = "text", a print queue of a print server of the case's own, the
 line after the run that says where each sheet went, a PDF of the pages

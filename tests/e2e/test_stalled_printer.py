@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """A printer that stops taking data: a named pipe as the printer file whose
 reader holds it open and reads nothing, full before the job prints. Ctrl+C
 and a stop signal still end the run at once; left alone, the printer times

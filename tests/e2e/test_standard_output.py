@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """What the commands write on standard output is checked to its close: a
 full disk or a closed descriptor ends the run with exit status 1 and one
 line on standard error, never with 0, and the sheets themselves are still

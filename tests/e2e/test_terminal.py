@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """The program in a real terminal: the command line, starting without a
 terminal or a site file, terminals that cannot show the screen, the title
 screen, the main menu and Quit, colours on 16- and 8-colour terminals and
@@ -38,7 +39,13 @@ class CommandLine(harness.Case):
 
     def test_help_version_and_a_wrong_argument(self):
         status, out, err = self.Run("--version")
-        self.assertEqual((status, out.strip(), err), (0, "drillsmith " + Version(), ""))
+        self.assertEqual((status, err), (0, ""))
+        # The GNU form: the version, then the copyright and the licence.
+        lines = out.splitlines()
+        self.assertEqual(lines[0], "drillsmith " + Version())
+        self.assertRegex(lines[1], r"^Copyright \(C\) \d{4}(-\d{4})? Drillsmith developers$")
+        self.assertIn("License: MIT (Expat)", lines[2])
+        self.assertIn("NO WARRANTY", out)
         status, out, err = self.Run("--help")
         self.assertEqual(status, 0)
         self.assertIn("Usage: drillsmith", out)

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Whole-number jobs of every operation in the real program: the printed
 stream read back and checked against the answer key on the screen, and
 both against the same sheet and key from `drillsmith make`."""

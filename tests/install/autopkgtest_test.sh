@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs the package's autopkgtest (debian/tests) with autopkgtest itself, on
 # this machine (the null virtualisation server: no container or virtual
 # machine is needed), on the package install_test.sh built and left in

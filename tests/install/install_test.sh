@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the Debian package the way scripts/package.sh does (dpkg-buildpackage
 # on a copy of the sources), twice in different directories, and checks that
 # the two .debs are the same byte for byte; then checks the package: the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the program's files are looked for: the current directory, the
 // user's configuration directory, the system's; and the journal's place.
 #include "platform/config_files.h"

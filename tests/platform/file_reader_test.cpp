@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real file reader on a scratch directory: regular files are read
 // whole; what is missing is nullopt; directories, named pipes and devices
 // are refused at once without being read; a file over the limit is refused.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // drillsmith make under a file-size limit (ulimit -f): the write past the
 // limit fails instead of SIGXFSZ killing the program, the run ends with a
 // Device fault naming the file, no PDF is left behind half written, and

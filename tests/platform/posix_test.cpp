@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shared system calls: a descriptor that closes itself once, a write
 // that survives short and interrupted writes, a read that survives a real
 // signal, and which fault a failed call becomes.

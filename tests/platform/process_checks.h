@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the tests of how the program meets the system share: running a
 // piece of the test in a child process of its own (to be killed, limited
 // or put in its own mount namespace), finding and running the built

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The process's one signal table: its lists, what each signal does while
 // something notes stop signals and while nothing does, the cleanups a
 // signal runs before the process ends, and the built program installing

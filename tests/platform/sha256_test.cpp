@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The journal's checksum is standard SHA-256 in lower-case hex, and the
 // checksums of printer streams are those an earlier build stored in its
 // journal: a record keeps reprinting only while they stay the same.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A file written under a temporary name: which names count as temporaries
 // of a family, every temporary of a run removed by a signal, and the
 // temporaries of a writer that is gone (killed) removed by the next one,

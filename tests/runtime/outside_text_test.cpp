@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Outside texts as the program shows them: controls and bytes that are not
 // UTF-8 as "?", letters as they are, a long text cut.
 #include "runtime/outside_text.h"

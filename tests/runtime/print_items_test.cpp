@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "runtime/print_items.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The seeds of sheets: the one formula that turns a clock reading into a
 // seed, and the seeds a set tries after its first.
 #include "runtime/sheet_spec.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Scenario tests of the whole run through the front screens: title screen,
 // main menu and ordering screen on a scripted keyboard.
 #include <gtest/gtest.h>

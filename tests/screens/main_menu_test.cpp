@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main menu: the screen cell for cell, the refused keys, the highlight
 // and its pause, the jobs it starts and Quit.
 #include "screens/main_menu.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The ordering-information screen: the address box and its shadow, the
 // payment values from column 41, the advert and the ten-second wait.
 #include "screens/ordering_screen.h"

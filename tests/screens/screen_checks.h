@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Helpers for the front-screen and job-screen tests: colour rows as letters
 // (from support/screen_letters.h) so a row's colours read as one golden
 // string, whole-screen snapshots, rows built from placed texts.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The title screen: the site file's texts, the credit bars, the vendor box
 // with its shadow and the RETURN wait, read from the screen model.
 #include "screens/title_screen.h"

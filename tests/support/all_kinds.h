@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every kind of worksheet the program ships, for the tests that run the
 // same job behaviour on each kind: the registry's entries, in menu order.
 #ifndef DRILLSMITH_TESTS_SUPPORT_ALL_KINDS_H_

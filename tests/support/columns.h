@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Builds expected lines from texts placed at given columns, so a golden
 // line reads as "this text starts in this column" rather than as a string
 // of counted spaces.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A kind of numbers for testing the job skeleton on its own: its rows are
 // one printer line "row i" and one screen line "answers i", its values can
 // be set freely, and it records which of its functions the skeleton called,

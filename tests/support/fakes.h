@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // In-memory services for tests: a virtual clock that jumps while the program
 // waits, a keyboard fed by a script of timed key presses, a watcher that
 // keeps every pause with the screen it showed, a printer that keeps its

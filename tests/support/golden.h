@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The golden harness: runs a worksheet job for a fixed clock (and so a
 // fixed seed) on the test rig and compares what it printed and showed with
 // files recorded in a golden directory. Any change that moves a printed

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A sheet journal held in memory, for tests of what records sheets and what
 // lists them.
 //

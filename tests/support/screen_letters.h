@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Screen colours as letters, one per cell, so a row's colours read as one
 // string that a test compares with EXPECT_EQ and a golden file shows
 // under the row's characters.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The job behaviour every kind shares through the skeleton, run on each real
 // kind: the operation bar and Menu, the title line of each operation, the
 // counts that are refused or leave the job, Esc at the printer prompt, the

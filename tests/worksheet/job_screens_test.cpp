@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The job screens: operation bar, progress box, printer prompt with the
 // time taken (across midnight too) and the three status lines, cell for
 // cell on a white-on-blue job screen.

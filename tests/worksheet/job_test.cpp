@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The job skeleton on a fake kind: the order of its steps, what each early
 // exit leaves undone, and the operation choice.
 #include "worksheet/job.h"

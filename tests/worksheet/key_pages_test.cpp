@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Answer keys on paper: packing whole keys onto pages in sheet-number
 // order, and a key longer than a page continued between rows only.
 #include "worksheet/key_pages.h"

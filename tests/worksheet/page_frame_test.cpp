@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page frame on a fake kind whose rows are one line each, so the frame
 // itself (header, page ejects, continuation headings, pauses, the answer
 // key's heading and colours, what follows the key) is what the golden

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "kinds/decimal/decimal_formats.h"
 
 namespace drillsmith {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sizes and print formats of decimal problems.
 //
 // Every operand of a decimal sheet has the same number of decimal places

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "kinds/decimal/decimal_job.h"
 
 #include "kinds/decimal/decimal_formats.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The decimal kind of worksheet (main-menu choice 3).
 #ifndef DRILLSMITH_KINDS_DECIMAL_DECIMAL_JOB_H_
 #define DRILLSMITH_KINDS_DECIMAL_DECIMAL_JOB_H_

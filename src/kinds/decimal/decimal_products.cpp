@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "kinds/decimal/decimal_products.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Decimal multiplication and division problems, in double precision.
 //
 // The operands are what the sheet shows: a pool entry divided by the place

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "kinds/decimal/decimal_sums.h"
 
 #include <cmath>

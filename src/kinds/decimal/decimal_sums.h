@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Decimal addition and subtraction problems, in single precision.
 //
 // A first operand is a pool entry divided by the place scale, raised by

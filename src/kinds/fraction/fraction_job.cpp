@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "kinds/fraction/fraction_job.h"
 
 #include "kinds/fraction/fraction_layout.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fraction worksheet job (main-menu choice 4).
 #ifndef DRILLSMITH_KINDS_FRACTION_FRACTION_JOB_H_
 #define DRILLSMITH_KINDS_FRACTION_FRACTION_JOB_H_

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "kinds/fraction/fraction_layout.h"
 
 #include "runtime/number_text.h"

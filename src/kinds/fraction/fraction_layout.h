@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How fraction problems are laid out: each fraction is a numerator line, a
 // bar line and a denominator line, three problems to a row, on the
 // worksheet; the answers in the same three lines on the screen.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "kinds/fraction/fraction_problems.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fraction problems: the pools of denominators and numerators, how each
 // problem's two fractions are drawn from them, and the answers in lowest
 // terms by Euclid's algorithm.

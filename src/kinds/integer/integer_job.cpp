@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "kinds/integer/integer_job.h"
 
 #include "kinds/integer/integer_layout.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The integer kind of worksheet (main-menu choice 2).
 #ifndef DRILLSMITH_KINDS_INTEGER_INTEGER_JOB_H_
 #define DRILLSMITH_KINDS_INTEGER_INTEGER_JOB_H_

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How integer problems are laid out: the stacked rows' shape and the
 // division answer key on the screen, with "; R =" and the signed remainder.
 // The rows themselves are the shared stacked and long-division rows.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Integer problems: how each problem's two signed numbers are drawn from the
 // operand pools, the exact answers (division truncated toward zero with a
 // remainder of the dividend's sign), and the print formats.

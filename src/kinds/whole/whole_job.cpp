@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "kinds/whole/whole_job.h"
 
 #include "kinds/whole/whole_layout.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The whole-number kind of worksheet (main-menu choice 1).
 #ifndef DRILLSMITH_KINDS_WHOLE_WHOLE_JOB_H_
 #define DRILLSMITH_KINDS_WHOLE_WHOLE_JOB_H_

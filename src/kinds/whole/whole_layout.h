@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How whole-number problems are laid out: the stacked rows' shape and the
 // division answer key on the screen. The rows themselves are the shared
 // stacked and long-division rows.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "kinds/whole/whole_problems.h"
 
 #include "worksheet/job.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole-number problems: how each problem's two numbers are drawn from the
 // operand pools, the exact answers, and the print formats by digit count.
 #ifndef DRILLSMITH_KINDS_WHOLE_WHOLE_PROBLEMS_H_

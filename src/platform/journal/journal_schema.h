@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The layout of the sheet journal's SQLite file, in one place: the marks
 // that say a file is a sheet journal and of which version, the table and
 // its index, and the statements that write and read it.

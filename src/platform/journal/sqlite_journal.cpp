@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/journal/sqlite_journal.h"
 
 #include <errno.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sheet journal kept in an SQLite file.
 //
 // The file is opened on first use, not when the journal is made, so a run

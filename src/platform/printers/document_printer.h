@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the document printers (PDF file, print queue) share: which jobs go
 // into which document, and when a document is made and handed on.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/printers/pdf_printer.h"
 
 #include <errno.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The PDF printer: each worksheet job becomes one PDF file, what the line
 // printer would have put on paper, for the teacher to print or keep.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/printers/pdf_render.h"
 
 #include <cairo-ft.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Printed pages as a PDF file: what the line printer would have put on paper,
 // for a teacher to print on an office printer or keep.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Running the print command: a program and its arguments, exactly as the
 // site's settings name them, with a document on its standard input.
 //

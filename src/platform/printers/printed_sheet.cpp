@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/printers/printed_sheet.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the printer destinations share: the record of where each worksheet
 // went, and how long and how a destination waits for a printer that does
 // not take its data.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/printers/printer_destination.h"
 
 #include "platform/printers/pdf_printer.h"

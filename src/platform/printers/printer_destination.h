@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one place that turns the printer settings into the printer the run
 // prints on:
 //   printer = "pdf"     PdfPrinter: one PDF file per worksheet in

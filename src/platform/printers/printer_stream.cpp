@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/printers/printer_stream.h"
 
 #include <cstdint>

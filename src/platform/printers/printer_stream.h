@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a line printer does with the byte stream the program sends it: the
 // one decoder of that stream into printed pages, shared by the PDF
 // destination and by the tests that read printed pages.

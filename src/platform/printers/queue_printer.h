@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The print-queue printer: each worksheet job's PDF is handed to the
 // system print queue by running the site's print command (for example
 // lp -d classroom) with the PDF on its standard input (see print_command.h

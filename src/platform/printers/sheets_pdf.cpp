@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/printers/sheets_pdf.h"
 
 #include <utility>

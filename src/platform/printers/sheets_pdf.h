@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The PDF of one or more worksheet jobs: the pages each job's byte stream
 // puts on paper, job after job (each job starts on a page of its own), with
 // the first job's sheet title and sheet number as the document's title.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/printers/stream_printer.h"
 
 #include <errno.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The printers that take the exact byte stream a line printer receives:
 // appended to a file (the text printer) or written to a device file such as
 // a USB line printer (the device printer).

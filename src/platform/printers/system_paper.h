@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The paper the system is set up for, for PDFs whose settings name none.
 //
 // The system's paper is the PAPERSIZE variable (as libpaper reads it),

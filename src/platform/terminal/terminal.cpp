@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/terminal/terminal.h"
 
 // The pseudo-function macros of curses (clear, erase, move, timeout, ...)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real terminal: shows the screen model and reads the keyboard.
 //
 // The terminal holds no program logic. Before every wait it presents the

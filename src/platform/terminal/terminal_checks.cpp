@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/terminal/terminal_checks.h"
 
 // term.h names every terminfo capability as a macro (columns, lines, ...):

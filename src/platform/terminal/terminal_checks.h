@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whether the terminal the program was started in can show the screen,
 // decided before anything is written to it.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How the 16-colour PC text palette is shown with the colour pairs a
 // terminal offers.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How each CP437 code is drawn on the terminal.
 //
 // Under a UTF-8 locale every code is drawn as its Unicode glyph. Under any

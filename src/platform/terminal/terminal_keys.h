@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a key read from the terminal means to the program.
 //
 // The program reads keys as PC keyboard bytes: a character key is its CP437

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the 80x25 screen sits in a terminal window of any size.
 //
 // A window at least 80x25 shows the screen centred, with the rest painted in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Signals while the terminal is taken over: the terminal's part of the
 // process's signal handling (process_signals owns the table).
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Golden check of decimal jobs: for fixed clocks, every operation's printed
 // bytes and its screens at the printer prompt and after the answer key
 // stay exactly as recorded in tests/kinds/decimal/golden/ (see

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Scenario tests of the decimal job: the real job flow on a scripted
 // keyboard and the virtual clock, read back from the printed bytes and the
 // screen model. The answer keys are checked against answers computed here

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Decimal multiplication and division problems: the operands as the sheet
 // shows them, the cleaning of products, quotients rounded exactly half up,
 // and the drawing rules over many seeds and every parameter combination,

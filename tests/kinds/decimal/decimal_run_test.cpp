@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A decimal sheet made without the screen's questions, as the command line
 // makes it.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The screens of the decimal job: the operation choice (the title line over
 // the bar for Add and Subtract, on a cleared screen for Multiply and
 // Divide) and the decimal parameter screen, cell by cell and colour by

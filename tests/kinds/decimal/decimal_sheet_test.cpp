@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Decimal sheets from known problems: the real kind makes them from pools
 // and index draws given on a scripted random stream, and the page frame
 // prints them. The printed bytes and the answer keys on the screen are

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Decimal addition and subtraction problems: the raising of first
 // operands, the draw and the scaling of second operands on the random
 // stream, the rules over many seeds and every parameter combination, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Independent references for the decimal tests: exact decimal arithmetic
 // on whole numbers of place units, the random fractions that make the
 // program draw chosen values, and the drawing of multiplication and

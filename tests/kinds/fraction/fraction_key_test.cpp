@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The answer key of real fraction jobs on the screen: the worked cases of
 // each operation drawn through the job's own draws, row by row; and, over
 // many seeds and maxima, every answer shown checked against the exact value

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pools of a fraction job and the problems drawn from them: their
 // ranges, every rule of a problem over many seeds and maxima, and pools
 // that cannot serve the rule (hand-built), which must still give problems

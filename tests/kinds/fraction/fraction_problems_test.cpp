@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fraction problems: Euclid's divisor, reduction, the answers, and the
 // draws of a problem from known pools, each random value accounted for.
 #include "kinds/fraction/fraction_problems.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The printed fraction worksheet of a real job, byte for byte: known
 // problems are drawn through the job's own draws (see known_draws.h), and
 // the printer's bytes are compared with the whole expected stream: the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Random values that make a fraction job draw known problems: the job's
 // own draws (samples, sheet number, pools, problems) taken from a fed
 // stream, so a scenario runs the real job and still knows every number;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Scenario tests of the integer job: the real job flow on a scripted
 // keyboard and the virtual clock, read back from the screen model and the
 // printed bytes.

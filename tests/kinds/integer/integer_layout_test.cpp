@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "kinds/integer/integer_layout.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "kinds/integer/integer_problems.h"
 
 #include <gtest/gtest.h>

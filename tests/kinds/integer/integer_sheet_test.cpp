@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole integer sheets made by the kind and printed by the page frame:
 // printer bytes compared exactly for pages of known problems (the random
 // stream is scripted so that the job's own draws make them), and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A whole-number job inside a complete run: title screen, menu, job, Quit.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Records changed by hand, read back: every stored value is read as its
 // full 64-bit type and checked for its type and range, so that an edit
 // never wraps into another sheet's value; such a record is listed with

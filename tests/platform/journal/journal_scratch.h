@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Helpers for the journal's tests: a scratch directory, reading files back
 // byte for byte, running SQL on a journal from outside, a record with every
 // field set, and running a step in a child process (as another run would,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A stand-in, for the journal's tests, for a file system on which WAL
 // cannot work: SQLite's own file system layer (VFS) with every call passed
 // on, except that mapping a -shm file into memory fails with ENODEV, as it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What every sheet journal does, run on the SQLite journal and on the
 // in-memory one the other tests use, so that the stand-in behaves as the
 // real one: every field comes back as recorded, ids are given in order,

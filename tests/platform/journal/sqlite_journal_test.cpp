@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The SQLite sheet journal on real files: it is created on the first
 // record, shared by runs recording at once, and never stops a run or alters
 // a file it cannot use (locked, damaged, newer, read-only, not a file).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One worksheet through a real print queue: a private print server
 // (private_cupsd.sh) with a PDF printer, reached by lp exactly as a site
 // would set print_command. Skipped where the print server is not installed

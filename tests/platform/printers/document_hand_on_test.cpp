@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // When the document printers hand a document on: as soon as its last sheet
 // is complete (before the job's closing lines), the keys always apart, and
 // what a run cut short leaves. The PDF and queue printers share the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A disk with no room: no free inode to create the PDF or the printer
 // file, or no free space to write the PDF. Each is "Out of paper", and no
 // part of a file is left behind.

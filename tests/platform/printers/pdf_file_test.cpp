@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How a PDF file comes into being on disk: under a temporary name first,
 // so that a run ended by a signal in the middle of the write never leaves
 // half a PDF under the sheet's name; the final name is taken only when it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The PDF printer: one file per job, named after the sheet, never
 // overwriting; pages of a job cut short still written; its faults. The
 // files are read back with pdfinfo.

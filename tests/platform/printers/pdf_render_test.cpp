@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The PDF read back with poppler's own tools (pdfinfo, pdffonts, pdftotext),
 // as a reader of the file would: page count and size, embedded fonts, and
 // every character at the line and column of the printed page; and the

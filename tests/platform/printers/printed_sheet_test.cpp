@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The record of where a sheet went, as the line after the run says it, and
 // the timeout as the fault messages say it.
 #include "platform/printers/printed_sheet.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the printer destination tests share: a scratch directory, reading
 // files back, catching the fault an action ends in, and a named pipe that
 // is full (a printer that takes nothing).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The printer the settings choose, and the lines that tell the user where
 // each worksheet went.
 #include "platform/printers/printer_destination.h"

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # A print server of its own for the print-queue test: a cupsd with its
 # configuration, spool and socket in DIR, and one queue, drillsmith-test,
 # whose PDF printer (cups-pdf) leaves each job in the user's ~/PDF.

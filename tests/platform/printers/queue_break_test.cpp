@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Ctrl+C in the middle of a screen job that prints to the print queue,
 // with a print command that never reads the PDF: the run ends at once
 // (not after the printer's 30-second timeout), with "Break", and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The print queue: a real child process stands in for lp (a small shell
 // script that keeps its standard input and arguments), and the ways such a
 // command fails.

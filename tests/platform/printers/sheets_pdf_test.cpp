@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pages of a sheets' PDF: pages with nothing printed on them are left
 // out, and with duplex each job is padded to an even number of pages. The
 // files are read back with pdfinfo and pdftotext.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text and device printers: the exact byte stream, opened for each job,
 // no half line after a fault, and a stalled destination that neither hangs
 // nor deafens the program.

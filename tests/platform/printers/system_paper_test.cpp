@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The system's paper (the PAPERSIZE variable, then the file PAPERCONF
 // names, /etc/papersize by default), the two papers Drillsmith lays its
 // pages out on, and a paper file that cannot be used: a device, a named

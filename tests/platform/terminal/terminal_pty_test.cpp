@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real terminal on a real pseudo-terminal, in a child process of its
 // own: what it does with keys typed before a wait, Ctrl+Z with and
 // without a suspension hold, and how a crash gives the user's tty modes
