@@ -60,6 +60,9 @@ def Measure(binary, args, site, env, runs, journal=True):
         try:
             shutil.copy(site, dir)
             if journal:
+                # The journal in the run's own directory, not the user's.
+                with open(os.path.join(dir, "drillsmith.toml"), "w") as f:
+                    f.write('journal = "drillsmith-sheets.sqlite"\n')
                 RunOnce(binary, ["make", "whole", "add", "--printer", "text"], dir, env)
             else:
                 with open(os.path.join(dir, "drillsmith.toml"), "w") as f:
