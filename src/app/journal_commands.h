@@ -73,7 +73,7 @@ struct RemadeSheet {
   const std::string& KeyBytes() const { return made.print_job.made->key; }
 };
 
-// Makes the record's sheet again from its spec, with the site banner read
+// Makes the record's sheet again from its SheetSpec, with the site banner read
 // through `files`, and checks it against the record: its number and both
 // checksums must be the record's (an empty checksum never matches). Throws
 // ReprintRefused saying why when it is not the same, or when the record's

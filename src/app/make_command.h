@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "runtime/services.h"
-#include "runtime/sheet_spec.h"
+#include "runtime/sheet_value.h"
 #include "runtime/settings.h"
 #include "worksheet/job.h"
 #include "worksheet/kind_registry.h"

@@ -5,7 +5,7 @@
 
 #include "runtime/fault.h"
 #include "runtime/number_text.h"
-#include "runtime/sheet_spec.h"
+#include "runtime/sheet_value.h"
 
 namespace drillsmith {
 

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "runtime/operation.h"
-#include "runtime/sheet_spec.h"
+#include "runtime/sheet_value.h"
 
 namespace drillsmith {
 

@@ -17,11 +17,11 @@
 #include <string>
 #include <vector>
 
-#include "runtime/sheet_spec.h"
+#include "runtime/sheet_value.h"
 
 namespace drillsmith {
 
-// One printed sheet: what it was (its spec and the number it drew), when it
+// One printed sheet: what it was (its SheetSpec and the number it drew), when it
 // was printed and where it went, and the checksums that prove a reprint.
 struct SheetRecord {
   int64_t id = 0;          // given by the journal when it records the sheet

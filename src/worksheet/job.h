@@ -21,7 +21,7 @@
 
 #include "runtime/context.h"
 #include "runtime/operation.h"
-#include "runtime/sheet_spec.h"
+#include "runtime/sheet_value.h"
 #include "worksheet/parameter_screen.h"
 #include "worksheet/sheet_plan.h"
 
@@ -87,7 +87,7 @@ struct Job {
 
 // The job that makes the sheet of `spec`: its operation and parameters.
 Job JobOf(const SheetSpec& spec);
-// The parameters a job asked for, as a sheet's spec holds them.
+// The parameters a job asked for, as a SheetSpec holds them.
 SheetParameters ParametersOf(const Job& job);
 
 // Sheet numbers run from 0 to 999: the number printed on a pupil's sheet

@@ -33,7 +33,7 @@ struct SheetStreams {
   std::string after_key;
 };
 
-// The spec of the sheet `job` of `kind` makes.
+// The SheetSpec of the sheet `job` of `kind` makes.
 SheetSpec SpecOfJob(const WorksheetKind& kind, const Job& job);
 
 // What the printer is told about the sheet of `spec` before its first byte.

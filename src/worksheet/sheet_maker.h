@@ -1,19 +1,19 @@
 // SPDX-License-Identifier: MIT
-// One maker for every sheet: a sheet's spec in, the made sheet out.
+// One maker for every sheet: a SheetSpec in, the made sheet out.
 //
 // A made sheet holds everything printing and checking need: the problems
 // as data (in the kind object it was made with, and the job's draws), the
 // printer stream of its pages, its answer key as the screen shows it, and
 // the stream of that key as a job of its own. The screen job, make, the
 // sheet journal's checks and reprint all make their sheets here, from the
-// spec alone, so the same spec gives the same bytes wherever it is made.
+// SheetSpec alone, so the same value gives the same bytes wherever it is made.
 #ifndef DRILLSMITH_WORKSHEET_SHEET_MAKER_H_
 #define DRILLSMITH_WORKSHEET_SHEET_MAKER_H_
 
 #include <string>
 
 #include "runtime/context.h"
-#include "runtime/sheet_spec.h"
+#include "runtime/sheet_value.h"
 #include "worksheet/job.h"
 #include "worksheet/key_pages.h"
 #include "worksheet/page_frame.h"

@@ -332,7 +332,7 @@ TEST(Make, TheKeyOnPaperIsTheKeyOnTheScreen) {
 // A stop noted from outside ends the run with a break between copies or
 // at a pause of the copy being made; the copies before it are complete.
 // A set's keys are the keys the sheets' own jobs showed, each sheet made
-// again from the spec its job carries.
+// again from the SheetSpec its job carries.
 TEST(Make, TheKeysOfASetAreTheKeysItsSheetsShowed) {
   for (const char* args : {"whole divide --count 12 --copies 7 --key --seed 5",
                            "fraction subtract --count 99 --copies 3 --key --seed 6",

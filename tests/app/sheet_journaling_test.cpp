@@ -392,7 +392,7 @@ TEST(SheetJournal, AReprintIsRecordedAsOneAndPrintsWhatIsAskedFor) {
 }
 
 // One seed, followed from make --seed to the record and the reprint: the
-// record holds the spec make drew the copy from, and that spec alone, made
+// record holds the SheetSpec make drew the copy from, and that value alone, made
 // again, gives the sheet's bytes and its key's.
 TEST(SheetJournal, OneSeedFromMakeToTheRecordAndTheReprint) {
   MemoryFileReader files;

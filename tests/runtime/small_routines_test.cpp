@@ -12,7 +12,7 @@
 #include "runtime/random_draws.h"
 #include "runtime/screen_routines.h"
 #include "support/columns.h"
-#include "runtime/sheet_spec.h"
+#include "runtime/sheet_value.h"
 #include "support/fakes.h"
 
 namespace drillsmith {

@@ -26,7 +26,7 @@ TEST(JobSkeleton, RunsItsStepsInOrder) {
   for (const std::string& c : kind.calls) {
     if (c.rfind("labels", 0) != 0) steps.push_back(c);
   }
-  // The sheet is made whole (its spec checked against the form, its rows
+  // The sheet is made whole (its SheetSpec checked against the form, its rows
   // laid out and its key drawn off the screen) before the printer prompt;
   // after Space its key is shown on the screen.
   EXPECT_EQ(steps, (std::vector<std::string>{"form 1", "plan 1", "form 1", "plan 1", "make 6",

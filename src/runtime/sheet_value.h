@@ -7,8 +7,8 @@
 // aside, which heads its first page). The screens, make, the sheet journal
 // and reprint all hold a sheet as this one value and make it through one
 // function; nothing rebuilds it from display names or command-line words.
-#ifndef DRILLSMITH_RUNTIME_SHEET_SPEC_H_
-#define DRILLSMITH_RUNTIME_SHEET_SPEC_H_
+#ifndef DRILLSMITH_RUNTIME_SHEET_VALUE_H_
+#define DRILLSMITH_RUNTIME_SHEET_VALUE_H_
 
 #include <cstdint>
 #include <string>
@@ -60,4 +60,4 @@ std::string ParametersText(const SheetParameters& parameters);
 
 }  // namespace drillsmith
 
-#endif  // DRILLSMITH_RUNTIME_SHEET_SPEC_H_
+#endif  // DRILLSMITH_RUNTIME_SHEET_VALUE_H_

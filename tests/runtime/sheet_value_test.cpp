@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The seeds of sheets: the one formula that turns a clock reading into a
 // seed, and the seeds a set tries after its first.
-#include "runtime/sheet_spec.h"
+#include "runtime/sheet_value.h"
 
 #include <gtest/gtest.h>
 

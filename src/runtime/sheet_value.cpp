@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "runtime/sheet_spec.h"
+#include "runtime/sheet_value.h"
 
 #include <bit>
 
