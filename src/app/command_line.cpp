@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "app/command_line.h"
+#include "runtime/word_list.h"
 
 #include <getopt.h>
 
@@ -18,12 +19,7 @@ std::string UnknownOption(const std::string& word, const std::vector<OptionSpec>
       if (("--" + option.name).starts_with(typed)) matches.push_back("--" + option.name);
     }
     if (matches.size() > 1) {
-      std::string list;
-      for (size_t k = 0; k < matches.size(); ++k) {
-        if (k > 0) list += k + 1 == matches.size() ? " or " : ", ";
-        list += matches[k];
-      }
-      return "option \"" + std::string(typed) + "\" is ambiguous: " + list;
+      return "option \"" + std::string(typed) + "\" is ambiguous: " + ListWithOr(matches);
     }
   }
   return "unknown option \"" + std::string(typed) + "\"";

@@ -18,6 +18,7 @@
 #include "app/offscreen.h"
 #include "runtime/context.h"
 #include "runtime/fault.h"
+#include "runtime/word_list.h"
 #include "worksheet/job.h"
 #include "worksheet/key_pages.h"
 #include "worksheet/page_frame.h"
@@ -78,12 +79,7 @@ std::string KindsWhose(const KindRegistry& kinds, Test test) {
   for (const KindEntry& entry : kinds.Entries()) {
     if (test(entry.make()->Form(Operation::kAdd))) slugs.push_back(entry.slug);
   }
-  std::string list;
-  for (size_t k = 0; k < slugs.size(); ++k) {
-    if (k > 0) list += k + 1 == slugs.size() ? " or " : ", ";
-    list += slugs[k];
-  }
-  return list;
+  return ListWithOr(slugs);
 }
 
 bool IsMaxima(const ParameterForm& form) { return std::holds_alternative<MaximaForm>(form); }

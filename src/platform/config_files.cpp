@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "platform/config_files.h"
+#include "runtime/word_list.h"
 
 #include <errno.h>
 #include <sys/stat.h>
@@ -91,18 +92,14 @@ std::string ConfigFileReader::Where(const std::string& name) {
     const size_t slash = path.rfind('/');
     return name + " in directory " + path.substr(0, slash);
   }
-  std::string places;
-  for (size_t k = 0; k < places_.directories.size(); ++k) {
-    if (k > 0) places += k + 1 == places_.directories.size() ? " or " : ", ";
-    const std::string& directory = places_.directories[k];
-    if (directory == ".") {
-      char cwd[4096];
-      places += getcwd(cwd, sizeof cwd) != nullptr ? std::string(cwd) : "the current directory";
-    } else {
-      places += directory;
-    }
+  std::vector<std::string> places;
+  for (const std::string& directory : places_.directories) {
+    char cwd[4096];
+    places.push_back(directory != "." ? directory
+                     : getcwd(cwd, sizeof cwd) != nullptr ? std::string(cwd)
+                                                          : "the current directory");
   }
-  std::string where = name + " in directory " + places;
+  std::string where = name + " in directory " + ListWithOr(places);
   struct stat info;
   const std::string sample = places_.samples.empty() ? "" : places_.samples + "/" + name;
   if (!sample.empty() && stat(sample.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {

@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/word_list.h"
+
 namespace drillsmith {
 
 // The printer destinations: one PDF file per worksheet, the exact byte
@@ -47,12 +49,7 @@ inline std::string_view PrinterWordOf(PrinterKind printer) {
 // The destinations' words as a list for messages and help: "pdf, text,
 // queue or device".
 inline std::string PrinterWordsText() {
-  std::string list;
-  for (size_t k = 0; k < std::size(kPrinterWords); ++k) {
-    if (k > 0) list += k + 1 == std::size(kPrinterWords) ? " or " : ", ";
-    list += kPrinterWords[k];
-  }
-  return list;
+  return ListWithOr(std::vector<std::string>(std::begin(kPrinterWords), std::end(kPrinterWords)));
 }
 
 // The destination an option's value names, as every command reads

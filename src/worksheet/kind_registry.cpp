@@ -3,6 +3,8 @@
 
 #include <stdexcept>
 
+#include "runtime/word_list.h"
+
 namespace drillsmith {
 
 void KindRegistry::Add(std::string menu_line, KindFactory make) {
@@ -21,12 +23,9 @@ const KindEntry* KindRegistry::Find(std::string_view slug) const {
 }
 
 std::string KindRegistry::SlugList() const {
-  std::string list;
-  for (size_t k = 0; k < entries_.size(); ++k) {
-    if (k > 0) list += k + 1 == entries_.size() ? " or " : ", ";
-    list += entries_[k].slug;
-  }
-  return list;
+  std::vector<std::string> slugs;
+  for (const KindEntry& entry : entries_) slugs.push_back(entry.slug);
+  return ListWithOr(slugs);
 }
 
 }  // namespace drillsmith
