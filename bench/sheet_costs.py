@@ -25,23 +25,14 @@ import shutil
 import statistics
 import tempfile
 
+import class_sets  # beside this script
+
 
 def RunOnce(binary, args, cwd):
-    """Runs `binary args` in `cwd`: (CPU seconds, max RSS in KiB)."""
-    pid = os.fork()
-    if pid == 0:
-        try:
-            os.chdir(cwd)
-            null = os.open(os.devnull, os.O_RDWR)
-            for fd in (0, 1):
-                os.dup2(null, fd)
-            os.execv(binary, [binary] + args)
-        finally:
-            os._exit(127)
-    _, status, usage = os.wait4(pid, 0)
-    if os.waitstatus_to_exitcode(status) != 0:
-        raise SystemExit("%s %s ended with %s" % (binary, " ".join(args), status))
-    return usage.ru_utime + usage.ru_stime, usage.ru_maxrss
+    """Runs `binary args` in `cwd` as class_sets.py runs it: (CPU seconds,
+    max RSS in KiB)."""
+    _, user, system, peak = class_sets.RunOnce(binary, args, cwd, dict(os.environ))
+    return user + system, peak
 
 
 class Place:
