@@ -88,8 +88,6 @@ std::vector<std::string> QueueCommand(const std::vector<std::string>& command,
   return run;
 }
 
-std::string LpRequestId(std::string_view lp_output) { return ReadLpRequest(lp_output, false).id; }
-
 LpRequest ReadLpRequest(std::string_view kept_output, bool output_cut) {
   constexpr std::string_view kSays = "request id is ";
   const size_t at = kept_output.find(kSays);

@@ -107,11 +107,8 @@ std::string QueueJobTitle(const std::vector<DocumentJob>& jobs);
 std::vector<std::string> QueueCommand(const std::vector<std::string>& command,
                                       const std::string& title, PaperSize paper);
 
-// The request id in what lp printed («request id is classroom-42 (1
-// file(s))» gives «classroom-42»), or "".
-std::string LpRequestId(std::string_view lp_output);
-
-// The request id in the part of lp's output that was kept. When lp said
+// The request id in the part of lp's output that was kept («request id is
+// classroom-42 (1 file(s))» gives «classroom-42»), or "". When lp said
 // more than that (`output_cut`), an id that runs to the end of the kept
 // part may be cut short: it is not taken as the id, and `cut` says so.
 struct LpRequest {

@@ -539,7 +539,7 @@ TEST(QueueJobTitle, NamesTheSheetsOrTheKeysShortly) {
   for (const auto& c : kCases) EXPECT_EQ(QueueJobTitle(c.jobs), c.title);
 }
 
-TEST(LpRequestId, ReadsTheIdLpPrints) {
+TEST(LpRequest, ReadsTheIdLpPrints) {
   const struct {
     const char* said;
     const char* id;
@@ -551,12 +551,12 @@ TEST(LpRequestId, ReadsTheIdLpPrints) {
       {"queued\n", ""},
       {"request id is bad\x1b[2J (1 file(s))", ""},
   };
-  for (const auto& c : kCases) EXPECT_EQ(LpRequestId(c.said), c.id) << c.said;
+  for (const auto& c : kCases) EXPECT_EQ(ReadLpRequest(c.said, false).id, c.id) << c.said;
 }
 
 // When lp said more than was kept, an id that runs to the end of the kept
 // part may be cut short, and is not taken as whole.
-TEST(LpRequestId, AnIdThatMayBeCutIsNotTaken) {
+TEST(LpRequest, AnIdThatMayBeCutIsNotTaken) {
   const std::string kept_to_the_end =
       "request id is " + std::string(kKeptOutputBytes - 14, 'r');  // as cut at the limit
   const struct {
