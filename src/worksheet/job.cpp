@@ -142,13 +142,6 @@ int DrawnSheetNumber(Context& ctx, WorksheetKind& kind, Job& job) {
   return RoundToWhole(job.sheet_number);
 }
 
-void MakeSheet(Context& ctx, WorksheetKind& kind, Job& job) {
-  const MadeSheet made = MakeSheetFrom(ctx, kind, SpecOfJob(kind, job));
-  job = made.job;
-  const AnswerKeyText key = PrintMadeSheet(ctx, kind, made);
-  if (ctx.settings.answer_key_on_printer) PrintKeyJob(ctx, kind, made.job, {key}, EndsOnNewPage(made.plan));
-}
-
 void RunWorksheetJob(Context& ctx, WorksheetKind& kind) {
   Job job;
   ScreenModel& screen = ctx.screen;

@@ -153,12 +153,6 @@ int DrawnSheetNumber(Context& ctx, WorksheetKind& kind, Job& job);
 // printer prompt, in which cases nothing is printed.
 void RunWorksheetJob(Context& ctx, WorksheetKind& kind);
 
-// Makes and prints one sheet without the screen's questions: `job` holds
-// the operation, the parameters the kind's form would have asked for and
-// the seed. The same draws, rows and page frame as a job on the screen;
-// the screen and the pauses are whatever the context's are.
-void MakeSheet(Context& ctx, WorksheetKind& kind, Job& job);
-
 // Steps the kinds call while they make their problems.
 
 // For k = 1 to 100: first pool k = floor(RandomFraction x 10^d1), then

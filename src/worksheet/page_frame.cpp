@@ -202,12 +202,6 @@ AnswerKeyText RunSheetPrinting(Context& ctx, WorksheetKind& kind, const Job& job
   return key;
 }
 
-AnswerKeyText PrintSheet(Context& ctx, WorksheetKind& kind, const Job& job, const SheetPlan& plan) {
-  return RunSheetPrinting(ctx, kind, job, plan,
-                          DescribePrintJob(kind, SpecOfJob(kind, job), RoundToWhole(job.sheet_number)),
-                          RenderSheet(kind, job, plan, ctx.state.site_banner));
-}
-
 bool EndsOnNewPage(const SheetPlan& plan) {
   return plan.paged || plan.after_key != AfterKey::kNothing;
 }

@@ -57,9 +57,6 @@ AnswerKeyText RunSheetPrinting(Context& ctx, WorksheetKind& kind, const Job& job
                                const SheetPlan& plan, const PrintJob& print_job,
                                const SheetStreams& streams);
 
-// RunSheetPrinting of the sheet `job` (its problems made) lays out.
-AnswerKeyText PrintSheet(Context& ctx, WorksheetKind& kind, const Job& job, const SheetPlan& plan);
-
 // Whether the printer stands at the top of a page after a sheet of `plan`.
 bool EndsOnNewPage(const SheetPlan& plan);
 

@@ -16,6 +16,7 @@
 #include "kinds/kinds.h"
 #include "kinds/whole/whole_job.h"
 #include "runtime/fault.h"
+#include "support/sheet_runs.h"
 #include "support/fake_kind.h"
 #include "support/fakes.h"
 #include "worksheet/key_pages.h"

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/sheet_runs.h"
 #include "support/columns.h"
 #include "support/fake_kind.h"
 #include "support/fakes.h"

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "kinds/whole/whole_job.h"
+#include "support/sheet_runs.h"
 #include "support/columns.h"
 #include "support/fake_kind.h"
 #include "support/fakes.h"

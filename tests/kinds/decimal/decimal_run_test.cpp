@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "kinds/decimal/decimal_job.h"
+#include "support/sheet_runs.h"
 #include "support/columns.h"
 #include "support/fakes.h"
 

@@ -10,6 +10,7 @@
 
 #include "kinds/decimal/decimal_job.h"
 #include "kinds/decimal/exact_decimals.h"
+#include "support/sheet_runs.h"
 #include "support/columns.h"
 #include "support/fakes.h"
 #include "worksheet/page_frame.h"

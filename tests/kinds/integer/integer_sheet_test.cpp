@@ -10,6 +10,7 @@
 
 #include "app/main_flow.h"
 #include "kinds/integer/integer_job.h"
+#include "support/sheet_runs.h"
 #include "support/columns.h"
 #include "support/fakes.h"
 #include "worksheet/job.h"
