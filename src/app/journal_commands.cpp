@@ -144,7 +144,7 @@ RemadeSheet RemakeChecked(const SheetRecord& record, const KindRegistry& kinds,
   }
   // A record names the sheet's pages; one written by an earlier version
   // names the whole job, what follows the key included.
-  const std::string_view pages = std::string_view(remade.SheetBytes()).substr(0, remade.made.print_job.made->pages);
+  const std::string_view pages = std::string_view(remade.SheetBytes()).substr(0, remade.made.made_streams->pages);
   const bool sheet_same = !record.sheet_sha256.empty() &&
                           (checksum(pages) == record.sheet_sha256 ||
                            checksum(remade.SheetBytes()) == record.sheet_sha256);

@@ -69,8 +69,8 @@ struct RemadeSheet {
   MadeSheet made;
 
   // The bytes of the sheet's job, and of a job of its key alone.
-  const std::string& SheetBytes() const { return made.print_job.made->sheet; }
-  const std::string& KeyBytes() const { return made.print_job.made->key; }
+  const std::string& SheetBytes() const { return made.made_streams->sheet; }
+  const std::string& KeyBytes() const { return made.made_streams->key; }
 };
 
 // Makes the record's sheet again from its SheetSpec, with the site banner read

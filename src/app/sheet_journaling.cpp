@@ -12,15 +12,14 @@ SheetJournaling::SheetJournaling(JournalingServices services, PrinterKind destin
                                  std::string origin)
     : services_(std::move(services)), destination_(destination), origin_(std::move(origin)) {}
 
-uint64_t SheetJournaling::Begin(const PrintJob& job) {
+uint64_t SheetJournaling::Begin(const PrintJob& job, std::shared_ptr<const MadeStreams> made) {
   const uint64_t serial = next_serial_++;
   if (job.answer_keys) return serial;
 
   Pending pending;
   pending.job = job;
   pending.job.serial = serial;
-  pending.job.made.reset();
-  pending.made = job.made;
+  pending.made = std::move(made);
   if (pending.made) {
     pending.expected = std::string_view(pending.made->sheet).substr(0, pending.made->pages);
     pending.key_checksum = services_.checksum(pending.made->key);
@@ -115,13 +114,14 @@ void SheetJournaling::Delivered(const PrintJob& job, const std::string& where, b
   services_.journal.Record(record);
 }
 
-void JournalingPrinter::BeginJob(const PrintJob& job) {
-  serial_ = journaling_.Begin(job);
-  // The destination gets the job without its streams: it may keep the
-  // job until the run ends, the streams are the journal's alone.
+void JournalingPrinter::BeginJob(const PrintJob& job) { BeginSheet(job, nullptr); }
+
+void JournalingPrinter::BeginSheet(const PrintJob& job,
+                                   const std::shared_ptr<const MadeStreams>& made) {
+  serial_ = journaling_.Begin(job, made);
+  // The destination is told of the job alone: the streams are the journal's.
   PrintJob tagged = job;
   tagged.serial = serial_;
-  tagged.made.reset();
   inner_.BeginJob(tagged);
 }
 

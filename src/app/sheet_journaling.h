@@ -56,8 +56,9 @@ class SheetJournaling {
   // A reprint's sheets are recorded as reprints of this record.
   void SetReprintOf(int64_t id) { reprint_of_ = id; }
 
-  // A job starts; returns the serial that finds it again in Delivered.
-  uint64_t Begin(const PrintJob& job);
+  // A job starts, a sheet made with `made` (null for a job the program did
+  // not make); returns the serial that finds it again in Delivered.
+  uint64_t Begin(const PrintJob& job, std::shared_ptr<const MadeStreams> made = nullptr);
   // Bytes of the job `serial`, as they were sent.
   void Bytes(uint64_t serial, std::string_view bytes);
   // The job `serial` has sent its sheet's last page: what it sends after
@@ -106,6 +107,7 @@ class JournalingPrinter : public PrinterDevice {
       : inner_(inner), journaling_(journaling) {}
 
   void BeginJob(const PrintJob& job) override;
+  void BeginSheet(const PrintJob& job, const std::shared_ptr<const MadeStreams>& made) override;
   void Write(std::string_view bytes) override;
   void SheetComplete() override;
   void EndJob() override;

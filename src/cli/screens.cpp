@@ -53,6 +53,10 @@ class PrinterWithoutSuspension : public PrinterDevice {
     const Terminal::SuspensionHold hold(terminal_);
     printer_.BeginJob(job);
   }
+  void BeginSheet(const PrintJob& job, const std::shared_ptr<const MadeStreams>& made) override {
+    const Terminal::SuspensionHold hold(terminal_);
+    printer_.BeginSheet(job, made);
+  }
   void Write(std::string_view bytes) override {
     const Terminal::SuspensionHold hold(terminal_);
     printer_.Write(bytes);

@@ -19,6 +19,9 @@ class Printer : public PrintTarget {
 
   // The job boundary, passed on to the device (see PrinterDevice).
   void BeginJob(const PrintJob& job) { device_.BeginJob(job); }
+  void BeginSheet(const PrintJob& job, const std::shared_ptr<const MadeStreams>& made) {
+    device_.BeginSheet(job, made);
+  }
   void SheetComplete() { device_.SheetComplete(); }
   void EndJob() { device_.EndJob(); }
 

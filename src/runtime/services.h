@@ -80,9 +80,6 @@ struct PrintJob {
   // Given by whoever tells the job to the printer, to find the job again in
   // what the destination reports about it; 0 when nobody asks.
   uint64_t serial = 0;
-  // A worksheet's streams as they were made; held only until the job has
-  // been checked, never by the destinations.
-  std::shared_ptr<const MadeStreams> made;
 };
 
 // The printer takes the byte stream of the worksheet.
@@ -91,6 +88,14 @@ class PrinterDevice {
   virtual ~PrinterDevice() = default;
   // A worksheet job starts: every Write until EndJob belongs to it.
   virtual void BeginJob(const PrintJob& job) { (void)job; }
+  // The same for a worksheet made by the program, with the streams it was
+  // made with (`made`, never null) for whoever checks what goes through;
+  // the destinations are told of the job alone. A device that passes jobs
+  // on passes this on too.
+  virtual void BeginSheet(const PrintJob& job, const std::shared_ptr<const MadeStreams>& made) {
+    (void)made;
+    BeginJob(job);
+  }
   // Sends bytes (CP437 text and control codes) and returns once the printer
   // has taken them. A printer that cannot take them throws a RunFault named
   // "Device timeout", "Device fault" or "Out of paper".

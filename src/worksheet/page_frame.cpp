@@ -175,12 +175,17 @@ SheetStreams RenderSheet(WorksheetKind& kind, const Job& job, const SheetPlan& p
 
 AnswerKeyText RunSheetPrinting(Context& ctx, WorksheetKind& kind, const Job& job,
                                const SheetPlan& plan, const PrintJob& print_job,
-                               const SheetStreams& streams) {
+                               const SheetStreams& streams,
+                               const std::shared_ptr<const MadeStreams>& made) {
   ScreenModel& screen = ctx.screen;
   StatusLine(screen, StatusMessage::kWorksheet, plan.worksheet_status_column);
   ColorWhiteOnBlue(screen);
 
-  ctx.printer.BeginJob(print_job);
+  if (made) {
+    ctx.printer.BeginSheet(print_job, made);
+  } else {
+    ctx.printer.BeginJob(print_job);
+  }
   SendLines(ctx.printer, streams.pages);
   ctx.printer.SheetComplete();
   if (plan.pause_before_printing_pause > 0) ctx.keyboard.PauseOrKey(plan.pause_before_printing_pause);

@@ -48,14 +48,16 @@ SheetStreams RenderSheet(WorksheetKind& kind, const Job& job, const SheetPlan& p
 AnswerKeyText ShowAnswerKey(ScreenModel& screen, WorksheetKind& kind, const Job& job,
                             const SheetPlan& plan);
 
-// Prints `streams` as the job `print_job`, shows the answer key and runs
+// Prints `streams` as the job `print_job` (a sheet made with `made`, when
+// given), shows the answer key and runs
 // the pauses and status lines back to the menu, as `plan` says. The
 // printer is told when the sheet's last page is out (before the key
 // scrolls on), and the job ends after what follows the key. Returns the
 // key as the screen showed it.
 AnswerKeyText RunSheetPrinting(Context& ctx, WorksheetKind& kind, const Job& job,
                                const SheetPlan& plan, const PrintJob& print_job,
-                               const SheetStreams& streams);
+                               const SheetStreams& streams,
+                               const std::shared_ptr<const MadeStreams>& made = nullptr);
 
 // Whether the printer stands at the top of a page after a sheet of `plan`.
 bool EndsOnNewPage(const SheetPlan& plan);

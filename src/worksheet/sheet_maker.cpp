@@ -92,7 +92,7 @@ MadeSheet MakeSheetFrom(Context& ctx, WorksheetKind& kind, const SheetSpec& spec
     made.key = ShowAnswerKey(*scratch, kind, made.job, made.plan);
   }
   made.print_job = DescribePrintJob(kind, spec, made.sheet_number);
-  made.print_job.made = std::make_shared<const MadeStreams>(
+  made.made_streams = std::make_shared<const MadeStreams>(
       MadeStreams{made.streams.pages + made.streams.after_key,
                   KeyJobStream(made.key, EndsOnNewPage(made.plan)), made.streams.pages.size()});
   return made;
@@ -104,7 +104,8 @@ int SheetNumberOf(Context& ctx, WorksheetKind& kind, const SheetSpec& spec) {
 }
 
 AnswerKeyText PrintMadeSheet(Context& ctx, WorksheetKind& kind, const MadeSheet& made) {
-  return RunSheetPrinting(ctx, kind, made.job, made.plan, made.print_job, made.streams);
+  return RunSheetPrinting(ctx, kind, made.job, made.plan, made.print_job, made.streams,
+                          made.made_streams);
 }
 
 }  // namespace drillsmith

@@ -28,9 +28,10 @@ struct MadeSheet {
   int sheet_number = 0;
   SheetStreams streams;
   AnswerKeyText key;
-  // What the printer is told of the sheet, carrying its made streams (the
-  // sheet's whole job, and the key as a job of its own) for the journal.
+  // What the printer is told of the sheet, and the streams it was made with
+  // (the sheet's whole job, and the key as a job of its own) for the journal.
   PrintJob print_job;
+  std::shared_ptr<const MadeStreams> made_streams;
 };
 
 // "" when `kind` makes sheets of `spec`; else what is wrong, naming the

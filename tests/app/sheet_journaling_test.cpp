@@ -309,7 +309,7 @@ TEST(SheetJournal, OnlySheetsSavedSomewhereAreRecorded) {
   RunMakeOf("whole add --key --seed 77", settings, files, capture);
   ASSERT_EQ(capture.jobs().size(), 2u);
   PrintJob sheet = capture.jobs()[0].job;
-  sheet.serial = journaling.Begin(sheet);
+  sheet.serial = journaling.Begin(sheet, capture.jobs()[0].made);
   journaling.Bytes(sheet.serial, BytesOfJob(capture, 0));
   PrintJob key = capture.jobs()[1].job;
   key.serial = journaling.Begin(key);
@@ -334,7 +334,7 @@ TEST(SheetJournal, PrintedBytesThatDifferFromTheRemadeSheetAreNeverReprinted) {
   std::string bytes = BytesOfJob(capture, 0);
   bytes[bytes.size() / 2] ^= 0x20;
   PrintJob sheet = capture.jobs()[0].job;
-  sheet.serial = journaling.Begin(sheet);
+  sheet.serial = journaling.Begin(sheet, capture.jobs()[0].made);
   journaling.Bytes(sheet.serial, bytes);
   journaling.Delivered(sheet, "DRILLSMITH.PRN", false, true);
   ASSERT_EQ(journal.records().size(), 1u);
@@ -413,9 +413,9 @@ TEST(SheetJournal, OneSeedFromMakeToTheRecordAndTheReprint) {
   const auto kind = ShippedKinds().Find("decimal")->make();
   const MadeSheet made = MakeSheetFrom(rig.ctx, *kind, first.spec);
   EXPECT_EQ(made.sheet_number, first.sheet_number);
-  EXPECT_EQ(made.print_job.made->sheet, run.device.JobBytes(0));
-  EXPECT_EQ(first.sheet_sha256, made.print_job.made->sheet);
-  EXPECT_EQ(first.key_sha256, made.print_job.made->key);
+  EXPECT_EQ(made.made_streams->sheet, run.device.JobBytes(0));
+  EXPECT_EQ(first.sheet_sha256, made.made_streams->sheet);
+  EXPECT_EQ(first.key_sha256, made.made_streams->key);
 
   const RemadeSheet remade = RemakeChecked(first, ShippedKinds(), settings, files, SameBytes);
   EXPECT_EQ(remade.SheetBytes(), run.device.JobBytes(0));

@@ -84,9 +84,13 @@ class MemoryPrinter : public PrinterDevice {
     size_t begin = 0;               // byte offset of the job's first byte
     std::optional<size_t> end;      // and one past its last, once ended
     std::optional<size_t> complete;  // where the bytes stood when the sheet was complete
+    std::shared_ptr<const MadeStreams> made;  // a sheet's streams as the program made them
   };
 
-  void BeginJob(const PrintJob& job) override { jobs_.push_back({job, bytes_.size(), {}, {}}); }
+  void BeginJob(const PrintJob& job) override { jobs_.push_back({job, bytes_.size(), {}, {}, {}}); }
+  void BeginSheet(const PrintJob& job, const std::shared_ptr<const MadeStreams>& made) override {
+    jobs_.push_back({job, bytes_.size(), {}, {}, made});
+  }
   void SheetComplete() override {
     if (!jobs_.empty()) jobs_.back().complete = bytes_.size();
   }

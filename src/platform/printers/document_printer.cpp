@@ -33,7 +33,6 @@ void DocumentPrinter::BeginJob(const PrintJob& job) {
   if (current_) EndJob();
   if (job.answer_keys && document_ && !document_->keys) HandOnDocument(false);
   current_ = RecordedJob{job, "", false, false};
-  current_->job.made.reset();  // a sheet's made streams are its checker's, not kept here
   current_in_document_ = false;
   current_added_ = false;
 }

@@ -53,7 +53,6 @@ std::string StreamPrinter::Concerns(const std::string& reason) const {
 void StreamPrinter::BeginJob(const PrintJob& job) {
   if (job_) EndJob();
   job_ = job;
-  job_->made.reset();  // a sheet's made streams are its checker's, not kept here
   job_printed_ = false;
   reported_ = false;
   sheet_complete_ = false;
