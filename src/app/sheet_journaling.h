@@ -15,7 +15,7 @@
 // the sheet is complete; what follows its key (a page eject, an ESC ":"
 // line) is housekeeping that a run cut short during the key never prints.
 // The checksums are those of the streams the sheet was made with (its
-// print job carries them), so that a sheet cut short can be reprinted
+// printer is told them with its job), so that a sheet cut short can be reprinted
 // whole; the bytes that were printed are checked against that stream as
 // they go (they must be its beginning, or all of it for a finished sheet),
 // and a sheet whose printed bytes differ is recorded with the checksum of
