@@ -259,6 +259,9 @@ TEST(ParseSheetsArgumentsTest, ReadsEachOptionAndRefusesBadValuesAsTyped) {
       {{"--since", "2024-12-31"}, {}, "2024-12-31", {}, false, ""},
       {{"--kind", "fraction"}, {}, {}, "fraction", false, ""},
       {{"--csv"}, {}, {}, {}, true, ""},
+      // The GNU forms: --opt=value and shortenings that name one option.
+      {{"--kind=whole", "--nu=12", "--c"}, 12, {}, "whole", true, ""},
+      {{"--s", "2024-09-01"}, {}, "2024-09-01", {}, false, ""},
       {{"--kind", "whole", "--csv", "--since", "2024-09-01", "--number", "12"},
        12,
        "2024-09-01",
