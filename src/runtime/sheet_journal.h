@@ -24,12 +24,12 @@ namespace drillsmith {
 // One printed sheet: what it was (its SheetSpec and the number it drew), when it
 // was printed and where it went, and the checksums that prove a reprint.
 struct SheetRecord {
-  int64_t id = 0;          // given by the journal when it records the sheet
-  std::string printed_at;  // local date and time, "YYYY-MM-DD HH:MM:SS"
-  int sheet_number = 0;    // 0 to 999
-  SheetSpec spec;          // what makes the sheet again
-  std::string parameters;  // as listed: "digits 3 2", "places 2 digits 3 2", "max 20/15"
-  std::string origin;      // "screen", "make" or "reprint"
+  int64_t id = 0;                     // given by the journal when it records the sheet
+  std::string printed_at;             // local date and time, "YYYY-MM-DD HH:MM:SS"
+  int sheet_number = 0;               // 0 to 999
+  SheetSpec spec;                     // what makes the sheet again
+  std::string parameters;             // as listed: "digits 3 2", "places 2 digits 3 2", "max 20/15"
+  std::string origin;                 // "screen", "make" or "reprint"
   std::optional<int64_t> reprint_of;  // the id of the record a reprint made again
   std::string destination;            // "pdf", "text", "queue", "device"
   std::string received_by;            // the file name, the queue's request id, the device path
@@ -37,6 +37,14 @@ struct SheetRecord {
   std::string version;                // the version of the program that printed it
   std::string sheet_sha256;           // lower-case hex of the sheet's bytes
   std::string key_sha256;             // lower-case hex of the key's bytes; "" when no key was made
+  std::string rules;       // the number rules the sheet was drawn by, as text; "" for none
+  std::string layout;      // the page's layout and its options, as text; "" for classic
+  std::string class_name;  // the class the sheet was made for; "" when none was named
+  // The set the sheet was made in: the id of the set's first record. 0 in
+  // a record to be recorded says it is a set's first sheet (its own id
+  // names the set); a record read back always holds its set's id.
+  int64_t set_id = 0;
+  std::string keys_received_by;  // where its set's keys went (file name, request id); "" for none
   // Not empty for a record read back whose stored values make no sheet (an
   // unknown operation, a value of the wrong type or out of its range, as a
   // record changed by hand may hold): why. Such a record is listed but
@@ -48,10 +56,18 @@ struct SheetRecord {
 
 // Which records Find returns: those that match every filter given.
 struct SheetQuery {
-  std::optional<int> number;         // this sheet number
-  std::optional<std::string> since;  // printed on or after this day, "YYYY-MM-DD"
-  std::optional<std::string> kind;   // this kind's slug
-  std::optional<int64_t> id;         // this record
+  std::optional<int> number = std::nullopt;         // this sheet number
+  std::optional<std::string> since = std::nullopt;  // printed on or after this day, "YYYY-MM-DD"
+  std::optional<std::string> kind = std::nullopt;   // this kind's slug
+  std::optional<int64_t> id = std::nullopt;         // this record
+  std::optional<std::string> until = std::nullopt;  // printed on or before this day, "YYYY-MM-DD"
+  std::optional<std::string> operation =
+      std::nullopt;  // this operation's word: "add", "subtract", ...
+  std::optional<std::string> class_name = std::nullopt;  // made for this class ("" for none named)
+  std::optional<int64_t> set = std::nullopt;             // of this set (the id of its first record)
+  // The records are only listed: their checksums need not be read (they
+  // come back "").
+  bool listed_only = false;
 };
 
 // What the program relies on:
@@ -78,16 +94,16 @@ class SheetJournal {
   // that commit. A journal not there yet is made by the first record. A
   // journal that cannot be used keeps the reason, as Record does.
   virtual void Prepare() {}
-  // Records `record` (its id is ignored: the journal gives one).
-  virtual void Record(const SheetRecord& record) = 0;
+  // Records `record` (its id is ignored: the journal gives one). Returns
+  // the id it was given, or 0 when it was not taken.
+  virtual int64_t Record(const SheetRecord& record) = 0;
   // "" while every record was taken; else one line: the journal, why it
   // could not take them and how many were lost.
   virtual std::string Problem() const = 0;
   virtual std::vector<SheetRecord> Find(const SheetQuery& query) = 0;
   // The records Find gives, handed to `each` one at a time as they are
   // read, so that a long listing never holds them all.
-  virtual void Each(const SheetQuery& query,
-                    const std::function<void(const SheetRecord&)>& each) {
+  virtual void Each(const SheetQuery& query, const std::function<void(const SheetRecord&)>& each) {
     for (const SheetRecord& record : Find(query)) each(record);
   }
 };

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "runtime/fault.h"
+#include "runtime/operation.h"
 #include "runtime/sheet_journal.h"
 
 namespace drillsmith::testing {
@@ -26,7 +27,11 @@ namespace drillsmith::testing {
 inline bool Matches(const SheetRecord& record, const SheetQuery& query) {
   if (query.number && record.sheet_number != *query.number) return false;
   if (query.since && record.printed_at < *query.since) return false;
+  if (query.until && record.printed_at.substr(0, 10) > *query.until) return false;
   if (query.kind && record.spec.kind != *query.kind) return false;
+  if (query.operation && OperationWord(record.spec.operation) != *query.operation) return false;
+  if (query.class_name && record.class_name != *query.class_name) return false;
+  if (query.set && record.set_id != *query.set) return false;
   if (query.id && record.id != *query.id) return false;
   return true;
 }
@@ -37,15 +42,18 @@ class MemoryJournal : public SheetJournal {
   int prepares = 0;                     // how often the journal was made ready
   std::vector<int> prepares_at_record;  // `prepares` as each record came
 
-  void Record(const SheetRecord& record) override {
+  int64_t Record(const SheetRecord& record) override {
     prepares_at_record.push_back(prepares);
     if (refusal_) {
       if (problem_.empty()) problem_ = *refusal_;
       ++lost_;
-      return;
+      return 0;
     }
     records_.push_back(record);
-    records_.back().id = static_cast<int64_t>(records_.size());
+    SheetRecord& kept = records_.back();
+    kept.id = static_cast<int64_t>(records_.size());
+    if (kept.set_id == 0) kept.set_id = kept.id;
+    return kept.id;
   }
 
   std::string Problem() const override {

@@ -14,16 +14,73 @@
 
 namespace drillsmith::journal_schema {
 
-// PRAGMA user_version of the layout below.
-inline constexpr int kJournalVersion = 1;
+// PRAGMA user_version of the layout below. A journal of version 1 (the
+// table without the columns after key_sha256 and without the index by
+// set) is read as it is, and upgraded in place, in one transaction, by the
+// first run that writes to it.
+inline constexpr int kJournalVersion = 2;
 
 // PRAGMA application_id of a sheet journal: "DSJ1" in ASCII.
 inline constexpr int32_t kApplicationId = 0x44534a31;
 
 // Makes the layout in an empty database, inside the transaction that then
-// sets the two marks above. Ids are given in the order sheets are recorded (no
-// record is ever deleted), so the highest id is the newest record.
+// sets the two marks above. Ids are given in the order sheets are recorded,
+// so the highest id is the newest record (forget removes records, old
+// ones, but never renumbers those that stay).
+//
+// The columns after key_sha256 came with version 2; they are the last ones
+// so that a version-1 table upgraded by kUpgradeFrom1 has exactly this
+// shape. A record of version 1 holds their defaults: no rules, the classic
+// layout, no class, a set of its own, no keys' destination.
 inline constexpr char kCreateLayout[] = R"sql(
+CREATE TABLE sheets (
+  id              INTEGER PRIMARY KEY,
+  printed_at      TEXT    NOT NULL,
+  sheet_number    INTEGER NOT NULL,
+  kind            TEXT    NOT NULL,
+  operation       TEXT    NOT NULL,
+  parameters      TEXT    NOT NULL,
+  first_digits    INTEGER NOT NULL,
+  second_digits   INTEGER NOT NULL,
+  places          INTEGER NOT NULL,
+  max_denominator INTEGER NOT NULL,
+  max_numerator   INTEGER NOT NULL,
+  problem_count   INTEGER NOT NULL,
+  seed            INTEGER NOT NULL,
+  origin          TEXT    NOT NULL,
+  reprint_of      INTEGER,
+  destination     TEXT    NOT NULL,
+  received_by     TEXT    NOT NULL,
+  finished        INTEGER NOT NULL,
+  version         TEXT    NOT NULL,
+  sheet_sha256    TEXT    NOT NULL,
+  key_sha256      TEXT    NOT NULL,
+  rules           TEXT    NOT NULL DEFAULT '',
+  layout          TEXT    NOT NULL DEFAULT '',
+  class_name      TEXT    NOT NULL DEFAULT '',
+  set_id          INTEGER,
+  keys_received_by TEXT   NOT NULL DEFAULT ''
+);
+CREATE INDEX sheets_by_number ON sheets (sheet_number, printed_at);
+CREATE INDEX sheets_by_set ON sheets (set_id);
+CREATE INDEX sheets_by_time ON sheets (printed_at);
+)sql";
+
+// Takes a version-1 journal to this layout, inside the transaction that
+// then raises its user_version: the columns that version 2 added, with
+// their defaults, and the new indexes.
+inline constexpr char kUpgradeFrom1[] = R"sql(
+ALTER TABLE sheets ADD COLUMN rules TEXT NOT NULL DEFAULT '';
+ALTER TABLE sheets ADD COLUMN layout TEXT NOT NULL DEFAULT '';
+ALTER TABLE sheets ADD COLUMN class_name TEXT NOT NULL DEFAULT '';
+ALTER TABLE sheets ADD COLUMN set_id INTEGER;
+ALTER TABLE sheets ADD COLUMN keys_received_by TEXT NOT NULL DEFAULT '';
+CREATE INDEX sheets_by_set ON sheets (set_id);
+CREATE INDEX sheets_by_time ON sheets (printed_at);
+)sql";
+
+// The table of version 1, whose shape a version-1 journal is judged by.
+inline constexpr char kLayoutOfVersion1[] = R"sql(
 CREATE TABLE sheets (
   id              INTEGER PRIMARY KEY,
   printed_at      TEXT    NOT NULL,
@@ -47,29 +104,52 @@ CREATE TABLE sheets (
   sheet_sha256    TEXT    NOT NULL,
   key_sha256      TEXT    NOT NULL
 );
-CREATE INDEX sheets_by_number ON sheets (sheet_number, printed_at);
 )sql";
 
-// The columns of a record, in the order kInsert binds them (?1 to ?20) and
-// kSelect returns them after the id.
+// The columns of a record, in the order kInsert binds them (?1 to ?25) and
+// kSelect returns them after the id. A set's first sheet is stored with no
+// set_id: its set is named by its own id.
 inline constexpr char kInsert[] = R"sql(
 INSERT INTO sheets (printed_at, sheet_number, kind, operation, parameters, first_digits,
                     second_digits, places, max_denominator, max_numerator, problem_count, seed,
                     origin, reprint_of, destination, received_by, finished, version,
-                    sheet_sha256, key_sha256)
-VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20)
+                    sheet_sha256, key_sha256, rules, layout, class_name, set_id,
+                    keys_received_by)
+VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20,
+        ?21, ?22, ?23, ?24, ?25)
 )sql";
 
-// Followed by the filters (each a fixed clause with its own parameter) and
-// kSelectOrder.
-inline constexpr char kSelect[] = R"sql(
+// The columns kSelect returns, in order: those of kInsert after the id, and
+// the set a record belongs to (its own id for a set's first sheet).
+inline constexpr char kSelectColumns[] = R"sql(
 SELECT id, printed_at, sheet_number, kind, operation, parameters, first_digits, second_digits,
        places, max_denominator, max_numerator, problem_count, seed, origin, reprint_of,
-       destination, received_by, finished, version, sheet_sha256, key_sha256
-FROM sheets WHERE 1)sql";
+       destination, received_by, finished, version, sheet_sha256, key_sha256, rules, layout,
+       class_name, coalesce(set_id, id) AS set_of, keys_received_by)sql";
+// The same without the checksums, which a listing does not show: they are
+// read as "".
+inline constexpr char kSelectListedColumns[] = R"sql(
+SELECT id, printed_at, sheet_number, kind, operation, parameters, first_digits, second_digits,
+       places, max_denominator, max_numerator, problem_count, seed, origin, reprint_of,
+       destination, received_by, finished, version, '', '', rules, layout,
+       class_name, coalesce(set_id, id) AS set_of, keys_received_by)sql";
+// Where the columns come from: the table, or for a journal of version 1
+// that has not been upgraded yet, the table with version 2's columns at
+// their defaults (SQLite flattens the subquery, so its indexes serve).
+inline constexpr char kFromTable[] = " FROM sheets WHERE 1";
+inline constexpr char kFromVersion1[] =
+    " FROM (SELECT *, '' AS rules, '' AS layout, '' AS class_name, NULL AS set_id,"
+    " '' AS keys_received_by FROM sheets) WHERE 1";
+// The filters, each a fixed clause with its own parameter, then the order.
 inline constexpr char kWhereNumber[] = " AND sheet_number = :number";
 inline constexpr char kWhereSince[] = " AND printed_at >= :since";
+// Before the day after :until ("YYYY-MM-DD"): every time of that day is in.
+inline constexpr char kWhereUntil[] = " AND printed_at < date(:until, '+1 day')";
 inline constexpr char kWhereKind[] = " AND kind = :kind";
+inline constexpr char kWhereOperation[] = " AND operation = :operation";
+inline constexpr char kWhereClass[] = " AND class_name = :class";
+// A set's first record holds no set_id; the others hold its id.
+inline constexpr char kWhereSet[] = " AND ((id = :set AND set_id IS NULL) OR set_id = :set)";
 inline constexpr char kWhereId[] = " AND id = :id";
 inline constexpr char kSelectOrder[] = " ORDER BY id DESC";
 

@@ -363,8 +363,8 @@ SheetRecord RecordOfRow(sqlite3_stmt* row) {
   if (const std::optional<Operation> known = OperationOfWord(operation)) {
     r.spec.operation = *known;
   } else if (fault.empty()) {
-    fault = "operation is not add, subtract, multiply or divide (it holds " +
-            Shown(operation, 40) + ")";
+    fault = "operation is not add, subtract, multiply or divide (it holds " + Shown(operation, 40) +
+            ")";
   }
   r.parameters = ColumnText(row, 5);
   SheetParameters& p = r.spec.parameters;
@@ -386,6 +386,11 @@ SheetRecord RecordOfRow(sqlite3_stmt* row) {
   r.version = ColumnText(row, 18);
   r.sheet_sha256 = ColumnText(row, 19);
   r.key_sha256 = ColumnText(row, 20);
+  r.rules = ColumnText(row, 21);
+  r.layout = ColumnText(row, 22);
+  r.class_name = ColumnText(row, 23);
+  r.set_id = StoredWhole<int64_t>(row, 24, 1, INT64_MAX, &fault);
+  r.keys_received_by = ColumnText(row, 25);
   return r;
 }
 
@@ -424,26 +429,31 @@ FROM (SELECT name || ' ' || type || ' ' || "notnull" || ' ' || pk AS c
       FROM pragma_table_info('sheets') ORDER BY cid)
 )sql";
 
-// The shape of the table kCreateLayout makes, made once in memory.
-const std::string& JournalTableShape() {
-  static const std::string shape = [] {
-    sqlite3* raw = nullptr;
-    sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY, nullptr);
-    std::string made;
-    if (sqlite3_exec(raw, schema::kCreateLayout, nullptr, nullptr, nullptr) == SQLITE_OK) {
-      made = QueryText(raw, kTableShape, std::chrono::milliseconds(0));
-    }
-    sqlite3_close(raw);
-    return made;
-  }();
-  return shape;
+// The shape of the table that `layout` makes, made in memory.
+std::string ShapeOf(const char* layout) {
+  sqlite3* raw = nullptr;
+  sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY, nullptr);
+  std::string made;
+  if (sqlite3_exec(raw, layout, nullptr, nullptr, nullptr) == SQLITE_OK) {
+    made = QueryText(raw, kTableShape, std::chrono::milliseconds(0));
+  }
+  sqlite3_close(raw);
+  return made;
 }
 
-// Refuses a database that has a journal's marks but not a journal's table,
-// which the records could neither go into nor be read from.
-void JudgeLayout(sqlite3* db, std::chrono::milliseconds busy_timeout) {
+// The shape of a journal's table of `version` (1 or this program's), made
+// once.
+const std::string& JournalTableShape(int64_t version) {
+  static const std::string first = ShapeOf(schema::kLayoutOfVersion1);
+  static const std::string current = ShapeOf(schema::kCreateLayout);
+  return version == 1 ? first : current;
+}
+
+// Refuses a database that has a journal's marks but not a journal's table
+// of its version, which the records could neither go into nor be read from.
+void JudgeLayout(sqlite3* db, int64_t version, std::chrono::milliseconds busy_timeout) {
   const std::string shape = QueryText(db, kTableShape, busy_timeout);
-  if (shape == JournalTableShape()) return;
+  if (shape == JournalTableShape(version)) return;
   throw Failure(kBadFileData,
                 std::string("is not a sheet journal (it has a journal's marks but ") +
                     (shape.empty() ? "no table sheets" : "not a journal's table sheets") + ")" +
@@ -677,17 +687,16 @@ void SqliteJournal::Prepare() {
   }
 }
 
-void SqliteJournal::Record(const SheetRecord& record) {
+int64_t SqliteJournal::Record(const SheetRecord& record) {
   // A journal locked past its waiting time is not waited for again.
   if (!given_up_reason_.empty()) {
     Lose(record, given_up_reason_);
-    return;
+    return 0;
   }
   std::string reason;
   try {
     Open(Access::kWrite);
-    Insert(record);
-    return;
+    return Insert(record);
   } catch (const Failure& caught) {
     const Failure failure = Explained(caught, path_, wait_cut_);
     if (failure.lasts() == Lasts::kFile) Refuse(failure.fault(), failure.reason());
@@ -701,6 +710,7 @@ void SqliteJournal::Record(const SheetRecord& record) {
   Lose(record, reason);
   // The next record starts on a fresh connection and looks at the file again.
   Close();
+  return 0;
 }
 
 void SqliteJournal::Lose(const SheetRecord& record, const std::string& reason) {
@@ -793,12 +803,13 @@ bool SqliteJournal::Open(Access access) {
     Database look = ConnectForReading(header.wal, immutable);
     // The whole file is checked before it is written to or read: what is
     // read through a damaged index or page may be wrong without a word.
-    const bool laid_out = Inspect(look.get(), /*quick_check=*/!inspected);
+    const int64_t version = Inspect(look.get(), /*quick_check=*/!inspected);
     if (access == Access::kRead) {
       db_ = std::move(look);
       access_ = Access::kRead;
       fold_back_ = !immutable;
-      if (laid_out) return true;
+      version_ = version;
+      if (version != 0) return true;
       Close();
       return false;
     }
@@ -883,7 +894,7 @@ bool SqliteJournal::InspectQuietly() {
   }
 }
 
-bool SqliteJournal::Inspect(sqlite3* db, bool quick_check) const {
+int64_t SqliteJournal::Inspect(sqlite3* db, bool quick_check) const {
   // One read transaction, so that every answer is of the same moment: read
   // one by one, the marks and the tables of a journal another run is
   // laying out could come from before and after its commit.
@@ -894,7 +905,7 @@ bool SqliteJournal::Inspect(sqlite3* db, bool quick_check) const {
     const int64_t version = QueryWhole(db, "PRAGMA user_version", busy_timeout_);
     const int64_t objects = QueryWhole(db, "SELECT count(*) FROM sqlite_master", busy_timeout_);
     const bool laid_out = JudgeMarks(application, version, objects);
-    if (laid_out) JudgeLayout(db, busy_timeout_);
+    if (laid_out) JudgeLayout(db, version, busy_timeout_);
     if (laid_out && quick_check) {
       const std::string verdict = QueryText(db, "PRAGMA quick_check", busy_timeout_);
       if (verdict != "ok") {
@@ -903,7 +914,7 @@ bool SqliteJournal::Inspect(sqlite3* db, bool quick_check) const {
       }
     }
     if (own_transaction) Execute(db, "COMMIT", busy_timeout_);
-    return laid_out;
+    return laid_out ? version : 0;
   } catch (...) {
     if (own_transaction) RollBack(db);
     throw;
@@ -985,19 +996,28 @@ void SqliteJournal::KeepRollbackJournal(sqlite3* db) const {
   Execute(db, "PRAGMA synchronous = FULL", busy_timeout_);
 }
 
-void SqliteJournal::LayOut(sqlite3* db, bool checked) const {
+void SqliteJournal::LayOut(sqlite3* db, bool checked) {
   Execute(db, "BEGIN IMMEDIATE", busy_timeout_);
   try {
-    // Another run may have laid the journal out since it was looked at.
-    if (!Inspect(db, /*quick_check=*/!checked)) {
+    // Another run may have laid the journal out, or upgraded it, since it
+    // was looked at.
+    const int64_t version = Inspect(db, /*quick_check=*/!checked);
+    // The marks are the program's own constants: PRAGMA takes no parameters.
+    const std::string mark_version =
+        "PRAGMA user_version = " + std::to_string(schema::kJournalVersion);
+    if (version == 0) {
       Execute(db, schema::kCreateLayout, busy_timeout_);
-      // The marks are the program's own constants: PRAGMA takes no parameters.
       Execute(db, "PRAGMA application_id = " + std::to_string(schema::kApplicationId),
               busy_timeout_);
-      Execute(db, "PRAGMA user_version = " + std::to_string(schema::kJournalVersion),
-              busy_timeout_);
+      Execute(db, mark_version, busy_timeout_);
+    } else if (version == 1) {
+      // In the same transaction as the marks: a run stopped meanwhile
+      // leaves the journal of version 1, whole.
+      Execute(db, schema::kUpgradeFrom1, busy_timeout_);
+      Execute(db, mark_version, busy_timeout_);
     }
     Execute(db, "COMMIT", busy_timeout_);
+    version_ = schema::kJournalVersion;
   } catch (...) {
     RollBack(db);
     throw;
@@ -1033,7 +1053,7 @@ bool SqliteJournal::Stopped() {
   return wait_cut_;
 }
 
-void SqliteJournal::Insert(const SheetRecord& record) {
+int64_t SqliteJournal::Insert(const SheetRecord& record) {
   sqlite3* db = db_.get();
   if (insert_ == nullptr) {
     sqlite3_stmt* raw = nullptr;
@@ -1066,12 +1086,20 @@ void SqliteJournal::Insert(const SheetRecord& record) {
   bound |= BindText(insert, 18, record.version);
   bound |= BindText(insert, 19, record.sheet_sha256);
   bound |= BindText(insert, 20, record.key_sha256);
+  bound |= BindText(insert, 21, record.rules);
+  bound |= BindText(insert, 22, record.layout);
+  bound |= BindText(insert, 23, record.class_name);
+  bound |= record.set_id > 0 ? sqlite3_bind_int64(insert, 24, record.set_id)
+                             : sqlite3_bind_null(insert, 24);
+  bound |= BindText(insert, 25, record.keys_received_by);
 
+  int64_t id = 0;
   try {
     if (bound != SQLITE_OK) throw FailureOf(db, sqlite3_errcode(db), busy_timeout_);
     Execute(db, "BEGIN IMMEDIATE", busy_timeout_);
     const int rc = sqlite3_step(insert);
     if (rc != SQLITE_DONE) throw FailureOf(db, rc, busy_timeout_);
+    id = sqlite3_last_insert_rowid(db);
     sqlite3_reset(insert);
     Execute(db, "COMMIT", busy_timeout_);
   } catch (...) {
@@ -1081,15 +1109,21 @@ void SqliteJournal::Insert(const SheetRecord& record) {
     throw;
   }
   sqlite3_clear_bindings(insert);
+  return id;
 }
 
 void SqliteJournal::Select(const SheetQuery& query,
                            const std::function<void(const SheetRecord&)>& each) {
   // The statement is put together from fixed clauses; the values are bound.
-  std::string sql = schema::kSelect;
+  std::string sql = query.listed_only ? schema::kSelectListedColumns : schema::kSelectColumns;
+  sql += version_ == 1 ? schema::kFromVersion1 : schema::kFromTable;
   if (query.number) sql += schema::kWhereNumber;
   if (query.since) sql += schema::kWhereSince;
+  if (query.until) sql += schema::kWhereUntil;
   if (query.kind) sql += schema::kWhereKind;
+  if (query.operation) sql += schema::kWhereOperation;
+  if (query.class_name) sql += schema::kWhereClass;
+  if (query.set) sql += schema::kWhereSet;
   if (query.id) sql += schema::kWhereId;
   sql += schema::kSelectOrder;
 
@@ -1102,7 +1136,11 @@ void SqliteJournal::Select(const SheetQuery& query,
   int bound = SQLITE_OK;
   if (query.number) bound |= sqlite3_bind_int(raw, index(":number"), *query.number);
   if (query.since) bound |= BindText(raw, index(":since"), *query.since);
+  if (query.until) bound |= BindText(raw, index(":until"), *query.until);
   if (query.kind) bound |= BindText(raw, index(":kind"), *query.kind);
+  if (query.operation) bound |= BindText(raw, index(":operation"), *query.operation);
+  if (query.class_name) bound |= BindText(raw, index(":class"), *query.class_name);
+  if (query.set) bound |= sqlite3_bind_int64(raw, index(":set"), *query.set);
   if (query.id) bound |= sqlite3_bind_int64(raw, index(":id"), *query.id);
   if (bound != SQLITE_OK) throw FailureOf(db, sqlite3_errcode(db), busy_timeout_);
 

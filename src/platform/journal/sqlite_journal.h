@@ -108,11 +108,10 @@ class SqliteJournal : public SheetJournal {
   SqliteJournal& operator=(const SqliteJournal&) = delete;
 
   void Prepare() override;
-  void Record(const SheetRecord& record) override;
+  int64_t Record(const SheetRecord& record) override;
   std::string Problem() const override;
   std::vector<SheetRecord> Find(const SheetQuery& query) override;
-  void Each(const SheetQuery& query,
-            const std::function<void(const SheetRecord&)>& each) override;
+  void Each(const SheetQuery& query, const std::function<void(const SheetRecord&)>& each) override;
 
  private:
   struct CloseDatabase {
@@ -150,9 +149,9 @@ class SqliteJournal : public SheetJournal {
   bool InspectQuietly();
   // Checks, without writing, that `db` is a sheet journal of a version this
   // program knows, with a journal's table (and, with `quick_check`, that it
-  // is not damaged); returns whether it is laid out already (false: an
-  // empty database).
-  bool Inspect(sqlite3* db, bool quick_check) const;
+  // is not damaged); returns its version (0: an empty database, still to
+  // be laid out).
+  int64_t Inspect(sqlite3* db, bool quick_check) const;
   // A connection that writes: in WAL mode, or with a rollback journal
   // where WAL cannot work; and the layout when the journal has none yet.
   // `checked`: the file was inspected whole before it was opened for
@@ -163,8 +162,11 @@ class SqliteJournal : public SheetJournal {
   // A rollback journal (journal_mode=DELETE) on `db`, a fresh connection,
   // taking a file left in WAL mode out of it.
   void KeepRollbackJournal(sqlite3* db) const;
-  void LayOut(sqlite3* db, bool checked) const;
-  void Insert(const SheetRecord& record);
+  // Lays an empty journal out, or upgrades one of an older version, in one
+  // transaction.
+  void LayOut(sqlite3* db, bool checked);
+  // Returns the id the record was given.
+  int64_t Insert(const SheetRecord& record);
   void Select(const SheetQuery& query, const std::function<void(const SheetRecord&)>& each);
   void Close();
   // After a reading connection: lets SQLite fold a -wal left beside the
@@ -190,6 +192,7 @@ class SqliteJournal : public SheetJournal {
   Database db_;
   Access access_ = Access::kRead;  // what db_ was opened for
   bool fold_back_ = false;         // db_ reads a sound journal through its companions
+  int64_t version_ = 0;            // the layout db_ reads: 1 until upgraded, or this program's
   Statement insert_;
 
   // The first reason a record was not taken, and the sheet numbers of the

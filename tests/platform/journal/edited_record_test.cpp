@@ -19,19 +19,22 @@ using testing::ScratchDir;
 
 TEST(EditedRecords, AreReadAsTheyAreStoredAndKnownForWhatIsWrong) {
   const struct {
-    const char* edit;  // SET clause
+    const char* edit;   // SET clause
     const char* fault;  // what the fault says, "" for none
   } kCases[] = {
       {"sheet_number = sheet_number", ""},
-      {"seed = seed + 4294967296", "seed is not a whole number from 0 to 1202241535 (it holds 4294968297)"},
+      {"seed = seed + 4294967296",
+       "seed is not a whole number from 0 to 1202241535 (it holds 4294968297)"},
       {"seed = 100.7", "seed is not a whole number from 0 to 1202241535 (it holds 100.7)"},
       {"problem_count = 15.9", "problem_count is not a whole number"},
-      {"problem_count = 2147483648", "problem_count is not a whole number from 0 to 1000000 (it holds 2147483648)"},
+      {"problem_count = 2147483648",
+       "problem_count is not a whole number from 0 to 1000000 (it holds 2147483648)"},
       {"max_denominator = '30abc'", "max_denominator is not a whole number"},
       {"first_digits = first_digits + 4294967296", "first_digits is not a whole number"},
       {"places = -1", "places is not a whole number"},
       {"sheet_number = 1000", "sheet_number is not a whole number from 0 to 999"},
-      {"operation = 'addition'", "operation is not add, subtract, multiply or divide (it holds addition)"},
+      {"operation = 'addition'",
+       "operation is not add, subtract, multiply or divide (it holds addition)"},
       {"id = -7", "id is not a whole number"},
       {"reprint_of = id", "reprint_of names the record itself"},
       {"finished = 2", "finished is not a whole number from 0 to 1"},
@@ -74,7 +77,8 @@ TEST(PreparedJournal, MakesNoFileAndOpensOneThatIsThere) {
     journal.Record(SampleRecord(1));
     EXPECT_EQ(journal.Problem(), "");
   }
-  testing::WriteFile(dir.PathOf("other.sqlite"), "not a database at all, but long enough to be read");
+  testing::WriteFile(dir.PathOf("other.sqlite"),
+                     "not a database at all, but long enough to be read");
   SqliteJournal other(dir.PathOf("other.sqlite"));
   other.Prepare();
   other.Record(SampleRecord(2));

@@ -16,11 +16,13 @@
 namespace drillsmith {
 
 void PrintTo(const SheetRecord& r, std::ostream* out) {
-  *out << "{id " << r.id << ", " << r.printed_at << ", #" << r.sheet_number << " " << r.spec.kind << " "
-       << r.spec.operation << " \"" << r.parameters << "\" " << r.spec.count << ", seed " << r.spec.seed
-       << ", " << r.origin << ", reprint_of "
+  *out << "{id " << r.id << ", " << r.printed_at << ", #" << r.sheet_number << " " << r.spec.kind
+       << " " << r.spec.operation << " \"" << r.parameters << "\" " << r.spec.count << ", seed "
+       << r.spec.seed << ", " << r.origin << ", reprint_of "
        << (r.reprint_of ? std::to_string(*r.reprint_of) : "none") << ", " << r.destination << " "
-       << r.received_by << ", finished " << r.finished << ", " << r.version << "}";
+       << r.received_by << ", finished " << r.finished << ", " << r.version << ", rules \""
+       << r.rules << "\", layout \"" << r.layout << "\", class \"" << r.class_name << "\", set "
+       << r.set_id << ", keys " << r.keys_received_by << "}";
 }
 
 namespace {
@@ -79,13 +81,19 @@ TYPED_TEST(SheetJournalContract, GivesBackEveryFieldAsRecorded) {
   odd.version = "2.3.0";
   odd.sheet_sha256 = std::string(64, 'f');
   odd.key_sha256 = "";
+  odd.rules = "no-carry table 7,8";
+  odd.layout = "pupil large";
+  odd.class_name = "4B \"Les Érables\"; DROP TABLE sheets";
+  odd.set_id = 1;  // in the set the plain record began
+  odd.keys_received_by = "sheet-7-whole-addition-keys.pdf";
 
-  journal->Record(plain);
-  journal->Record(odd);
+  EXPECT_EQ(journal->Record(plain), 1);
+  EXPECT_EQ(journal->Record(odd), 2);
   EXPECT_EQ(journal->Problem(), "");
 
   SheetRecord want_plain = plain;
   want_plain.id = 1;
+  want_plain.set_id = 1;  // the first of its set: its own id names it
   SheetRecord want_odd = odd;
   want_odd.id = 2;
   const std::vector<SheetRecord> want = {want_odd, want_plain};
@@ -107,26 +115,37 @@ TYPED_TEST(SheetJournalContract, FiltersCombineAndTheLastRecordedComesFirst) {
     const char* at;
     int number;
     const char* kind;
+    Operation operation;
+    const char* class_name;
+    int64_t set_id;  // 0: a set's first sheet
   };
   // Record 5 was printed before the others (a clock set back) but recorded
-  // last: it is the newest.
+  // last: it is the newest. Records 2 and 3 are the set that record 2
+  // began.
+  const Operation add = Operation::kAdd, divide = Operation::kDivide;
   const Printed kPrinted[] = {
-      {"2024-09-01 08:00:00", 417, "whole"},   {"2024-09-02 09:00:00", 12, "fraction"},
-      {"2024-09-02 23:59:59", 417, "decimal"}, {"2024-09-03 00:00:00", 417, "whole"},
-      {"2024-08-31 10:00:00", 5, "whole"},     {"2024-09-04 07:30:00", 0, "integer"},
+      {"2024-09-01 08:00:00", 417, "whole", add, "", 0},
+      {"2024-09-02 09:00:00", 12, "fraction", divide, "4B", 0},
+      {"2024-09-02 23:59:59", 417, "decimal", divide, "4B", 2},
+      {"2024-09-03 00:00:00", 417, "whole", divide, "5A", 0},
+      {"2024-08-31 10:00:00", 5, "whole", add, "", 0},
+      {"2024-09-04 07:30:00", 0, "integer", add, "5A", 0},
   };
   for (const Printed& p : kPrinted) {
     SheetRecord r = SampleRecord(p.number);
     r.printed_at = p.at;
     r.sheet_number = p.number;
     r.spec.kind = p.kind;
+    r.spec.operation = p.operation;
+    r.class_name = p.class_name;
+    r.set_id = p.set_id;
     journal->Record(r);
   }
   ASSERT_EQ(journal->Problem(), "");
 
   const auto query = [](std::optional<int> number, std::optional<std::string> since,
                         std::optional<std::string> kind, std::optional<int64_t> id) {
-    return SheetQuery{number, since, kind, id};
+    return SheetQuery{.number = number, .since = since, .kind = kind, .id = id};
   };
   const struct {
     const char* what;
@@ -146,6 +165,17 @@ TYPED_TEST(SheetJournalContract, FiltersCombineAndTheLastRecordedComesFirst) {
       {"one id", query({}, {}, {}, 3), {3}},
       {"an id and a filter it fails", query(12, {}, {}, 3), {}},
       {"an id never given", query({}, {}, {}, 99), {}},
+      {"until a day, the whole day", {.until = "2024-09-02"}, {5, 3, 2, 1}},
+      {"until before every sheet", {.until = "2024-08-30"}, {}},
+      {"one day, from since to until", {.since = "2024-09-02", .until = "2024-09-02"}, {3, 2}},
+      {"one operation", {.operation = "divide"}, {4, 3, 2}},
+      {"an operation and a kind", {.kind = "whole", .operation = "divide"}, {4}},
+      {"one class", {.class_name = "4B"}, {3, 2}},
+      {"no class named", {.class_name = ""}, {5, 1}},
+      {"a set of two", {.set = 2}, {3, 2}},
+      {"a set of one", {.set = 4}, {4}},
+      {"a record in a set is not a set", {.set = 3}, {}},
+      {"a set and a number", {.number = 417, .set = 2}, {3}},
   };
   for (const auto& c : kCases) {
     EXPECT_EQ(IdsOf(journal->Find(c.query)), c.ids) << c.what;

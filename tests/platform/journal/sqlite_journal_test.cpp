@@ -518,7 +518,7 @@ TEST_F(SqliteJournalTest, AFileThatIsNotAUsableJournalIsRefusedAndLeftAsItIs) {
        },
        kBadFileData,
        "was written by a newer version of Drillsmith (journal version 99; this one knows "
-       "version 1); it is left as it is"},
+       "version 2); it is left as it is"},
       {"another program's database",
        [](const std::string& path) {
          ASSERT_EQ(RunSql(path, "CREATE TABLE marks (pupil TEXT, mark INTEGER)"), "");
@@ -610,7 +610,7 @@ TEST_F(SqliteJournalTest, ADamagedIndexIsCalledDamagedWhateverIsAsked) {
   // may give an answer from the damaged file.
   const auto query = [](std::optional<int> number, std::optional<std::string> since,
                         std::optional<std::string> kind, std::optional<int64_t> id) {
-    return SheetQuery{number, since, kind, id};
+    return SheetQuery{.number = number, .since = since, .kind = kind, .id = id};
   };
   const struct {
     const char* what;
@@ -1060,6 +1060,70 @@ TEST_F(SqliteJournalTest, ALinkToAJournalIsFollowed) {
   journal.Record(SampleRecord(2));
   EXPECT_EQ(journal.Problem(), "");
   EXPECT_EQ(QuerySql(JournalPath(), "SELECT count(*) FROM sheets"), "2");
+}
+
+// A journal of the first layout, as version 2.3.0 wrote it: read as it is,
+// then upgraded in place by the first record, its records kept.
+TEST(SqliteJournalUpgrade, AJournalOfVersion1IsReadAsItIsAndUpgradedByItsFirstWrite) {
+  ScratchDir dir;
+  const std::string path = dir.PathOf("journal.db");
+  const std::string recorded =
+      FileBytes(DRILLSMITH_TESTS_DIR "/install/journal-2.3.0/drillsmith-sheets.sqlite");
+  ASSERT_FALSE(recorded.empty());
+  WriteFile(path, recorded);
+  ASSERT_EQ(QuerySql(path, "PRAGMA user_version"), "1");
+
+  std::vector<SheetRecord> before;
+  {
+    SqliteJournal journal(path);
+    before = journal.Find({});
+    ASSERT_EQ(before.size(), 4u);
+    for (const SheetRecord& r : before) {
+      SCOPED_TRACE(r.id);
+      EXPECT_EQ(r.fault, "");
+      EXPECT_EQ(r.rules, "");
+      EXPECT_EQ(r.layout, "");
+      EXPECT_EQ(r.class_name, "");
+      EXPECT_EQ(r.set_id, r.id);  // each a set of its own
+      EXPECT_EQ(r.keys_received_by, "");
+      EXPECT_EQ(r.sheet_sha256.size(), 64u);
+    }
+    // The filters of version 2 work on it too.
+    EXPECT_EQ(journal.Find({.class_name = ""}).size(), 4u);
+    EXPECT_EQ(journal.Find({.set = before.back().id}).size(), 1u);
+  }
+  // Reading changed nothing.
+  EXPECT_EQ(FileBytes(path), recorded);
+
+  SheetRecord added = testing::SampleRecord(5);
+  added.class_name = "5A";
+  added.rules = "exact-digits";
+  {
+    SqliteJournal journal(path);
+    EXPECT_EQ(journal.Record(added), 5);
+    ASSERT_EQ(journal.Problem(), "");
+  }
+  EXPECT_EQ(QuerySql(path, "PRAGMA user_version"), std::to_string(journal_schema::kJournalVersion));
+  // Its table is the one a new journal gets, so it is judged as one.
+  EXPECT_EQ(QuerySql(path,
+                     "SELECT group_concat(name || ' ' || type, ', ') FROM "
+                     "pragma_table_info('sheets')"),
+            [] {
+              ScratchDir fresh;
+              const std::string fresh_path = fresh.PathOf("fresh.db");
+              SqliteJournal journal(fresh_path);
+              journal.Record(testing::SampleRecord(1));
+              return QuerySql(fresh_path,
+                              "SELECT group_concat(name || ' ' || type, ', ') FROM "
+                              "pragma_table_info('sheets')");
+            }());
+  SqliteJournal journal(path);
+  std::vector<SheetRecord> after = journal.Find({});
+  ASSERT_EQ(after.size(), 5u);
+  EXPECT_EQ(after.front().class_name, "5A");
+  EXPECT_EQ(after.front().rules, "exact-digits");
+  after.erase(after.begin());
+  EXPECT_EQ(after, before);
 }
 
 }  // namespace
