@@ -24,6 +24,7 @@ Job JobOf(const SheetSpec& spec) {
   job.max_numerator = static_cast<float>(spec.parameters.max_numerator);
   job.problem_count = static_cast<float>(spec.count);
   job.seed = spec.seed;
+  job.rules = spec.rules;
   return job;
 }
 

@@ -144,7 +144,7 @@ PrintJob DescribePrintJob(const WorksheetKind& kind, const SheetSpec& spec, int 
 
 SheetSpec SpecOfJob(const WorksheetKind& kind, const Job& job) {
   return SheetSpec{std::string(kind.Texts().slug), job.operation, ParametersOf(job), job.Count(),
-                   job.seed};
+                   job.seed, job.rules};
 }
 
 SheetStreams RenderSheet(WorksheetKind& kind, const Job& job, const SheetPlan& plan,

@@ -404,7 +404,7 @@ TEST(SheetJournal, OneSeedFromMakeToTheRecordAndTheReprint) {
   ASSERT_EQ(run.journal.records().size(), 3u);
   const SheetRecord& first = run.journal.records()[0];
   EXPECT_EQ(first.spec, (SheetSpec{"decimal", Operation::kMultiply, {3, 2, 2, 0, 0}, 24,
-                                   1202241535u}));
+                                   1202241535u, {}}));
   // The second copy's seed wraps to 0 (or a later one when its number is taken).
   EXPECT_LT(run.journal.records()[1].spec.seed, 1000u);
 
