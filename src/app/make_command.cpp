@@ -95,8 +95,39 @@ const std::vector<OptionSpec>& MakeOptions() {
       {"count", 1},    {"copies", 1}, {"seed", 1},            {"key", 0},
       {"printer", 1},  {"one-file-per-sheet", 0},             {"duplex", 0},
       {"help", 0},
+      {"exact-digits", 0}, {"no-trivial", 0}, {"no-repeats", 0}, {"whole-quotients", 0},
+      {"carry", 0},        {"no-carry", 0},   {"no-negative", 0}, {"table", 1},
+      {"like-denominators", 0}, {"proper", 0},
   };
   return kOptions;
+}
+
+// Takes a rule's option (and --table's value) into `rules`.
+bool ReadRuleOption(Rule rule, const std::optional<std::string>& value, SheetRules& rules,
+                    std::string* error) {
+  if (rule == Rule::kTable) {
+    if (!value || value->rfind("--", 0) == 0) {
+      *error = "--table needs its times tables, such as --table 7,8";
+      return false;
+    }
+    std::string why;
+    const std::optional<std::vector<int>> tables = ParseTables(*value, &why);
+    if (!tables) {
+      *error = "--table " + why;
+      return false;
+    }
+    std::vector<int> all = rules.tables;
+    all.insert(all.end(), tables->begin(), tables->end());
+    rules.SetTables(std::move(all));
+    return true;
+  }
+  if ((rule == Rule::kCarry && rules.Has(Rule::kNoCarry)) ||
+      (rule == Rule::kNoCarry && rules.Has(Rule::kCarry))) {
+    *error = "--carry and --no-carry exclude each other";
+    return false;
+  }
+  rules.Set(rule);
+  return true;
 }
 
 // Takes the options of `line` into `typed` and `r`, and its own words
@@ -135,6 +166,8 @@ bool ReadOptions(const CommandLine& line, TypedOptions& typed, MakeRequest& r,
       r.duplex = true;
     } else if (option == "--help") {
       help = true;
+    } else if (const std::optional<Rule> rule = RuleOfWord(option.substr(2))) {
+      if (!ReadRuleOption(*rule, word.values[0], r.spec.rules, error)) return false;
     } else if (option == "--printer") {
       if (!word.values[0]) {
         *error = "--printer needs a value: " + PrinterWordsText();
@@ -351,8 +384,43 @@ std::string MakeUsage(const KindRegistry& kinds) {
       "  --key                   print the answer keys too, after all the sheets\n"
       "  --printer DEST          " + PrinterWordsText() + " [the settings file's]\n"
       "  --one-file-per-sheet    with pdf: one file for each sheet, not one for all\n"
-      "  --duplex                pad each sheet and the keys to an even number of pages\n";
+      "  --duplex                pad each sheet and the keys to an even number of pages\n"
+      "Number rules (added to the settings file's rules; see the manual for which\n"
+      "kinds and operations take each):\n"
+      "  --exact-digits          every operand has exactly the digits asked for\n"
+      "  --no-trivial            no 0 or 1 in multiplication and division, no adding\n"
+      "                          or subtracting 0\n"
+      "  --no-repeats            no problem twice on a sheet (a sum or product and its\n"
+      "                          swap count as one)\n"
+      "  --whole-quotients       divisions without remainder (decimals: quotients that\n"
+      "                          end within the places)\n"
+      "  --carry, --no-carry     addition carries (subtraction borrows) in some column,\n"
+      "                          or in none\n"
+      "  --no-negative           integer answers are never negative\n"
+      "  --table N[,M...]        the second number (the divisor) from these times\n"
+      "                          tables, " +
+      std::to_string(kLowestTable) + "-" + std::to_string(kHighestTable) +
+      "\n"
+      "  --like-denominators     fractions over the same denominator\n"
+      "  --proper                every fraction below 1\n";
   return usage;
+}
+
+std::string AddSettingsRules(MakeRequest& request, const Settings& settings,
+                             const KindRegistry& kinds) {
+  const KindEntry* entry = kinds.Find(request.spec.kind);
+  if (entry == nullptr) return "unknown kind \"" + request.spec.kind + "\"";
+  const std::unique_ptr<WorksheetKind> kind = entry->make();
+  const SheetRules from_settings =
+      RulesTakenOnly(*kind, request.spec.operation, settings.rules);
+  const std::optional<SheetRules> merged = MergedRules(request.spec.rules, from_settings);
+  if (!merged) {
+    const bool carry = request.spec.rules.carrying == Carrying::kCarry;
+    return std::string(carry ? "--carry" : "--no-carry") + " and the settings' " +
+           (carry ? "no-carry" : "carry") + " exclude each other";
+  }
+  request.spec.rules = *merged;
+  return RulesProblem(*kind, request.spec);
 }
 
 std::string OneFilePerSheetProblem(const MakeRequest& request, PrinterKind printer) {
@@ -403,6 +471,8 @@ MakeParse ParseMakeArguments(const std::vector<std::string>& args, const KindReg
       !CheckParameters(kinds, entry->make()->Form(r.spec.operation), typed, r, &error)) {
     return parse;
   }
+  error = RulesProblem(*entry->make(), r.spec);
+  if (!error.empty()) return parse;
   parse.request = r;
   return parse;
 }

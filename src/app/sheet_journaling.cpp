@@ -93,6 +93,7 @@ void SheetJournaling::Delivered(const PrintJob& job, const std::string& where, b
   record.sheet_number = p.job.sheet_number;
   record.spec = p.job.spec;
   record.parameters = ParametersText(record.spec.parameters);
+  record.rules = RulesText(record.spec.rules);
   record.origin = origin_;
   record.reprint_of = reprint_of_;
   record.destination = std::string(PrinterWordOf(destination_));
