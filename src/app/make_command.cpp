@@ -346,6 +346,34 @@ std::optional<DigitsForm> FirstPlacesForm(const KindRegistry& kinds) {
 // average); reaching it would mean the draws cannot give some number.
 constexpr int kMostSeedsTried = 10'000'000;
 
+// Which rules each kind takes for each operation, as a table: a column
+// of four marks per kind, for add, subtract, multiply and divide.
+std::string RulesTable(const KindRegistry& kinds) {
+  std::string table = "Rules each kind takes (+) for add, subtract, multiply, divide:\n";
+  std::string heading(22, ' ');
+  for (const KindEntry& entry : kinds.Entries()) {
+    std::string name = entry.slug;
+    name.resize(9, ' ');
+    heading += name;
+  }
+  while (!heading.empty() && heading.back() == ' ') heading.pop_back();
+  table += heading + "\n";
+  for (const Rule rule : kAllRules) {
+    std::string line = "  --" + std::string(RuleWord(rule));
+    line.resize(22, ' ');
+    for (const KindEntry& entry : kinds.Entries()) {
+      const std::unique_ptr<WorksheetKind> kind = entry.make();
+      for (const Operation operation : kOperations) {
+        line += kind->RulesTaken(operation).Has(rule) ? "+ " : ". ";
+      }
+      line += " ";
+    }
+    while (line.back() == ' ') line.pop_back();
+    table += line + "\n";
+  }
+  return table;
+}
+
 }  // namespace
 
 std::string MakeUsage(const KindRegistry& kinds) {
@@ -385,7 +413,7 @@ std::string MakeUsage(const KindRegistry& kinds) {
       "  --printer DEST          " + PrinterWordsText() + " [the settings file's]\n"
       "  --one-file-per-sheet    with pdf: one file for each sheet, not one for all\n"
       "  --duplex                pad each sheet and the keys to an even number of pages\n"
-      "Number rules (added to the settings file's rules; see the manual for which\n"
+      "Number rules (added to the settings file's rules; the table below says which\n"
       "kinds and operations take each):\n"
       "  --exact-digits          every operand has exactly the digits asked for\n"
       "  --no-trivial            no 0 or 1 in multiplication and division, no adding\n"
@@ -403,7 +431,7 @@ std::string MakeUsage(const KindRegistry& kinds) {
       "\n"
       "  --like-denominators     fractions over the same denominator\n"
       "  --proper                every fraction below 1\n";
-  return usage;
+  return usage + RulesTable(kinds);
 }
 
 std::string AddSettingsRules(MakeRequest& request, const Settings& settings,

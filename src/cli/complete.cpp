@@ -14,6 +14,7 @@
 #include "kinds/kinds.h"
 #include "runtime/operation.h"
 #include "runtime/settings.h"
+#include "runtime/sheet_rules.h"
 #include "worksheet/parameter_screen.h"
 
 namespace drillsmith::cli {
@@ -115,8 +116,9 @@ std::vector<std::string> CompleteMake(const Args& words) {
   const Walk walk = WalkOptions(words, 2,
                                 {{"--digits", 2}, {"--places", 1}, {"--max-denominator", 1},
                                  {"--max-numerator", 1}, {"--count", 1}, {"--copies", 1},
-                                 {"--seed", 1}, {"--printer", 1}});
+                                 {"--seed", 1}, {"--printer", 1}, {"--table", 1}});
   if (walk.pending == "--printer") return PrinterWords();
+  if (walk.pending == "--table") return Range(kLowestTable, kHighestTable);
   if (walk.pending == "--count") return Range(3, 99, 3);
   if (walk.pending == "--places") {
     return digits != nullptr && digits->asks_places ? Range(digits->min_places, digits->max_places)
@@ -143,7 +145,19 @@ std::vector<std::string> CompleteMake(const Args& words) {
   } else if (form) {
     options.insert(options.end(), {"--max-denominator", "--max-numerator"});
   }
-  return NotGiven(options, walk);
+  // The rules the kind takes for the operation; carrying one way or the
+  // other, not both.
+  if (entry != nullptr) {
+    const RuleSet taken = entry->make()->RulesTaken(operation);
+    for (const Rule rule : kAllRules) {
+      if (taken.Has(rule)) options.push_back("--" + std::string(RuleWord(rule)));
+    }
+  }
+  Walk shown = walk;
+  if (walk.given.count("--carry") || walk.given.count("--no-carry")) {
+    shown.given.insert({"--carry", "--no-carry"});
+  }
+  return NotGiven(options, shown);
 }
 
 std::vector<std::string> CompleteSheets(const Args& words) {

@@ -436,6 +436,12 @@ drillsmith make whole add --digits 3 2 --k|--key
 drillsmith make decimal divide --places 3 --pl|
 drillsmith make whole add --seed |
 drillsmith make whole add --copies 30 --seed 5 --one|--one-file-per-sheet
+drillsmith make whole add --no|--no-carry --no-repeats --no-trivial
+drillsmith make whole subtract --carry --no|--no-repeats --no-trivial
+drillsmith make whole multiply --table |10 11 12 2 3 4 5 6 7 8 9
+drillsmith make integer divide --w|--whole-quotients
+drillsmith make fraction add --p|--printer --proper
+drillsmith make fraction add --l|--like-denominators
 drillsmith sheets |--csv --kind --number --since
 drillsmith sheets --kind |decimal fraction integer whole
 drillsmith sheets --kind f|fraction

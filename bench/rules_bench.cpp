@@ -1,0 +1,139 @@
+// SPDX-License-Identifier: MIT
+// What number rules cost a sheet. Goals: a 99-problem sheet made with
+// every rule its kind and operation take costs at most twice the same
+// sheet without rules (BM_Sheet, rules 0 and 1, side by side), and the
+// worst of 100,000 seeds under the strictest rules stays under 5 ms
+// (BM_WorstSeed reports it as worst_ms).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+
+#include "kinds/kinds.h"
+#include "runtime/sheet_rules.h"
+#include "support/fakes.h"
+#include "worksheet/sheet_maker.h"
+
+namespace drillsmith {
+namespace {
+
+struct RuledCase {
+  const char* name;
+  const char* kind;
+  Operation operation;
+  SheetParameters parameters;
+  const char* rules;  // every rule the kind and operation take
+  int count;
+};
+
+// The sheets with all their rules (carrying on where it is taken).
+const RuledCase kAllRules[] = {
+    {"whole_add", "whole", Operation::kAdd, {3, 2, 0, 0, 0}, "exact-digits no-trivial no-repeats carry", 99},
+    {"whole_subtract", "whole", Operation::kSubtract, {3, 2, 0, 0, 0},
+     "exact-digits no-trivial no-repeats carry", 99},
+    {"whole_multiply", "whole", Operation::kMultiply, {3, 1, 0, 0, 0},
+     "exact-digits no-trivial no-repeats table 7,8", 99},
+    {"whole_divide", "whole", Operation::kDivide, {4, 1, 0, 0, 0},
+     "exact-digits no-trivial no-repeats whole-quotients table 7,8", 99},
+    {"integer_add", "integer", Operation::kAdd, {2, 2, 0, 0, 0},
+     "exact-digits no-trivial no-repeats no-negative", 99},
+    {"integer_subtract", "integer", Operation::kSubtract, {2, 2, 0, 0, 0},
+     "exact-digits no-trivial no-repeats no-negative", 99},
+    {"integer_multiply", "integer", Operation::kMultiply, {3, 1, 0, 0, 0},
+     "exact-digits no-trivial no-repeats no-negative table 7,8", 99},
+    {"integer_divide", "integer", Operation::kDivide, {4, 1, 0, 0, 0},
+     "exact-digits no-trivial no-repeats whole-quotients no-negative table 7,8", 99},
+    {"decimal_add", "decimal", Operation::kAdd, {3, 2, 2, 0, 0},
+     "exact-digits no-trivial no-repeats carry", 99},
+    {"decimal_subtract", "decimal", Operation::kSubtract, {3, 2, 2, 0, 0},
+     "exact-digits no-trivial no-repeats carry", 99},
+    {"decimal_multiply", "decimal", Operation::kMultiply, {3, 2, 2, 0, 0},
+     "exact-digits no-trivial no-repeats", 99},
+    {"decimal_divide", "decimal", Operation::kDivide, {3, 2, 2, 0, 0},
+     "exact-digits no-trivial no-repeats whole-quotients", 99},
+    {"fraction_add", "fraction", Operation::kAdd, {0, 0, 0, 20, 20},
+     "no-trivial no-repeats like-denominators proper", 99},
+    {"fraction_subtract", "fraction", Operation::kSubtract, {0, 0, 0, 20, 20},
+     "no-trivial no-repeats like-denominators proper", 99},
+    {"fraction_multiply", "fraction", Operation::kMultiply, {0, 0, 0, 20, 20},
+     "no-trivial no-repeats like-denominators proper", 99},
+    {"fraction_divide", "fraction", Operation::kDivide, {0, 0, 0, 20, 20},
+     "no-trivial no-repeats like-denominators proper", 99},
+};
+
+// The strictest sheets: rules met by few of the problems the ranges hold,
+// or no-repeats close to using up every problem there is.
+const RuledCase kStrictest[] = {
+    {"whole_add_no_carry_4_4", "whole", Operation::kAdd, {4, 4, 0, 0, 0},
+     "exact-digits no-trivial no-repeats no-carry", 99},
+    {"whole_multiply_one_table", "whole", Operation::kMultiply, {2, 1, 0, 0, 0},
+     "exact-digits no-trivial no-repeats table 7", 90},  // 90 of its 90 products
+    {"integer_divide_tables_2_2", "integer", Operation::kDivide, {2, 2, 0, 0, 0},
+     "exact-digits no-trivial no-repeats whole-quotients no-negative table 11,12", 33},  // of 34
+    {"decimal_divide_3_places", "decimal", Operation::kDivide, {3, 3, 3, 0, 0},
+     "exact-digits no-trivial no-repeats whole-quotients", 99},
+    {"fraction_subtract_10_10", "fraction", Operation::kSubtract, {0, 0, 0, 10, 10},
+     "no-trivial no-repeats like-denominators proper", 87},  // of 88
+};
+
+SheetSpec SpecOf(const RuledCase& c, bool with_rules, uint32_t seed) {
+  SheetSpec spec{c.kind, c.operation, c.parameters, c.count, seed, {}};
+  if (with_rules) {
+    std::string error;
+    spec.rules = *ParseRulesText(c.rules, &error);
+  }
+  return spec;
+}
+
+// One sheet made from its value, as make and reprint make it: problems,
+// pages and key. range(0): the case; range(1): 1 with its rules, 0 without.
+void BM_Sheet(benchmark::State& state) {
+  const RuledCase& c = kAllRules[state.range(0)];
+  const bool with_rules = state.range(1) != 0;
+  state.SetLabel(std::string(c.name) + (with_rules ? " with rules" : " without rules"));
+  testing::TestRig rig;
+  const KindEntry* entry = ShippedKinds().Find(c.kind);
+  uint32_t seed = 0;
+  for (auto _ : state) {
+    const auto kind = entry->make();
+    const MadeSheet made = MakeSheetFrom(rig.ctx, *kind, SpecOf(c, with_rules, ++seed));
+    benchmark::DoNotOptimize(made.streams.pages.data());
+  }
+}
+BENCHMARK(BM_Sheet)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, std::size(kAllRules) - 1, 1), {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
+
+// The slowest of 100,000 seeds for each of the strictest sheets.
+void BM_WorstSeed(benchmark::State& state) {
+  const RuledCase& c = kStrictest[state.range(0)];
+  state.SetLabel(c.name);
+  testing::TestRig rig;
+  const KindEntry* entry = ShippedKinds().Find(c.kind);
+  double worst = 0;
+  double total = 0;
+  constexpr uint32_t kSeeds = 100'000;
+  for (auto _ : state) {
+    for (uint32_t seed = 0; seed < kSeeds; ++seed) {
+      const auto kind = entry->make();
+      const auto start = std::chrono::steady_clock::now();
+      const MadeSheet made = MakeSheetFrom(rig.ctx, *kind, SpecOf(c, true, seed));
+      const double ms =
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+              .count();
+      benchmark::DoNotOptimize(made.streams.pages.data());
+      worst = std::max(worst, ms);
+      total += ms;
+    }
+  }
+  state.counters["worst_ms"] = worst;
+  state.counters["mean_ms"] = total / kSeeds;
+}
+BENCHMARK(BM_WorstSeed)
+    ->DenseRange(0, std::size(kStrictest) - 1, 1)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+
+}  // namespace
+}  // namespace drillsmith
