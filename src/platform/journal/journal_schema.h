@@ -15,9 +15,8 @@
 namespace drillsmith::journal_schema {
 
 // PRAGMA user_version of the layout below. A journal of version 1 (the
-// table without the columns after key_sha256 and without the index by
-// set) is read as it is, and upgraded in place, in one transaction, by the
-// first run that writes to it.
+// table without the columns after key_sha256) is read as it is, and upgraded in place, in one
+// transaction, by the first run that writes to it.
 inline constexpr int kJournalVersion = 2;
 
 // PRAGMA application_id of a sheet journal: "DSJ1" in ASCII.
@@ -62,21 +61,19 @@ CREATE TABLE sheets (
   keys_received_by TEXT   NOT NULL DEFAULT ''
 );
 CREATE INDEX sheets_by_number ON sheets (sheet_number, printed_at);
-CREATE INDEX sheets_by_set ON sheets (set_id);
-CREATE INDEX sheets_by_time ON sheets (printed_at);
 )sql";
 
 // Takes a version-1 journal to this layout, inside the transaction that
 // then raises its user_version: the columns that version 2 added, with
-// their defaults, and the new indexes.
+// their defaults. No index is added: every one makes each record cost
+// more, and the questions the new columns answer (a class, a set, a span
+// of days) are asked seldom and read the table in a few milliseconds.
 inline constexpr char kUpgradeFrom1[] = R"sql(
 ALTER TABLE sheets ADD COLUMN rules TEXT NOT NULL DEFAULT '';
 ALTER TABLE sheets ADD COLUMN layout TEXT NOT NULL DEFAULT '';
 ALTER TABLE sheets ADD COLUMN class_name TEXT NOT NULL DEFAULT '';
 ALTER TABLE sheets ADD COLUMN set_id INTEGER;
 ALTER TABLE sheets ADD COLUMN keys_received_by TEXT NOT NULL DEFAULT '';
-CREATE INDEX sheets_by_set ON sheets (set_id);
-CREATE INDEX sheets_by_time ON sheets (printed_at);
 )sql";
 
 // The table of version 1, whose shape a version-1 journal is judged by.
