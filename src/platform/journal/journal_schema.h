@@ -137,6 +137,20 @@ inline constexpr char kFromTable[] = " FROM sheets WHERE 1";
 inline constexpr char kFromVersion1[] =
     " FROM (SELECT *, '' AS rules, '' AS layout, '' AS class_name, NULL AS set_id,"
     " '' AS keys_received_by FROM sheets) WHERE 1";
+// Where a set's keys went, into each of its records.
+inline constexpr char kNoteKeys[] =
+    "UPDATE sheets SET keys_received_by = :keys WHERE (id = :set AND set_id IS NULL) OR "
+    "set_id = :set";
+
+// When each sheet number was last printed since a day: one look into the
+// index by number for each of the numbers 0 to 999, so that it costs the
+// same on a journal of a term as of a week.
+inline constexpr char kLastPrinted[] = R"sql(
+WITH RECURSIVE numbers(n) AS (SELECT 0 UNION ALL SELECT n + 1 FROM numbers WHERE n < 999)
+SELECT n, (SELECT max(printed_at) FROM sheets WHERE sheet_number = n AND printed_at >= :since)
+       AS last
+FROM numbers WHERE last IS NOT NULL)sql";
+
 // The filters, each a fixed clause with its own parameter, then the order.
 inline constexpr char kWhereNumber[] = " AND sheet_number = :number";
 inline constexpr char kWhereSince[] = " AND printed_at >= :since";

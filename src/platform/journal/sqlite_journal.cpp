@@ -787,6 +787,10 @@ void SqliteJournal::Lose(const SheetRecord& record, const std::string& reason) {
 std::string SqliteJournal::Problem() const {
   std::string line;
   if (!lost_numbers_.empty()) line = name_ + " " + problem_ + "; " + NotRecorded(lost_numbers_);
+  if (keys_not_noted_) {
+    line += (line.empty() ? name_ + " " + problem_ + "; " : std::string("; ")) +
+            "where the keys went was not noted in their sheets' records";
+  }
   if (!no_wal_reason_.empty()) {
     line += (line.empty() ? name_ + " " : std::string("; it ")) +
             "keeps a rollback journal (journal_mode=DELETE) instead of a write-ahead log, which "
@@ -813,6 +817,68 @@ void SqliteJournal::Each(const SheetQuery& query,
     if (failure.lasting()) Refuse(failure.fault(), failure.reason());
     throw RunFault(failure.fault(), Shown(name_ + " " + failure.reason()));
   }
+}
+
+std::vector<std::pair<int, std::string>> SqliteJournal::LastPrinted(const std::string& since) {
+  std::vector<std::pair<int, std::string>> printed;
+  try {
+    if (!Open(Access::kRead)) return printed;
+    sqlite3* db = db_.get();
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v2(db, schema::kLastPrinted, -1, &raw, nullptr);
+    const Statement select(raw);
+    if (rc != SQLITE_OK) throw FailureOf(db, rc, busy_timeout_);
+    if (BindText(raw, sqlite3_bind_parameter_index(raw, ":since"), since) != SQLITE_OK) {
+      throw FailureOf(db, sqlite3_errcode(db), busy_timeout_);
+    }
+    while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
+      printed.emplace_back(sqlite3_column_int(raw, 0), ColumnText(raw, 1));
+    }
+    if (rc != SQLITE_DONE) throw FailureOf(db, rc, busy_timeout_);
+  } catch (const Failure& caught) {
+    const Failure failure = Explained(caught, path_, wait_cut_);
+    sound_ = false;
+    if (failure.lasting()) Refuse(failure.fault(), failure.reason());
+    throw RunFault(failure.fault(), Shown(name_ + " " + failure.reason()));
+  }
+  return printed;
+}
+
+void SqliteJournal::NoteKeys(int64_t set, const std::string& received_by) {
+  if (!given_up_reason_.empty() || !refused_reason_.empty()) return;
+  std::string reason;
+  try {
+    Open(Access::kWrite);
+    sqlite3* db = db_.get();
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v2(db, schema::kNoteKeys, -1, &raw, nullptr);
+    const Statement update(raw);
+    if (rc != SQLITE_OK) throw FailureOf(db, rc, busy_timeout_);
+    int bound = BindText(raw, sqlite3_bind_parameter_index(raw, ":keys"), received_by);
+    bound |= sqlite3_bind_int64(raw, sqlite3_bind_parameter_index(raw, ":set"), set);
+    if (bound != SQLITE_OK) throw FailureOf(db, sqlite3_errcode(db), busy_timeout_);
+    Execute(db, "BEGIN IMMEDIATE", busy_timeout_);
+    try {
+      rc = sqlite3_step(raw);
+      if (rc != SQLITE_DONE) throw FailureOf(db, rc, busy_timeout_);
+      Execute(db, "COMMIT", busy_timeout_);
+    } catch (...) {
+      RollBack(db);
+      throw;
+    }
+    return;
+  } catch (const Failure& caught) {
+    const Failure failure = Explained(caught, path_, wait_cut_);
+    if (failure.lasts() == Lasts::kFile) Refuse(failure.fault(), failure.reason());
+    if (failure.lasts() == Lasts::kWriting) given_up_reason_ = failure.reason();
+    reason = failure.reason();
+  } catch (const std::exception& error) {
+    reason = "cannot be used (" + Shown(error.what(), kOutsideTextAtMost) + ")";
+  }
+  if (problem_.empty()) problem_ = reason;
+  keys_not_noted_ = true;
+  sound_ = false;
+  Close();
 }
 
 bool SqliteJournal::Open(Access access) {

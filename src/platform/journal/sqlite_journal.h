@@ -122,6 +122,8 @@ class SqliteJournal : public SheetJournal {
   std::string Problem() const override;
   std::vector<SheetRecord> Find(const SheetQuery& query) override;
   void Each(const SheetQuery& query, const std::function<void(const SheetRecord&)>& each) override;
+  std::vector<std::pair<int, std::string>> LastPrinted(const std::string& since) override;
+  void NoteKeys(int64_t set, const std::string& received_by) override;
 
  private:
   struct CloseDatabase {
@@ -213,6 +215,7 @@ class SqliteJournal : public SheetJournal {
   // records that were not, in the order they came.
   std::string problem_;
   std::vector<int> lost_numbers_;
+  bool keys_not_noted_ = false;  // a NoteKeys was lost
   // A journal found not to be usable at all (not a journal, damaged, newer,
   // not a regular file) is not opened again: its fault and reason.
   std::string refused_fault_;
