@@ -2,7 +2,6 @@
 #include "app/make_command.h"
 
 #include <algorithm>
-#include <optional>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -10,6 +9,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 #include <variant>
@@ -99,10 +99,19 @@ bool AsksPlaces(const ParameterForm& form) {
 // make's options, as the command line spells them.
 const std::vector<OptionSpec>& MakeOptions() {
   static const std::vector<OptionSpec> kOptions = {
-      {"digits", 2},   {"places", 1}, {"max-denominator", 1}, {"max-numerator", 1},
-      {"count", 1},    {"copies", 1}, {"seed", 1},            {"key", 0},
-      {"printer", 1},  {"one-file-per-sheet", 0},             {"duplex", 0},
-      {"class", 1},    {"help", 0},
+      {"digits", 2},
+      {"places", 1},
+      {"max-denominator", 1},
+      {"max-numerator", 1},
+      {"count", 1},
+      {"copies", 1},
+      {"seed", 1},
+      {"key", 0},
+      {"printer", 1},
+      {"one-file-per-sheet", 0},
+      {"duplex", 0},
+      {"class", 1},
+      {"help", 0},
   };
   return kOptions;
 }
@@ -364,7 +373,9 @@ std::string MakeUsage(const KindRegistry& kinds) {
       std::to_string(kSeedCount - 1) +
       "\n"
       "  --key                   print the answer keys too, after all the sheets\n"
-      "  --printer DEST          " + PrinterWordsText() + " [the settings file's]\n"
+      "  --printer DEST          " +
+      PrinterWordsText() +
+      " [the settings file's]\n"
       "  --one-file-per-sheet    with pdf: one file for each sheet, not one for all\n"
       "  --duplex                pad each sheet and the keys to an even number of pages\n"
       "  --class NAME            the class the set is for, kept in the journal [the\n"

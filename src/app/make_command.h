@@ -17,12 +17,12 @@
 #include <string>
 #include <vector>
 
+#include "runtime/operation.h"
 #include "runtime/services.h"
-#include "runtime/sheet_value.h"
 #include "runtime/settings.h"
+#include "runtime/sheet_value.h"
 #include "worksheet/job.h"
 #include "worksheet/kind_registry.h"
-#include "runtime/operation.h"
 
 namespace drillsmith {
 
@@ -35,7 +35,7 @@ struct MakeRequest {
   bool key = false;
   std::optional<PrinterKind> printer;  // --printer; else the settings decide
   bool one_file_per_sheet = false;
-  bool duplex = false;  // --duplex; else the settings decide
+  bool duplex = false;                    // --duplex; else the settings decide
   std::optional<std::string> class_name;  // --class; else the settings' class
 };
 
@@ -71,10 +71,10 @@ using NumberUses = std::array<std::string, kSheetNumbers>;
 // The numbers a set passes over because the journal holds them from the
 // last days (NumberUses), and what became of them.
 struct FreshNumbers {
-  int days = 0;           // how far back the journal was asked
-  int free = 0;           // numbers the journal did not hold from those days
-  int reused = 0;         // copies that took numbers used then, the longest ago first
-  std::string latest;     // the latest time one of those was printed before
+  int days = 0;        // how far back the journal was asked
+  int free = 0;        // numbers the journal did not hold from those days
+  int reused = 0;      // copies that took numbers used then, the longest ago first
+  std::string latest;  // the latest time one of those was printed before
 };
 
 // "" when every copy had a number free of the last days' sheets; else the
@@ -92,8 +92,8 @@ std::string FreshNumbersNotice(const FreshNumbers& fresh, int copies);
 // copy or at the next pause of the one being made.
 FreshNumbers RunMake(const MakeRequest& request, const KindRegistry& kinds,
                      const Settings& settings, FileReader& files, PrinterDevice& printer,
-                     const std::function<bool()>& stopped = {},
-                     const NumberUses* recent = nullptr, int recent_days = 0);
+                     const std::function<bool()>& stopped = {}, const NumberUses* recent = nullptr,
+                     int recent_days = 0);
 
 }  // namespace drillsmith
 

@@ -54,8 +54,9 @@ std::pair<std::string, bool> SheetJournaling::PrintedChecksum(const Pending& p,
                                                               bool beginning_will_do) const {
   const bool whole = p.matches && (beginning_will_do || p.sent == p.expected.size());
   if (whole) return {services_.checksum(p.expected), true};
-  return {services_.checksum(p.matches ? p.expected.substr(0, p.sent) : std::string_view(p.printed)),
-          false};
+  return {
+      services_.checksum(p.matches ? p.expected.substr(0, p.sent) : std::string_view(p.printed)),
+      false};
 }
 
 void SheetJournaling::SheetComplete(uint64_t serial) {

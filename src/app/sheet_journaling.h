@@ -82,12 +82,12 @@ class SheetJournaling {
   struct Pending {
     PrintJob job;
     std::shared_ptr<const MadeStreams> made;  // the streams the sheet was made with
-    std::string_view expected;  // made->sheet, or "" when the job carried none
+    std::string_view expected;                // made->sheet, or "" when the job carried none
     std::string key_checksum;
     size_t sent = 0;        // bytes of the sheet printed so far
     bool complete = false;  // its last page is out
-    bool matches = true;  // what was printed is the start of `expected`
-    std::string printed;  // kept only once it stops matching
+    bool matches = true;    // what was printed is the start of `expected`
+    std::string printed;    // kept only once it stops matching
     // Once the job has ended, its streams are dropped for their checksum:
     // a set's sheets may wait for the last copy before they are handed on.
     std::optional<std::string> ended_checksum;
@@ -108,7 +108,7 @@ class SheetJournaling {
   bool prepared_ = false;  // the journal was opened before the first sheet
   std::map<uint64_t, Pending> pending_;
   std::map<uint64_t, bool> key_jobs_;  // jobs of keys under way, by serial
-  int64_t set_id_ = 0;  // the run's set (for the screen: the last sheet's)
+  int64_t set_id_ = 0;                 // the run's set (for the screen: the last sheet's)
   int recorded_ = 0;
 };
 

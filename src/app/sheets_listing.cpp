@@ -44,8 +44,8 @@ std::optional<int> ReadSheetNumber(const std::string& typed, const std::string& 
     return std::nullopt;
   }
   if (ec != std::errc() || value < 0 || value > kHighestSheetNumber) {
-    *error = option + " must be 0 to " + std::to_string(kHighestSheetNumber) + " (got " + typed +
-             ")";
+    *error =
+        option + " must be 0 to " + std::to_string(kHighestSheetNumber) + " (got " + typed + ")";
     return std::nullopt;
   }
   return static_cast<int>(value);
@@ -98,8 +98,9 @@ std::optional<std::string> ReadOperationWord(const std::string& text, const std:
 std::optional<std::string> ReadClassName(const std::string& text, const std::string& option,
                                          std::string* error) {
   const size_t first = text.find_first_not_of(" \t");
-  const std::string name =
-      first == std::string::npos ? "" : text.substr(first, text.find_last_not_of(" \t") - first + 1);
+  const std::string name = first == std::string::npos
+                               ? ""
+                               : text.substr(first, text.find_last_not_of(" \t") - first + 1);
   if (std::string problem = ClassNameProblem(name, option); !problem.empty()) {
     *error = std::move(problem);
     return std::nullopt;
@@ -175,14 +176,14 @@ SheetsArgs ParseSheetsArguments(const std::vector<std::string>& args, const Kind
   SheetsArgs parsed;
   std::string& error = parsed.error;
   const CommandLine line = ReadCommandLine(args, {{"number", 1},
-                                                 {"since", 1},
-                                                 {"until", 1},
-                                                 {"kind", 1},
-                                                 {"operation", 1},
-                                                 {"class", 1},
-                                                 {"set", 1},
-                                                 {"csv", 0},
-                                                 {"help", 0}});
+                                                  {"since", 1},
+                                                  {"until", 1},
+                                                  {"kind", 1},
+                                                  {"operation", 1},
+                                                  {"class", 1},
+                                                  {"set", 1},
+                                                  {"csv", 0},
+                                                  {"help", 0}});
   if (!line.error.empty()) {
     error = line.error;
     return parsed;

@@ -14,8 +14,8 @@
 #include "kinds/kinds.h"
 #include "platform/config_files.h"
 #include "platform/printers/printer_destination.h"
-#include "platform/system_clock.h"
 #include "platform/process_signals.h"
+#include "platform/system_clock.h"
 #include "runtime/fault.h"
 
 namespace drillsmith::cli {

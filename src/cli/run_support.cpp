@@ -28,12 +28,12 @@ RunJournal::RunJournal(const Settings& settings, std::string origin, PrintedShee
   journal_path_ = settings.journal;
   // A stop signal ends a wait for another run's lock at once; the run then
   // ends on it as it always does.
-  journal_ = std::make_unique<SqliteJournal>(
-      settings.journal, SqliteJournal::kDefaultBusyTimeout,
-      [] { return process_signals::StopSignalNoted() != 0; });
-  journaling_ = std::make_unique<SheetJournaling>(
-      JournalingServices{*journal_, Sha256Hex, LocalDateTimeText}, settings.printer,
-      std::move(origin));
+  journal_ =
+      std::make_unique<SqliteJournal>(settings.journal, SqliteJournal::kDefaultBusyTimeout,
+                                      [] { return process_signals::StopSignalNoted() != 0; });
+  journaling_ =
+      std::make_unique<SheetJournaling>(JournalingServices{*journal_, Sha256Hex, LocalDateTimeText},
+                                        settings.printer, std::move(origin));
   printed_.SetListener([this](const PrintedSheet& sheet) {
     journaling_->Delivered(sheet.job, ReceivedBy(sheet), sheet.unfinished, sheet.failure.empty());
   });
@@ -42,9 +42,9 @@ RunJournal::RunJournal(const Settings& settings, std::string origin, PrintedShee
 std::string RunJournal::SetLine(const std::string& class_name) const {
   if (!journaling_ || journaling_->SetId() == 0) return "";
   const int sheets = journaling_->Recorded();
-  return "drillsmith: set " + std::to_string(journaling_->SetId()) + " (" +
-         std::to_string(sheets) + (sheets == 1 ? " sheet" : " sheets") + ClassSuffix(class_name) +
-         ") in sheet journal " + ShownText(journal_path_);
+  return "drillsmith: set " + std::to_string(journaling_->SetId()) + " (" + std::to_string(sheets) +
+         (sheets == 1 ? " sheet" : " sheets") + ClassSuffix(class_name) + ") in sheet journal " +
+         ShownText(journal_path_);
 }
 
 RunJournal::~RunJournal() {
@@ -107,7 +107,8 @@ std::unique_ptr<SqliteJournal> SettingsJournal(const Settings& settings, const c
 void ResolveJournal(Settings& settings, bool writing) {
   if (settings.journal_chosen) return;
   settings.journal = StandardJournalPath(std::string(Settings::kDefaultJournal));
-  if (writing && settings.journal != Settings::kDefaultJournal) MakeJournalDirectory(settings.journal);
+  if (writing && settings.journal != Settings::kDefaultJournal)
+    MakeJournalDirectory(settings.journal);
 }
 
 void RefusePrinterOnOwnFiles(const Settings& settings) {

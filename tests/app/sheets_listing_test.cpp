@@ -5,11 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include "kinds/kinds.h"
-
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "kinds/kinds.h"
 
 namespace drillsmith {
 namespace {
@@ -157,9 +157,11 @@ TEST(ParseSheetsArgumentsTest, ReadsTheTermsFilters) {
 TEST(SheetsTableTest, ShowsC1ControlsAndBytesThatAreNotUtf8AndCutsLongCells) {
   const std::vector<SheetRecord> records = {
       Printed(1, "2024-09-02 08:00:00", 5, "wh\xc2\x9bole", "add", "digits \xff\xfe 2", 3, "pdf",
-              "a\x1b]0;title\x07" "b\x7f" "c"),
-      Printed(2, "2024-09-02 09:00:00", 6, std::string(100000, 'k').c_str(), "add", "digits 2 1",
-              3, "pdf", std::string(5000, 'r').c_str()),
+              "a\x1b]0;title\x07"
+              "b\x7f"
+              "c"),
+      Printed(2, "2024-09-02 09:00:00", 6, std::string(100000, 'k').c_str(), "add", "digits 2 1", 3,
+              "pdf", std::string(5000, 'r').c_str()),
   };
   const std::string table = SheetsTable(records);
   EXPECT_NE(table.find("wh?ole"), std::string::npos) << table;
@@ -239,7 +241,8 @@ TEST(SheetsCsvTest, FieldsAreSafeInASpreadsheetAndOnATerminalAndReadBack) {
       "-2+3",
       "'quoted already",
       "esc\x1b]0;title\x07 tab\t nul",
-      "c1 \xc2\x9b" "31m and \xff\xfe",
+      "c1 \xc2\x9b"
+      "31m and \xff\xfe",
       "back\\slash, \"quotes\" and\r\nline ends\x7f",
       "entière",
   };
