@@ -16,7 +16,7 @@ esac
 # The build's packages: these are also the Build-Depends of debian/control.
 packages=(g++ cmake make pkg-config libncurses-dev libtomlplusplus-dev libgtest-dev
           libcairo2-dev libfreetype-dev libfontconfig-dev libpaper-dev fonts-dejavu-core
-          libsqlite3-dev libmd-dev bash-completion)
+          libsqlite3-dev nettle-dev bash-completion)
 # dpkg-dev and debhelper build the Debian package (dpkg-buildpackage), whose
 # tests read PDFs back with poppler-utils.
 package_tools=(dpkg-dev debhelper poppler-utils)

@@ -47,17 +47,21 @@ int RunSheetsCommand(const Args& args) {
         ++rows;
       });
     } else {
+      // The table shows no checksums: they are not read.
+      SheetQuery listed = parsed.query;
+      listed.listed_only = true;
       SheetsTableLayout layout;
-      journal->Each(parsed.query, [&](const SheetRecord& record) { layout.Measure(record); });
+      journal->Each(listed, [&](const SheetRecord& record) { layout.Measure(record); });
       put(layout.HeaderLine());
-      journal->Each(parsed.query, [&](const SheetRecord& record) {
+      journal->Each(listed, [&](const SheetRecord& record) {
         put(layout.Line(record));
         ++rows;
       });
     }
     WriteStandardOutput(block);
     const SheetQuery& q = parsed.query;
-    if (rows == 0 && !q.number && !q.since && !q.kind && !q.id) {
+    if (rows == 0 && !q.number && !q.since && !q.until && !q.kind && !q.operation &&
+        !q.class_name && !q.set && !q.id) {
       // An empty or missing journal: say which one was read, so that a run
       // from another directory is not taken for an empty term.
       struct stat info;

@@ -15,6 +15,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "runtime/sheet_value.h"
@@ -106,6 +107,25 @@ class SheetJournal {
   virtual void Each(const SheetQuery& query, const std::function<void(const SheetRecord&)>& each) {
     for (const SheetRecord& record : Find(query)) each(record);
   }
+  // The sheet numbers printed on or after the day `since` ("YYYY-MM-DD"),
+  // each with the time of its newest record then, in number order. Throws
+  // as Find does.
+  virtual std::vector<std::pair<int, std::string>> LastPrinted(const std::string& since) {
+    std::vector<std::string> last(1000);
+    Each({.since = since, .listed_only = true}, [&last](const SheetRecord& record) {
+      std::string& at = last[static_cast<size_t>(record.sheet_number) % last.size()];
+      if (record.printed_at > at) at = record.printed_at;
+    });
+    std::vector<std::pair<int, std::string>> printed;
+    for (size_t number = 0; number < last.size(); ++number) {
+      if (!last[number].empty()) printed.emplace_back(static_cast<int>(number), last[number]);
+    }
+    return printed;
+  }
+  // Notes in every record of the set `set` (the id of its first record)
+  // where the set's keys went. Never stops the run: what goes wrong is
+  // kept for Problem, as for Record.
+  virtual void NoteKeys(int64_t set, const std::string& received_by) = 0;
 };
 
 }  // namespace drillsmith

@@ -196,7 +196,7 @@ void RunWorksheetJob(Context& ctx, WorksheetKind& kind) {
   if (!AwaitPrinterGo(ctx, job.start_seconds)) return;
   const AnswerKeyText key = PrintMadeSheet(ctx, kind, made);
   if (ctx.settings.answer_key_on_printer) {
-    PrintKeyJob(ctx, kind, made.job, {key}, EndsOnNewPage(plan));
+    PrintKeyJob(ctx, kind, made.job, {key}, EndsOnNewPage(plan), made.sheet_number);
   }
 }
 

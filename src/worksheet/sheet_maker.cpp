@@ -171,6 +171,7 @@ MadeSheet MakeSheetFrom(Context& ctx, WorksheetKind& kind, const SheetSpec& spec
     made.key = ShowAnswerKey(*scratch, kind, made.job, made.plan);
   }
   made.print_job = DescribePrintJob(kind, spec, made.sheet_number);
+  made.print_job.class_name = ctx.settings.class_name;
   made.made_streams = std::make_shared<const MadeStreams>(
       MadeStreams{made.streams.pages + made.streams.after_key,
                   KeyJobStream(made.key, EndsOnNewPage(made.plan)), made.streams.pages.size()});

@@ -15,9 +15,8 @@
 namespace drillsmith::journal_schema {
 
 // PRAGMA user_version of the layout below. A journal of version 1 (the
-// table without the columns after key_sha256 and without the index by
-// set) is read as it is, and upgraded in place, in one transaction, by the
-// first run that writes to it.
+// table without the columns after key_sha256) is read as it is, and upgraded in place, in one
+// transaction, by the first run that writes to it.
 inline constexpr int kJournalVersion = 2;
 
 // PRAGMA application_id of a sheet journal: "DSJ1" in ASCII.
@@ -62,21 +61,19 @@ CREATE TABLE sheets (
   keys_received_by TEXT   NOT NULL DEFAULT ''
 );
 CREATE INDEX sheets_by_number ON sheets (sheet_number, printed_at);
-CREATE INDEX sheets_by_set ON sheets (set_id);
-CREATE INDEX sheets_by_time ON sheets (printed_at);
 )sql";
 
 // Takes a version-1 journal to this layout, inside the transaction that
 // then raises its user_version: the columns that version 2 added, with
-// their defaults, and the new indexes.
+// their defaults. No index is added: every one makes each record cost
+// more, and the questions the new columns answer (a class, a set, a span
+// of days) are asked seldom and read the table in a few milliseconds.
 inline constexpr char kUpgradeFrom1[] = R"sql(
 ALTER TABLE sheets ADD COLUMN rules TEXT NOT NULL DEFAULT '';
 ALTER TABLE sheets ADD COLUMN layout TEXT NOT NULL DEFAULT '';
 ALTER TABLE sheets ADD COLUMN class_name TEXT NOT NULL DEFAULT '';
 ALTER TABLE sheets ADD COLUMN set_id INTEGER;
 ALTER TABLE sheets ADD COLUMN keys_received_by TEXT NOT NULL DEFAULT '';
-CREATE INDEX sheets_by_set ON sheets (set_id);
-CREATE INDEX sheets_by_time ON sheets (printed_at);
 )sql";
 
 // The table of version 1, whose shape a version-1 journal is judged by.
@@ -140,6 +137,20 @@ inline constexpr char kFromTable[] = " FROM sheets WHERE 1";
 inline constexpr char kFromVersion1[] =
     " FROM (SELECT *, '' AS rules, '' AS layout, '' AS class_name, NULL AS set_id,"
     " '' AS keys_received_by FROM sheets) WHERE 1";
+// Where a set's keys went, into each of its records.
+inline constexpr char kNoteKeys[] =
+    "UPDATE sheets SET keys_received_by = :keys WHERE (id = :set AND set_id IS NULL) OR "
+    "set_id = :set";
+
+// When each sheet number was last printed since a day: one look into the
+// index by number for each of the numbers 0 to 999, so that it costs the
+// same on a journal of a term as of a week.
+inline constexpr char kLastPrinted[] = R"sql(
+WITH RECURSIVE numbers(n) AS (SELECT 0 UNION ALL SELECT n + 1 FROM numbers WHERE n < 999)
+SELECT n, (SELECT max(printed_at) FROM sheets WHERE sheet_number = n AND printed_at >= :since)
+       AS last
+FROM numbers WHERE last IS NOT NULL)sql";
+
 // The filters, each a fixed clause with its own parameter, then the order.
 inline constexpr char kWhereNumber[] = " AND sheet_number = :number";
 inline constexpr char kWhereSince[] = " AND printed_at >= :since";
