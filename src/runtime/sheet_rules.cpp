@@ -166,8 +166,7 @@ std::string TablesText(const std::vector<int>& tables) {
 
 std::optional<std::vector<int>> ParseTables(std::string_view text, std::string* error) {
   std::vector<int> tables;
-  const std::string range =
-      std::to_string(kLowestTable) + " to " + std::to_string(kHighestTable);
+  const std::string range = std::to_string(kLowestTable) + " to " + std::to_string(kHighestTable);
   size_t start = 0;
   for (;;) {
     const size_t comma = std::min(text.find(',', start), text.size());

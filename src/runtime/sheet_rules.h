@@ -39,9 +39,8 @@ enum class Rule {
 };
 
 inline constexpr Rule kAllRules[] = {
-    Rule::kExactDigits, Rule::kNoTrivial,  Rule::kNoRepeats,        Rule::kWholeQuotients,
-    Rule::kCarry,       Rule::kNoCarry,    Rule::kNoNegative,       Rule::kTable,
-    Rule::kLikeDenominators, Rule::kProper,
+    Rule::kExactDigits, Rule::kNoTrivial,  Rule::kNoRepeats, Rule::kWholeQuotients,   Rule::kCarry,
+    Rule::kNoCarry,     Rule::kNoNegative, Rule::kTable,     Rule::kLikeDenominators, Rule::kProper,
 };
 
 // The times tables --table takes.

@@ -53,17 +53,21 @@ TEST(MakeRules, RefusesRulesThatCannotBeDrawnAndSaysWhy) {
       {"decimal add --like-denominators", "--like-denominators does not apply to decimal sheets"},
       // Rules that exclude each other, and tables the digits cannot hold.
       {"whole add --carry --no-carry", "--carry and --no-carry exclude each other"},
-      {"whole multiply --digits 3 1 --table 12", "--table 12 has 2 digits, more than the second number's 1"},
+      {"whole multiply --digits 3 1 --table 12",
+       "--table 12 has 2 digits, more than the second number's 1"},
       {"integer divide --digits 3 2 --exact-digits --table 7",
        "--table 7 has 1 digit, but --exact-digits asks for second numbers of 2"},
       {"whole multiply --table 13", "--table takes times tables 2 to 12 (got 13)"},
-      {"whole multiply --table 7,x", "--table takes times tables 2 to 12 separated by commas, such as 7,8 (got \"7,x\")"},
+      {"whole multiply --table 7,x",
+       "--table takes times tables 2 to 12 separated by commas, such as 7,8 (got \"7,x\")"},
       {"whole multiply --table", "--table needs its times tables, such as --table 7,8"},
       // Too few different problems for the count.
       {"whole multiply --digits 2 1 --table 7 --no-repeats --count 99",
-       "--no-repeats: with digits 2 1 the rules leave only 92 different problems, fewer than the 99 "
+       "--no-repeats: with digits 2 1 the rules leave only 92 different problems, fewer than the "
+       "99 "
        "asked for"},
-      {"integer divide --digits 1 1 --whole-quotients --no-negative --table 7 --no-repeats --count 3",
+      {"integer divide --digits 1 1 --whole-quotients --no-negative --table 7 --no-repeats --count "
+       "3",
        "--no-repeats: with digits 1 1 the rules leave only 2 different problems, fewer than the 3 "
        "asked for"},
       {"fraction subtract --max-denominator 10 --max-numerator 10 --like-denominators --proper "
@@ -80,15 +84,17 @@ TEST(MakeRules, RefusesRulesThatCannotBeDrawnAndSaysWhy) {
 
 TEST(MakeRules, TakesTheRulesIntoTheSheetsValue) {
   const MakeParse parse = ParseMakeArguments(
-      Words("whole multiply --digits 3 1 --exact-digits --table 8 --no-repeats --table=7 --no-triv"),
+      Words(
+          "whole multiply --digits 3 1 --exact-digits --table 8 --no-repeats --table=7 --no-triv"),
       ShippedKinds());
   ASSERT_TRUE(parse.request) << parse.error;
   EXPECT_EQ(RulesText(parse.request->spec.rules), "exact-digits no-trivial no-repeats table 7,8");
   EXPECT_FALSE(ParseMakeArguments(Words("whole add"), ShippedKinds()).request->spec.rules.Any());
   // A count the ranges just hold is drawn.
-  EXPECT_TRUE(ParseMakeArguments(Words("whole multiply --digits 2 1 --table 7 --no-repeats --count 90"),
-                                 ShippedKinds())
-                  .request);
+  EXPECT_TRUE(
+      ParseMakeArguments(Words("whole multiply --digits 2 1 --table 7 --no-repeats --count 90"),
+                         ShippedKinds())
+          .request);
 }
 
 TEST(MakeRules, TheSettingsRulesJoinMakesWhereTheSheetTakesThem) {
@@ -109,7 +115,8 @@ TEST(MakeRules, TheSettingsRulesJoinMakesWhereTheSheetTakesThem) {
       {"decimal divide", "no-repeats", ""},
       {"whole add --no-carry", "", "--no-carry and the settings' carry exclude each other"},
       {"whole multiply --digits 2 1 --count 99", "",
-       "--no-repeats: with digits 2 1 the rules leave only 90 different problems, fewer than the 99 "
+       "--no-repeats: with digits 2 1 the rules leave only 90 different problems, fewer than the "
+       "99 "
        "asked for"},
   };
   for (const auto& c : kCases) {

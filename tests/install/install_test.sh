@@ -466,10 +466,13 @@ for mode in plain loader; do
 done
 
 # The completion offers exactly the options --help lists: those of the
-# program, over the four kinds those of make, and those of sheets and
-# reprint, each command's own.
+# program, over the four kinds those of make (addition and division
+# between them take every number rule), and those of sheets and reprint,
+# each command's own.
 offered=$(for kind in whole integer decimal fraction; do
-  complete_line loader "drillsmith make $kind add -"
+  for operation in add divide; do
+    complete_line loader "drillsmith make $kind $operation -"
+  done
 done
 complete_line loader "drillsmith -"
 complete_line loader "drillsmith sheets -"

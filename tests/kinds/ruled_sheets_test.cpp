@@ -46,7 +46,8 @@ int64_t Units(double value, int places) {
 
 // Digits before the point of a printed operand.
 int DigitsOf(double value) {
-  return static_cast<int>(std::to_string(static_cast<int64_t>(std::floor(std::fabs(value)))).size());
+  return static_cast<int>(
+      std::to_string(static_cast<int64_t>(std::floor(std::fabs(value)))).size());
 }
 
 // Whether a column carries (adding) or borrows (subtracting) when the two
@@ -58,8 +59,8 @@ bool ColumnsCarry(const std::string& a, const std::string& b, bool subtract) {
   int carry = 0;
   bool any = false;
   for (size_t k = width; k-- > 0;) {
-    const int column = subtract ? (x[k] - '0') - (y[k] - '0') - carry
-                                : (x[k] - '0') + (y[k] - '0') + carry;
+    const int column =
+        subtract ? (x[k] - '0') - (y[k] - '0') - carry : (x[k] - '0') + (y[k] - '0') + carry;
     carry = subtract ? (column < 0 ? 1 : 0) : (column >= 10 ? 1 : 0);
     any = any || carry != 0;
   }
@@ -107,8 +108,7 @@ std::string Breaks(const SheetSpec& spec, const std::vector<ReadProblem>& proble
       if (rules.like_denominators && a.denominator != b.denominator) {
         return at + "unlike denominators";
       }
-      if (op == Operation::kSubtract &&
-          a.numerator * b.denominator < b.numerator * a.denominator) {
+      if (op == Operation::kSubtract && a.numerator * b.denominator < b.numerator * a.denominator) {
         return at + "a negative difference";
       }
       std::vector<int64_t> key = {a.numerator, a.denominator, b.numerator, b.denominator};
@@ -137,7 +137,8 @@ std::string Breaks(const SheetSpec& spec, const std::vector<ReadProblem>& proble
       return at + "a second number off the tables";
     }
     if (rules.carrying != Carrying::kAny) {
-      const bool carries = ColumnsCarry(std::to_string(a), std::to_string(b), op == Operation::kSubtract);
+      const bool carries =
+          ColumnsCarry(std::to_string(a), std::to_string(b), op == Operation::kSubtract);
       if (carries != (rules.carrying == Carrying::kCarry)) return at + "carrying broken";
     }
     if (rules.whole_quotients && (a * one) % b != 0) return at + "a quotient that does not end";
@@ -288,7 +289,8 @@ struct KindCase {
 };
 
 const KindCase kKindCases[] = {
-    {"whole", {{2, 1, 0, 0, 0}, {2, 2, 0, 0, 0}, {3, 2, 0, 0, 0}, {4, 1, 0, 0, 0}, {4, 4, 0, 0, 0}}},
+    {"whole",
+     {{2, 1, 0, 0, 0}, {2, 2, 0, 0, 0}, {3, 2, 0, 0, 0}, {4, 1, 0, 0, 0}, {4, 4, 0, 0, 0}}},
     {"integer", {{1, 1, 0, 0, 0}, {2, 2, 0, 0, 0}, {3, 1, 0, 0, 0}, {4, 4, 0, 0, 0}}},
     {"decimal", {{2, 1, 1, 0, 0}, {3, 3, 2, 0, 0}, {3, 2, 3, 0, 0}, {4, 4, 2, 0, 0}}},
     {"fraction", {{0, 0, 0, 10, 10}, {0, 0, 0, 20, 12}, {0, 0, 0, 50, 50}}},

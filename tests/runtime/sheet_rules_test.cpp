@@ -24,7 +24,8 @@ TEST(RulesText, WritesTheRulesInOrderAndReadsThemBack) {
     const char* text;
   } kCases[] = {
       {{}, ""},
-      {RulesOf({Rule::kNoTrivial, Rule::kExactDigits}, {8, 7}), "exact-digits no-trivial table 7,8"},
+      {RulesOf({Rule::kNoTrivial, Rule::kExactDigits}, {8, 7}),
+       "exact-digits no-trivial table 7,8"},
       {RulesOf({Rule::kNoCarry, Rule::kNoRepeats}), "no-repeats no-carry"},
       {RulesOf({Rule::kCarry}), "carry"},
       {RulesOf({Rule::kWholeQuotients, Rule::kNoNegative}, {12}),
@@ -51,10 +52,12 @@ TEST(RulesText, RefusesWhatItDoesNotKnow) {
       {"carry no-carry", "carry and no-carry exclude each other"},
       {"no-repeats no-repeats", "the rule no-repeats is given twice"},
       {"table", "table needs its tables, such as table 7,8"},
-      {"table 7,,8", "table takes times tables 2 to 12 separated by commas, such as 7,8 (got \"7,,8\")"},
+      {"table 7,,8",
+       "table takes times tables 2 to 12 separated by commas, such as 7,8 (got \"7,,8\")"},
       {"table 13", "table takes times tables 2 to 12 (got 13)"},
       {"table 1", "table takes times tables 2 to 12 (got 1)"},
-      {"table -7", "table takes times tables 2 to 12 separated by commas, such as 7,8 (got \"-7\")"},
+      {"table -7",
+       "table takes times tables 2 to 12 separated by commas, such as 7,8 (got \"-7\")"},
       {"table 7 table 8", "the rule table is given twice"},
   };
   for (const auto& c : kCases) {

@@ -69,8 +69,8 @@ class FractionSource {
   // A denominator (`denominator` when given, else drawn), then its
   // numerator: below it when proper fractions are asked for.
   Fraction DrawFraction(Context& ctx, int denominator) const {
-    const auto d = static_cast<int16_t>(
-        denominator > 0 ? denominator : RandomIn(ctx, 2, max_denominator_));
+    const auto d =
+        static_cast<int16_t>(denominator > 0 ? denominator : RandomIn(ctx, 2, max_denominator_));
     const int top = rules_.proper ? std::min(max_numerator_, d - 1) : max_numerator_;
     return {static_cast<int16_t>(RandomIn(ctx, 1, std::max(1, top))), d};
   }
