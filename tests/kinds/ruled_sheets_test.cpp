@@ -401,6 +401,40 @@ TEST(RuledSheets, PrintedSheetsKeepTheirRulesAsTheyAreReadBack) {
   EXPECT_GT(plain_sheets_breaking, 60);
 }
 
+// Sheets that use up (nearly) every different problem their ranges hold:
+// the last ones are still found, and each sheet keeps its rules.
+TEST(RuledSheets, NoRepeatsDrawsARangeToItsLastProblems) {
+  const struct {
+    const char* kind;
+    Operation operation;
+    SheetParameters parameters;
+    const char* rules;
+    int count;
+  } kCases[] = {
+      {"whole", Operation::kMultiply, {2, 1, 0, 0, 0}, "exact-digits no-repeats table 7", 90},
+      {"integer",
+       Operation::kDivide,
+       {2, 2, 0, 0, 0},
+       "exact-digits no-repeats whole-quotients no-negative table 11,12",
+       33},
+      {"fraction",
+       Operation::kSubtract,
+       {0, 0, 0, 10, 10},
+       "no-repeats like-denominators proper",
+       87},
+      {"decimal", Operation::kAdd, {2, 1, 1, 0, 0}, "exact-digits no-repeats no-carry", 99},
+  };
+  for (const auto& c : kCases) {
+    std::string error;
+    const SheetSpec spec{c.kind,  c.operation, c.parameters,
+                         c.count, 0,           *ParseRulesText(c.rules, &error)};
+    ASSERT_EQ(RulesProblem(*ShippedKinds().Find(c.kind)->make(), spec), "") << c.rules;
+    for (uint32_t seed = 1; seed <= 20; ++seed) {
+      EXPECT_EQ(Breaks(spec, DrawnProblems(spec, seed)), "") << c.kind << " " << c.rules;
+    }
+  }
+}
+
 TEST(RuledSheets, TheSameSeedAndRulesGiveTheSameBytes) {
   for (const KindCase& kc : kKindCases) {
     const KindEntry* entry = ShippedKinds().Find(kc.kind);

@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <stdexcept>
+
+#include "support/fakes.h"
+
 namespace drillsmith {
 namespace {
 
@@ -49,6 +54,78 @@ TEST(DigitsRange, IsExactOrAnUpperBound) {
     EXPECT_EQ(r.low, c.low) << c.digits << (c.exact ? " exact" : "");
     EXPECT_EQ(r.high, c.high) << c.digits << (c.exact ? " exact" : "");
   }
+}
+
+// A source whose draws almost never pass: only the problems listed pass,
+// and Draw gives one of them only once in `rarity` draws.
+struct RareSource {
+  using Problem = Operands;
+  using Key = Operands;
+  std::vector<Operands> passing;
+  int64_t rarity = 1;
+  int64_t previous_first = -1;
+  mutable int draws = 0;
+
+  Problem Draw(Context& ctx) const {
+    ++draws;
+    const int64_t pick = RandomIn(ctx, 0, rarity * static_cast<int64_t>(passing.size()) - 1);
+    return pick < static_cast<int64_t>(passing.size()) ? passing[pick] : Operands{-1, -1};
+  }
+  bool Passes(const Problem& p) const {
+    return std::find(passing.begin(), passing.end(), p) != passing.end();
+  }
+  bool Neighbourly(const Problem& p) const { return p.first != previous_first; }
+  Key KeyOf(const Problem& p) const { return std::min(p, Swapped(p)); }
+  template <typename F>
+  void ForEach(F f) const {
+    for (const Operands& p : passing) {
+      if (!f(p)) return;
+    }
+  }
+};
+
+TEST(DrawRuled, ARuleMetOnlyRarelyIsChosenAmongAllThatFitWithoutSpinning) {
+  testing::TestRig rig;
+  rig.random.Seed(5);
+  RareSource source;
+  source.passing = {{3, 4}, {4, 3}, {5, 6}, {7, 8}};
+  source.rarity = 1'000'000'000;  // the draws alone would take years
+  std::vector<Operands> seen;
+  std::set<Operands> made;
+  for (int i = 0; i < 3; ++i) made.insert(DrawRuled(rig.ctx, source, seen, true));
+  EXPECT_EQ(source.draws, 3 * kRuledTries) << "each problem gets its tries, then is chosen";
+  // {3, 4} and {4, 3} are one problem: three different ones are all there are.
+  EXPECT_EQ(made.size(), 3u);
+  EXPECT_EQ(seen.size(), 3u);
+  EXPECT_THROW(DrawRuled(rig.ctx, source, seen, true), std::logic_error);
+
+  // The neighbour rule gives way only when nothing else is left.
+  std::vector<Operands> fresh;
+  source.passing = {{7, 8}};
+  source.previous_first = 7;
+  EXPECT_EQ(DrawRuled(rig.ctx, source, fresh, true), (Operands{7, 8}));
+}
+
+TEST(DrawRuled, DrawsFromTheStreamAloneWhileTheRuleIsMet) {
+  RareSource source;
+  source.passing = {{3, 4}, {5, 6}, {7, 8}, {9, 10}};
+  std::vector<Operands> first_seen, second_seen;
+  testing::TestRig first, second;
+  first.random.Seed(77);
+  second.random.Seed(77);
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(DrawRuled(first.ctx, source, first_seen, true),
+              DrawRuled(second.ctx, source, second_seen, true));
+  }
+  EXPECT_LT(source.draws, 2 * kRuledTries);
+  EXPECT_EQ(std::set<Operands>(first_seen.begin(), first_seen.end()).size(), 4u);
+}
+
+TEST(CountUnderRules, CountsAProblemAndItsSwapOnceAndStopsAtEnough) {
+  RareSource source;
+  source.passing = {{3, 4}, {4, 3}, {5, 6}, {7, 8}};
+  EXPECT_EQ(CountUnderRules(source, 99), 3);
+  EXPECT_EQ(CountUnderRules(source, 2), 2);
 }
 
 }  // namespace
