@@ -300,6 +300,22 @@ void SheetsTableLayout::Measure(const SheetRecord& record) {
   }
 }
 
+void SheetsTableLayout::Measure(const ListedLengths& longest) {
+  // A text cell shows at most kCellLength characters, then "...".
+  const auto cell = [](size_t length) { return length > kCellLength ? kCellLength + 3 : length; };
+  const size_t lengths[kPadded] = {longest.id,
+                                   cell(longest.printed_at),
+                                   longest.sheet_number + 1,
+                                   cell(longest.kind),
+                                   cell(longest.operation),
+                                   cell(longest.parameters),
+                                   cell(longest.rules),
+                                   longest.count,
+                                   cell(longest.class_name),
+                                   longest.set};
+  for (int c = 0; c < kPadded; ++c) widths_[c] = std::max(widths_[c], lengths[c]);
+}
+
 std::string SheetsTableLayout::Padded(const std::string_view* texts) const {
   std::string line;
   for (int c = 0; c < kPadded; ++c) {

@@ -72,6 +72,10 @@ class SheetsTableLayout {
  public:
   SheetsTableLayout();
   void Measure(const SheetRecord& record);
+  // The same for records whose longest values are `longest` (as the
+  // journal tells them without the records being read): one pass then
+  // prints the table.
+  void Measure(const ListedLengths& longest);
   std::string HeaderLine() const;
   std::string Line(const SheetRecord& record) const;
 

@@ -1254,10 +1254,10 @@ int64_t SqliteJournal::Insert(const SheetRecord& record) {
   return id;
 }
 
-void SqliteJournal::Select(const SheetQuery& query,
-                           const std::function<void(const SheetRecord&)>& each) {
+SqliteJournal::Statement SqliteJournal::PrepareQuery(const char* columns, const SheetQuery& query,
+                                                     bool ordered) {
   // The statement is put together from fixed clauses; the values are bound.
-  std::string sql = query.listed_only ? schema::kSelectListedColumns : schema::kSelectColumns;
+  std::string sql = columns;
   sql += version_ == 1 ? schema::kFromVersion1 : schema::kFromTable;
   if (query.number) sql += schema::kWhereNumber;
   if (query.since) sql += schema::kWhereSince;
@@ -1267,12 +1267,12 @@ void SqliteJournal::Select(const SheetQuery& query,
   if (query.class_name) sql += schema::kWhereClass;
   if (query.set) sql += schema::kWhereSet;
   if (query.id) sql += schema::kWhereId;
-  sql += schema::kSelectOrder;
+  if (ordered) sql += schema::kSelectOrder;
 
   sqlite3* db = db_.get();
   sqlite3_stmt* raw = nullptr;
-  int rc = sqlite3_prepare_v2(db, sql.c_str(), -1, &raw, nullptr);
-  const Statement select(raw);
+  const int rc = sqlite3_prepare_v2(db, sql.c_str(), -1, &raw, nullptr);
+  Statement statement(raw);
   if (rc != SQLITE_OK) throw FailureOf(db, rc, busy_timeout_);
   const auto index = [&](const char* name) { return sqlite3_bind_parameter_index(raw, name); };
   int bound = SQLITE_OK;
@@ -1285,10 +1285,54 @@ void SqliteJournal::Select(const SheetQuery& query,
   if (query.set) bound |= sqlite3_bind_int64(raw, index(":set"), *query.set);
   if (query.id) bound |= sqlite3_bind_int64(raw, index(":id"), *query.id);
   if (bound != SQLITE_OK) throw FailureOf(db, sqlite3_errcode(db), busy_timeout_);
+  return statement;
+}
 
+void SqliteJournal::Select(const SheetQuery& query,
+                           const std::function<void(const SheetRecord&)>& each) {
+  const Statement select = PrepareQuery(
+      query.listed_only ? schema::kSelectListedColumns : schema::kSelectColumns, query, true);
   // One record at a time: a listing of many school years holds one row.
-  while ((rc = sqlite3_step(raw)) == SQLITE_ROW) each(RecordOfRow(raw));
-  if (rc != SQLITE_DONE) throw FailureOf(db, rc, busy_timeout_);
+  int rc;
+  while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) each(RecordOfRow(select.get()));
+  if (rc != SQLITE_DONE) throw FailureOf(db_.get(), rc, busy_timeout_);
+}
+
+ListedLengths SqliteJournal::Longest(const SheetQuery& query) {
+  ListedLengths longest;
+  try {
+    if (!Open(Access::kRead)) return longest;
+    const bool everything = !query.number && !query.since && !query.until && !query.kind &&
+                            !query.operation && !query.class_name && !query.set && !query.id;
+    Statement lengths;
+    if (everything && version_ >= 2) {
+      // A journal whose table of lengths was dropped by hand is measured
+      // record by record.
+      sqlite3_stmt* raw = nullptr;
+      if (sqlite3_prepare_v2(db_.get(), schema::kLongestOfAll, -1, &raw, nullptr) == SQLITE_OK) {
+        lengths.reset(raw);
+      } else {
+        sqlite3_finalize(raw);
+      }
+    }
+    if (lengths == nullptr) lengths = PrepareQuery(schema::kLongestColumns, query, false);
+    const int rc = sqlite3_step(lengths.get());
+    if (rc != SQLITE_ROW) throw FailureOf(db_.get(), rc, busy_timeout_);
+    size_t* const fields[] = {&longest.id,    &longest.printed_at, &longest.sheet_number,
+                              &longest.kind,  &longest.operation,  &longest.parameters,
+                              &longest.rules, &longest.count,      &longest.class_name,
+                              &longest.set};
+    for (int c = 0; c < static_cast<int>(std::size(fields)); ++c) {
+      *fields[c] =
+          static_cast<size_t>(std::max<int64_t>(0, sqlite3_column_int64(lengths.get(), c)));
+    }
+  } catch (const Failure& caught) {
+    const Failure failure = Explained(caught, path_, wait_cut_);
+    sound_ = false;
+    if (failure.lasting()) Refuse(failure.fault(), failure.reason());
+    throw RunFault(failure.fault(), Shown(name_ + " " + failure.reason()));
+  }
+  return longest;
 }
 
 }  // namespace drillsmith

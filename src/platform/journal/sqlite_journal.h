@@ -124,6 +124,7 @@ class SqliteJournal : public SheetJournal {
   void Each(const SheetQuery& query, const std::function<void(const SheetRecord&)>& each) override;
   std::vector<std::pair<int, std::string>> LastPrinted(const std::string& since) override;
   void NoteKeys(int64_t set, const std::string& received_by) override;
+  ListedLengths Longest(const SheetQuery& query) override;
 
  private:
   struct CloseDatabase {
@@ -179,6 +180,9 @@ class SqliteJournal : public SheetJournal {
   void LayOut(sqlite3* db, bool checked);
   // Returns the id the record was given.
   int64_t Insert(const SheetRecord& record);
+  // The statement that reads `columns` of the records `query` asks for,
+  // newest first when `ordered`, its values bound.
+  Statement PrepareQuery(const char* columns, const SheetQuery& query, bool ordered);
   void Select(const SheetQuery& query, const std::function<void(const SheetRecord&)>& each);
   void Close();
   // After a reading connection: lets SQLite fold a -wal left beside the
