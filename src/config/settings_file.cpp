@@ -290,7 +290,9 @@ void TablesSetting(const toml::node& node, std::string_view key, std::string_vie
 // Ten years of school days and holidays.
 constexpr int64_t kMostFreshDays = 3650;
 
-// Sets the printer setting `name` from `node`; false when `name` is not one.
+// Sets the setting `name` from `node` when it is one of the settings that
+// are not screen texts (the printer's, the journal's, the rules, ...);
+// false when it is not.
 bool SetPrinterSetting(std::string_view name, const toml::node& node, std::string_view file,
                        int line, Settings& settings) {
   if (name == "printer") {
