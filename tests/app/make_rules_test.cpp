@@ -9,6 +9,7 @@
 
 #include "app/make_command.h"
 #include "kinds/kinds.h"
+#include "support/fake_kind.h"
 #include "support/fakes.h"
 #include "worksheet/page_frame.h"
 #include "worksheet/sheet_maker.h"
@@ -80,6 +81,34 @@ TEST(MakeRules, RefusesRulesThatCannotBeDrawnAndSaysWhy) {
     EXPECT_FALSE(parse.request) << c.args;
     EXPECT_EQ(parse.error, c.error) << c.args;
   }
+}
+
+// A kind whose ranges hold `problems` different problems under any rules.
+class CountedKind : public testing::FakeKind {
+ public:
+  explicit CountedKind(int problems) : problems_(problems) {}
+  RuleSet RulesTaken(Operation) const override { return {Rule::kNoRepeats, Rule::kNoTrivial}; }
+  int ProblemsUnderRules(const Job&, int enough) const override {
+    return std::min(problems_, enough);
+  }
+
+ private:
+  int problems_;
+};
+
+TEST(MakeRules, RulesNoProblemMeetsOrTooFewProblemsAreRefused) {
+  SheetSpec spec{"fake", Operation::kAdd, {2, 1, 0, 0, 0}, 12, 0, {}};
+  spec.rules.Set(Rule::kNoTrivial);
+  EXPECT_EQ(RulesProblem(CountedKind(0), spec),
+            "no problem with digits 2 1 meets all of the rules no-trivial");
+  EXPECT_EQ(RulesProblem(CountedKind(1), spec), "") << "one problem, again and again";
+  spec.rules.Set(Rule::kNoRepeats);
+  EXPECT_EQ(RulesProblem(CountedKind(11), spec),
+            "--no-repeats: with digits 2 1 the rules leave only 11 different problems, fewer "
+            "than the 12 asked for");
+  EXPECT_EQ(RulesProblem(CountedKind(12), spec), "");
+  spec.rules = {};
+  EXPECT_EQ(RulesProblem(CountedKind(0), spec), "") << "no rules, nothing to meet";
 }
 
 TEST(MakeRules, TakesTheRulesIntoTheSheetsValue) {
