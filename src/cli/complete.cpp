@@ -113,9 +113,14 @@ std::vector<std::string> CompleteMake(const Args& words) {
   const DigitsForm* digits = form ? std::get_if<DigitsForm>(&*form) : nullptr;
 
   const Walk walk = WalkOptions(words, 2,
-                                {{"--digits", 2}, {"--places", 1}, {"--max-denominator", 1},
-                                 {"--max-numerator", 1}, {"--count", 1}, {"--copies", 1},
-                                 {"--seed", 1}, {"--printer", 1}});
+                                {{"--digits", 2},
+                                 {"--places", 1},
+                                 {"--max-denominator", 1},
+                                 {"--max-numerator", 1},
+                                 {"--count", 1},
+                                 {"--copies", 1},
+                                 {"--seed", 1},
+                                 {"--printer", 1}});
   if (walk.pending == "--printer") return PrinterWords();
   if (walk.pending == "--count") return Range(3, 99, 3);
   if (walk.pending == "--places") {
@@ -133,10 +138,8 @@ std::vector<std::string> CompleteMake(const Args& words) {
   }
   if (!walk.pending.empty()) return {};  // a number of the teacher's own
 
-  std::vector<std::string> options = {"--count",   "--copies",
-                                      "--seed",    "--key",
-                                      "--printer", "--one-file-per-sheet",
-                                      "--duplex"};
+  std::vector<std::string> options = {
+      "--count", "--copies", "--seed", "--key", "--printer", "--one-file-per-sheet", "--duplex"};
   if (digits != nullptr) {
     options.push_back("--digits");
     if (digits->asks_places) options.push_back("--places");

@@ -73,6 +73,17 @@ struct SheetQuery {
   bool listed_only = false;
 };
 
+// When a sheet number was last printed: its newest record's time and id.
+// Ordered by time, then by id (records of the same second in the order
+// they were recorded).
+struct LastPrint {
+  std::string printed_at;  // "YYYY-MM-DD HH:MM:SS"; "" for none
+  int64_t id = 0;
+
+  auto operator<=>(const LastPrint&) const = default;
+  bool operator==(const LastPrint&) const = default;
+};
+
 // How long the longest value of each column a listing shows is, in
 // characters, over some records (0 for none).
 struct ListedLengths {
@@ -117,17 +128,18 @@ class SheetJournal {
     for (const SheetRecord& record : Find(query)) each(record);
   }
   // The sheet numbers printed on or after the day `since` ("YYYY-MM-DD"),
-  // each with the time of its newest record then, in number order. Throws
-  // as Find does.
-  virtual std::vector<std::pair<int, std::string>> LastPrinted(const std::string& since) {
-    std::vector<std::string> last(1000);
+  // each with its newest record then (the latest time, the highest id
+  // among records of that time), in number order. Throws as Find does.
+  virtual std::vector<std::pair<int, LastPrint>> LastPrinted(const std::string& since) {
+    std::vector<LastPrint> last(1000);
     Each({.since = since, .listed_only = true}, [&last](const SheetRecord& record) {
-      std::string& at = last[static_cast<size_t>(record.sheet_number) % last.size()];
-      if (record.printed_at > at) at = record.printed_at;
+      LastPrint& newest = last[static_cast<size_t>(record.sheet_number) % last.size()];
+      const LastPrint print{record.printed_at, record.id};
+      if (newest < print) newest = print;
     });
-    std::vector<std::pair<int, std::string>> printed;
+    std::vector<std::pair<int, LastPrint>> printed;
     for (size_t number = 0; number < last.size(); ++number) {
-      if (!last[number].empty()) printed.emplace_back(static_cast<int>(number), last[number]);
+      if (last[number].id != 0) printed.emplace_back(static_cast<int>(number), last[number]);
     }
     return printed;
   }

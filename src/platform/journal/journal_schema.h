@@ -225,11 +225,11 @@ inline constexpr char kNoteKeys[] =
 // same on a journal of a term as of a week.
 inline constexpr char kLastPrinted[] = R"sql(
 WITH RECURSIVE numbers(n) AS (SELECT 0 UNION ALL SELECT n + 1 FROM numbers WHERE n < 999)
-SELECT n, last FROM (
-  SELECT n, (SELECT printed_at FROM sheets WHERE sheet_number = n AND printed_at >= :since
-             ORDER BY printed_at DESC LIMIT 1) AS last
+SELECT n, (SELECT printed_at FROM sheets WHERE id = newest), newest FROM (
+  SELECT n, (SELECT id FROM sheets WHERE sheet_number = n AND printed_at >= :since
+             ORDER BY printed_at DESC, id DESC LIMIT 1) AS newest
   FROM numbers)
-WHERE last IS NOT NULL)sql";
+WHERE newest IS NOT NULL)sql";
 
 // The filters, each a fixed clause with its own parameter, then the order.
 inline constexpr char kWhereNumber[] = " AND sheet_number = :number";

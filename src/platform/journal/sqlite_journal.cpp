@@ -819,8 +819,8 @@ void SqliteJournal::Each(const SheetQuery& query,
   }
 }
 
-std::vector<std::pair<int, std::string>> SqliteJournal::LastPrinted(const std::string& since) {
-  std::vector<std::pair<int, std::string>> printed;
+std::vector<std::pair<int, LastPrint>> SqliteJournal::LastPrinted(const std::string& since) {
+  std::vector<std::pair<int, LastPrint>> printed;
   try {
     if (!Open(Access::kRead)) return printed;
     sqlite3* db = db_.get();
@@ -832,7 +832,8 @@ std::vector<std::pair<int, std::string>> SqliteJournal::LastPrinted(const std::s
       throw FailureOf(db, sqlite3_errcode(db), busy_timeout_);
     }
     while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
-      printed.emplace_back(sqlite3_column_int(raw, 0), ColumnText(raw, 1));
+      printed.emplace_back(sqlite3_column_int(raw, 0),
+                           LastPrint{ColumnText(raw, 1), sqlite3_column_int64(raw, 2)});
     }
     if (rc != SQLITE_DONE) throw FailureOf(db, rc, busy_timeout_);
   } catch (const Failure& caught) {

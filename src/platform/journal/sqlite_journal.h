@@ -122,7 +122,7 @@ class SqliteJournal : public SheetJournal {
   std::string Problem() const override;
   std::vector<SheetRecord> Find(const SheetQuery& query) override;
   void Each(const SheetQuery& query, const std::function<void(const SheetRecord&)>& each) override;
-  std::vector<std::pair<int, std::string>> LastPrinted(const std::string& since) override;
+  std::vector<std::pair<int, LastPrint>> LastPrinted(const std::string& since) override;
   void NoteKeys(int64_t set, const std::string& received_by) override;
   ListedLengths Longest(const SheetQuery& query) override;
 

@@ -182,5 +182,33 @@ TYPED_TEST(SheetJournalContract, FiltersCombineAndTheLastRecordedComesFirst) {
   }
 }
 
+TYPED_TEST(SheetJournalContract, TellsWhenEachNumberWasLastPrinted) {
+  auto journal = this->maker_.Make();
+  const struct {
+    const char* at;
+    int number;
+  } kPrinted[] = {
+      {"2024-08-30 09:00:00", 5},    // 1: before the day asked for
+      {"2024-09-02 08:00:00", 417},  // 2
+      {"2024-09-03 10:00:00", 417},  // 3: the newest of 417
+      {"2024-09-02 08:00:00", 12},   // 4
+      {"2024-09-02 08:00:00", 12},   // 5: the same second, recorded later
+      {"2024-09-01 23:59:59", 5},    // 6: the day before
+  };
+  for (const auto& p : kPrinted) {
+    SheetRecord r = SampleRecord(p.number);
+    r.printed_at = p.at;
+    r.sheet_number = p.number;
+    journal->Record(r);
+  }
+  const std::vector<std::pair<int, LastPrint>> want = {
+      {12, {"2024-09-02 08:00:00", 5}},
+      {417, {"2024-09-03 10:00:00", 3}},
+  };
+  EXPECT_EQ(journal->LastPrinted("2024-09-02"), want);
+  EXPECT_EQ(journal->LastPrinted("2024-09-04"), (std::vector<std::pair<int, LastPrint>>{}));
+  EXPECT_EQ(journal->LastPrinted("2024-08-01").size(), 3u);
+}
+
 }  // namespace
 }  // namespace drillsmith
