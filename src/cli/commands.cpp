@@ -15,6 +15,8 @@ const std::vector<Command>& Commands() {
        RunSheetsCommand, CompleteSheets, /*prints=*/false},
       {"reprint", "reprint N [--id ID] [--key-only | --sheet-only] [--printer DEST]",
        RunReprintCommand, CompleteReprint},
+      {"forget", "forget --before YYYY-MM-DD [--class NAME] [--dry-run]", RunForgetCommand,
+       CompleteForget, /*prints=*/false},
   };
   return kCommands;
 }

@@ -151,7 +151,13 @@ inline constexpr char kWhereClass[] = " AND class_name = :class";
 // A set's first record holds no set_id; the others hold its id.
 inline constexpr char kWhereSet[] = " AND ((id = :set AND set_id IS NULL) OR set_id = :set)";
 inline constexpr char kWhereId[] = " AND id = :id";
+// Before the day :before ("YYYY-MM-DD"): a time of that day is after it.
+inline constexpr char kWhereBefore[] = " AND printed_at < :before";
 inline constexpr char kSelectOrder[] = " ORDER BY id DESC";
+
+// Forgets the records the same filters pick, from the table itself: a
+// journal is upgraded to this layout before anything is taken out of it.
+inline constexpr char kDeleteFrom[] = "DELETE FROM sheets WHERE 1";
 
 }  // namespace drillsmith::journal_schema
 
