@@ -120,9 +120,9 @@ std::string ForgottenLine(const SheetQuery& query, const std::string& name, int6
     return "Forgot " + CountText(count) + " " + WhichRecords(query, count) + " from " + name +
            ".\n";
   }
-  const std::string ids = lowest == highest ? "id " + std::to_string(lowest)
-                                            : "ids " + std::to_string(lowest) + " to " +
-                                                  std::to_string(highest);
+  const std::string ids = lowest == highest
+                              ? "id " + std::to_string(lowest)
+                              : "ids " + std::to_string(lowest) + " to " + std::to_string(highest);
   return "Would forget " + CountText(count) + " " + WhichRecords(query, count) + " (" + ids +
          ") from " + name + " (--dry-run: nothing was changed).\n";
 }

@@ -65,7 +65,7 @@ struct SheetQuery {
       std::nullopt;  // this operation's word: "add", "subtract", ...
   std::optional<std::string> class_name = std::nullopt;  // made for this class ("" for none named)
   std::optional<int64_t> set = std::nullopt;             // of this set (the id of its first record)
-  std::optional<std::string> before = std::nullopt;  // printed before this day, "YYYY-MM-DD"
+  std::optional<std::string> before = std::nullopt;      // printed before this day, "YYYY-MM-DD"
   // The records are only listed: their checksums need not be read (they
   // come back "").
   bool listed_only = false;

@@ -75,8 +75,9 @@ class MemoryJournal : public SheetJournal {
 
   Forgotten Forget(const SheetQuery& query) override {
     if (read_fault_) throw *read_fault_;
-    const auto gone = std::remove_if(records_.begin(), records_.end(),
-                                     [&](const SheetRecord& record) { return Matches(record, query); });
+    const auto gone =
+        std::remove_if(records_.begin(), records_.end(),
+                       [&](const SheetRecord& record) { return Matches(record, query); });
     Forgotten forgotten;
     forgotten.records = records_.end() - gone;
     records_.erase(gone, records_.end());

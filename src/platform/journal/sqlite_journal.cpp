@@ -799,9 +799,8 @@ Forgotten SqliteJournal::Forget(const SheetQuery& query) {
     throw RunFault(failure.fault(), Shown(name_ + " " + failure.reason()));
   } catch (const std::exception& error) {
     Close();
-    throw RunFault(kFileAccessError,
-                   Shown(name_ + " cannot be used (" + Shown(error.what(), kOutsideTextAtMost) +
-                         ")"));
+    throw RunFault(kFileAccessError, Shown(name_ + " cannot be used (" +
+                                           Shown(error.what(), kOutsideTextAtMost) + ")"));
   }
   forgotten.not_compacted = Compact();
   return forgotten;
