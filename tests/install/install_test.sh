@@ -466,15 +466,16 @@ for mode in plain loader; do
 done
 
 # The completion offers exactly the options --help lists: those of the
-# program, over the four kinds those of make, and those of sheets and
-# reprint, each command's own.
+# program, over the four kinds those of make, and those of sheets, reprint
+# and forget, each command's own.
 offered=$(for kind in whole integer decimal fraction; do
   complete_line loader "drillsmith make $kind add -"
 done
 complete_line loader "drillsmith -"
 complete_line loader "drillsmith sheets -"
-complete_line loader "drillsmith reprint 417 -")
-for command in "sheets" "reprint 417"; do
+complete_line loader "drillsmith reprint 417 -"
+complete_line loader "drillsmith forget -")
+for command in "sheets" "reprint 417" "forget"; do
   expect_eq "options the completion offers for drillsmith $command against --help" \
     "$(command_options "${command% *}" | xargs)" \
     "$(complete_line loader "drillsmith $command -" | tr ' ' '\n' | sort -u | xargs)"
