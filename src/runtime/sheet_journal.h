@@ -6,8 +6,9 @@
 // journal keeps, for each sheet printed, when it was printed, what it held
 // (kind, operation, parameters, count, the seed its draws came from) and
 // where it went, so that a teacher can find a sheet again by its number and
-// make it again, key included. The program records into it and lists it;
-// the real journal lives in the platform, tests use an in-memory one.
+// make it again, key included. The program records into it, lists it and,
+// when the teacher asks, forgets its old records; the real journal lives
+// in the platform, tests use an in-memory one.
 #ifndef DRILLSMITH_RUNTIME_SHEET_JOURNAL_H_
 #define DRILLSMITH_RUNTIME_SHEET_JOURNAL_H_
 
