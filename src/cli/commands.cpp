@@ -20,6 +20,8 @@ const std::vector<Command>& Commands() {
        "                [--class NAME] [--key-only | --sheet-only] [--printer DEST]\n"
        "       drillsmith reprint --set ID [--key-only | --sheet-only] [--printer DEST]",
        RunReprintCommand, CompleteReprint},
+      {"forget", "forget --before YYYY-MM-DD [--class NAME] [--dry-run]", RunForgetCommand,
+       CompleteForget, /*prints=*/false},
   };
   return kCommands;
 }

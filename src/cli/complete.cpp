@@ -158,6 +158,12 @@ std::vector<std::string> CompleteReprint(const Args& words) {
   return JournalOptions(words, 1, {"--id", "--key-only", "--sheet-only", "--printer"});
 }
 
+std::vector<std::string> CompleteForget(const Args& words) {
+  const Walk walk = WalkOptions(words, 0, {{"--before", 1}, {"--class", 1}});
+  if (!walk.pending.empty()) return {};  // a date or a class of the teacher's own
+  return NotGiven({"--before", "--class", "--dry-run"}, walk);
+}
+
 std::vector<std::string> Completions(const Args& words) {
   if (words.empty()) return {};
   if (words.size() == 1) {

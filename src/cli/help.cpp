@@ -50,6 +50,14 @@ std::string ReprintHelpText() {
          PrinterWordsText() + " [the settings file's]\n";
 }
 
+std::string ForgetHelpText() {
+  return "drillsmith forget removes old records from the journal, for good, and makes\n"
+         "the file smaller; the records that stay keep their ids:\n"
+         "  --before YYYY-MM-DD     the records printed before that day (needed)\n"
+         "  --class NAME            only those of the class NAME\n"
+         "  --dry-run               list and count them, change nothing\n";
+}
+
 int RunVersion() {
   std::printf(
       "drillsmith %s\n"
@@ -124,9 +132,11 @@ int RunHelp() {
       "\n"
       "%s"
       "\n"
+      "%s"
+      "\n"
       "%s",
       MakeUsage(ShippedKinds()).c_str(), std::string(Settings::kDefaultJournal).c_str(),
-      SheetsHelpText().c_str(), ReprintHelpText().c_str());
+      SheetsHelpText().c_str(), ReprintHelpText().c_str(), ForgetHelpText().c_str());
   // Where a run started here would print.
   std::string here;
   try {
@@ -163,6 +173,13 @@ int RunSheetsHelp() {
 int RunReprintHelp() {
   std::printf("Usage: drillsmith %s\n\n%s\nReport bugs to: %s\n",
               std::string(FindCommand("reprint")->usage).c_str(), ReprintHelpText().c_str(),
+              std::string(kBugReportAddress).c_str());
+  return kExitOk;
+}
+
+int RunForgetHelp() {
+  std::printf("Usage: drillsmith %s\n\n%s\nReport bugs to: %s\n",
+              std::string(FindCommand("forget")->usage).c_str(), ForgetHelpText().c_str(),
               std::string(kBugReportAddress).c_str());
   return kExitOk;
 }

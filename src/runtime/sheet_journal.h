@@ -6,8 +6,9 @@
 // journal keeps, for each sheet printed, when it was printed, what it held
 // (kind, operation, parameters, count, the seed its draws came from) and
 // where it went, so that a teacher can find a sheet again by its number and
-// make it again, key included. The program records into it and lists it;
-// the real journal lives in the platform, tests use an in-memory one.
+// make it again, key included. The program records into it, lists it and,
+// when the teacher asks, forgets its old records; the real journal lives
+// in the platform, tests use an in-memory one.
 #ifndef DRILLSMITH_RUNTIME_SHEET_JOURNAL_H_
 #define DRILLSMITH_RUNTIME_SHEET_JOURNAL_H_
 
@@ -68,6 +69,7 @@ struct SheetQuery {
       std::nullopt;  // this operation's word: "add", "subtract", ...
   std::optional<std::string> class_name = std::nullopt;  // made for this class ("" for none named)
   std::optional<int64_t> set = std::nullopt;             // of this set (the id of its first record)
+  std::optional<std::string> before = std::nullopt;      // printed before this day, "YYYY-MM-DD"
   // The records are only listed: their checksums need not be read (they
   // come back "").
   bool listed_only = false;
@@ -91,6 +93,14 @@ struct ListedLengths {
          rules = 0, count = 0, class_name = 0, set = 0;
 };
 
+// What Forget did.
+struct Forgotten {
+  int64_t records = 0;  // how many records went
+  // "" when the file gave the room they took back; else why it could not
+  // (the records are gone all the same).
+  std::string not_compacted;
+};
+
 // What the program relies on:
 //  - Record never stops the run. Printing is what the teacher asked for; a
 //    journal that cannot take a record (it cannot be created or written, it
@@ -106,6 +116,13 @@ struct ListedLengths {
 //    saying why; a journal that was never written holds no records.
 //  - A journal that is damaged or newer than this program is never
 //    altered.
+//  - Forget removes every record Find would give for the same query, in
+//    one transaction (all of them or none), checksums and all, then gives
+//    the room they took back to the file system. The records that stay keep
+//    their ids; a record recorded later gets an id above theirs. A journal
+//    that was never written holds nothing to forget and is not made; one
+//    that cannot be used ends the run with a RunFault, as Find does, and is
+//    left as it is.
 class SheetJournal {
  public:
   virtual ~SheetJournal() = default;
@@ -122,6 +139,7 @@ class SheetJournal {
   // could not take them and how many were lost.
   virtual std::string Problem() const = 0;
   virtual std::vector<SheetRecord> Find(const SheetQuery& query) = 0;
+  virtual Forgotten Forget(const SheetQuery& query) = 0;
   // The records Find gives, handed to `each` one at a time as they are
   // read, so that a long listing never holds them all.
   virtual void Each(const SheetQuery& query, const std::function<void(const SheetRecord&)>& each) {
