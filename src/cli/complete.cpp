@@ -114,9 +114,15 @@ std::vector<std::string> CompleteMake(const Args& words) {
   const DigitsForm* digits = form ? std::get_if<DigitsForm>(&*form) : nullptr;
 
   const Walk walk = WalkOptions(words, 2,
-                                {{"--digits", 2}, {"--places", 1}, {"--max-denominator", 1},
-                                 {"--max-numerator", 1}, {"--count", 1}, {"--copies", 1},
-                                 {"--seed", 1}, {"--printer", 1}, {"--table", 1}});
+                                {{"--digits", 2},
+                                 {"--places", 1},
+                                 {"--max-denominator", 1},
+                                 {"--max-numerator", 1},
+                                 {"--count", 1},
+                                 {"--copies", 1},
+                                 {"--seed", 1},
+                                 {"--printer", 1},
+                                 {"--table", 1}});
   if (walk.pending == "--printer") return PrinterWords();
   if (walk.pending == "--table") return Range(kLowestTable, kHighestTable);
   if (walk.pending == "--count") return Range(3, 99, 3);
@@ -135,10 +141,8 @@ std::vector<std::string> CompleteMake(const Args& words) {
   }
   if (!walk.pending.empty()) return {};  // a number of the teacher's own
 
-  std::vector<std::string> options = {"--count",   "--copies",
-                                      "--seed",    "--key",
-                                      "--printer", "--one-file-per-sheet",
-                                      "--duplex"};
+  std::vector<std::string> options = {
+      "--count", "--copies", "--seed", "--key", "--printer", "--one-file-per-sheet", "--duplex"};
   if (digits != nullptr) {
     options.push_back("--digits");
     if (digits->asks_places) options.push_back("--places");
@@ -167,6 +171,12 @@ std::vector<std::string> CompleteSheets(const Args& words) {
 std::vector<std::string> CompleteReprint(const Args& words) {
   if (words.size() == 1) return {};  // the sheet number
   return JournalOptions(words, 1, {"--id", "--key-only", "--sheet-only", "--printer"});
+}
+
+std::vector<std::string> CompleteForget(const Args& words) {
+  const Walk walk = WalkOptions(words, 0, {{"--before", 1}, {"--class", 1}});
+  if (!walk.pending.empty()) return {};  // a date or a class of the teacher's own
+  return NotGiven({"--before", "--class", "--dry-run"}, walk);
 }
 
 std::vector<std::string> Completions(const Args& words) {
