@@ -236,10 +236,12 @@ inline constexpr char kFromTable[] = " FROM sheets WHERE 1";
 inline constexpr char kFromVersion1[] =
     " FROM (SELECT *, '' AS rules, '' AS layout, '' AS class_name, NULL AS set_id,"
     " '' AS keys_received_by FROM sheets) WHERE 1";
-// Where a set's keys went, into each of its records.
+// Where a set's keys went, into each of its records: they are the set's
+// first record and those after it that name it, so only the ids from the
+// first on are read (the newest records), not the whole table.
 inline constexpr char kNoteKeys[] =
-    "UPDATE sheets SET keys_received_by = :keys WHERE (id = :set AND set_id IS NULL) OR "
-    "set_id = :set";
+    "UPDATE sheets SET keys_received_by = :keys WHERE id >= :set AND "
+    "((id = :set AND set_id IS NULL) OR set_id = :set)";
 
 // When each sheet number was last printed since a day: one look into the
 // index by number for each of the numbers 0 to 999, so that it costs the
