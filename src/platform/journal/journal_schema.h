@@ -24,7 +24,9 @@ inline constexpr int32_t kApplicationId = 0x44534a31;
 
 // Beside the records, the table `longest` holds, in its one row, how long
 // the longest text of each column a listing shows has been (triggers keep
-// it as records come and change; a record that goes leaves it as it was),
+// it as records come and change, writing it only when a text is longer
+// than any before, so that a record costs no more writes; forget measures
+// it again),
 // so that a listing of the whole journal sizes its columns without reading
 // every record twice.
 //
@@ -77,7 +79,13 @@ CREATE TABLE longest (
   class_name INTEGER NOT NULL
 );
 INSERT INTO longest VALUES (1, 0, 0, 0, 0, 0, 0);
-CREATE TRIGGER longest_after_insert AFTER INSERT ON sheets BEGIN
+CREATE TRIGGER longest_after_insert AFTER INSERT ON sheets
+WHEN length(NEW.printed_at) > (SELECT printed_at FROM longest)
+  OR length(NEW.kind) > (SELECT kind FROM longest)
+  OR length(NEW.operation) > (SELECT operation FROM longest)
+  OR length(NEW.parameters) > (SELECT parameters FROM longest)
+  OR length(NEW.rules) > (SELECT rules FROM longest)
+  OR length(NEW.class_name) > (SELECT class_name FROM longest) BEGIN
   UPDATE longest SET printed_at = max(printed_at, length(NEW.printed_at)),
                      kind = max(kind, length(NEW.kind)),
                      operation = max(operation, length(NEW.operation)),
@@ -117,7 +125,13 @@ CREATE TABLE longest (
   class_name INTEGER NOT NULL
 );
 INSERT INTO longest VALUES (1, 0, 0, 0, 0, 0, 0);
-CREATE TRIGGER longest_after_insert AFTER INSERT ON sheets BEGIN
+CREATE TRIGGER longest_after_insert AFTER INSERT ON sheets
+WHEN length(NEW.printed_at) > (SELECT printed_at FROM longest)
+  OR length(NEW.kind) > (SELECT kind FROM longest)
+  OR length(NEW.operation) > (SELECT operation FROM longest)
+  OR length(NEW.parameters) > (SELECT parameters FROM longest)
+  OR length(NEW.rules) > (SELECT rules FROM longest)
+  OR length(NEW.class_name) > (SELECT class_name FROM longest) BEGIN
   UPDATE longest SET printed_at = max(printed_at, length(NEW.printed_at)),
                      kind = max(kind, length(NEW.kind)),
                      operation = max(operation, length(NEW.operation)),
@@ -222,10 +236,12 @@ inline constexpr char kFromTable[] = " FROM sheets WHERE 1";
 inline constexpr char kFromVersion1[] =
     " FROM (SELECT *, '' AS rules, '' AS layout, '' AS class_name, NULL AS set_id,"
     " '' AS keys_received_by FROM sheets) WHERE 1";
-// Where a set's keys went, into each of its records.
+// Where a set's keys went, into each of its records: they are the set's
+// first record and those after it that name it, so only the ids from the
+// first on are read (the newest records), not the whole table.
 inline constexpr char kNoteKeys[] =
-    "UPDATE sheets SET keys_received_by = :keys WHERE (id = :set AND set_id IS NULL) OR "
-    "set_id = :set";
+    "UPDATE sheets SET keys_received_by = :keys WHERE id >= :set AND "
+    "((id = :set AND set_id IS NULL) OR set_id = :set)";
 
 // When each sheet number was last printed since a day: one look into the
 // index by number for each of the numbers 0 to 999, so that it costs the
