@@ -152,6 +152,12 @@ const RuledCase kStrictest[] = {
      {2, 2, 0, 0, 0},
      "exact-digits no-trivial no-repeats whole-quotients no-negative table 11,12",
      33},  // of 34
+    {"decimal_add_no_carry_6_columns",
+     "decimal",
+     Operation::kAdd,
+     {4, 4, 2, 0, 0},
+     "exact-digits no-trivial no-repeats no-carry",
+     99},
     {"decimal_divide_3_places",
      "decimal",
      Operation::kDivide,

@@ -34,6 +34,19 @@ bool SubtractingBorrows(int64_t a, int64_t b) {
   return false;
 }
 
+int64_t DrawNoCarryPartner(Context& ctx, int64_t first, int digits, bool leading, bool subtract) {
+  int64_t partner = 0;
+  int64_t place = 1;
+  for (int column = 0; column < digits; ++column, first /= 10, place *= 10) {
+    const int64_t digit = first % 10;
+    const int64_t highest = subtract ? digit : 9 - digit;
+    const int64_t lowest = leading && column == digits - 1 ? 1 : 0;
+    if (lowest > highest) return -1;
+    partner += RandomIn(ctx, lowest, highest) * place;
+  }
+  return partner;
+}
+
 bool KeepsCarrying(Carrying carrying, Operation operation, int64_t a, int64_t b) {
   if (carrying == Carrying::kAny) return true;
   bool carries = false;

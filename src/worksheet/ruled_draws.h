@@ -12,7 +12,8 @@
 //
 // A rule met only rarely would keep such draws going: after kRuledTries
 // draws the problem is chosen, with one more draw, among all the problems
-// that pass, as the source lists them. The same listing counts the
+// that pass, as the source lists them (ranges too wide to list, where the
+// rules are not rare, go on drawing). The same listing counts the
 // different problems the ranges hold (CountUnderRules), so that a sheet
 // whose rules cannot be met, or that asks for more different problems
 // than there are, is refused before anything is drawn.
@@ -72,8 +73,17 @@ bool SubtractingBorrows(int64_t a, int64_t b);
 // and kAny, always do.
 bool KeepsCarrying(Carrying carrying, Operation operation, int64_t a, int64_t b);
 
-// How many draws a problem gets before it is chosen among all that pass.
+// A second operand of `digits` digits whose columns with `first` never
+// carry (adding) or borrow (subtracting): each digit drawn evenly from
+// those that keep its column, so that no such rule is rare however many
+// columns there are. With `leading` the top digit is 1 or more; -1 when
+// no top digit keeps its column then.
+int64_t DrawNoCarryPartner(Context& ctx, int64_t first, int digits, bool leading, bool subtract);
+
+// How many draws a problem gets before it is chosen among all that pass,
+// and the most problems listed for that choice.
 inline constexpr int kRuledTries = 500;
+inline constexpr int64_t kMostListed = 4'000'000;
 
 // What a kind gives DrawRuled and CountUnderRules:
 //   using Problem = ...;
@@ -103,23 +113,35 @@ typename Source::Problem DrawRuled(Context& ctx, const Source& source,
     seen.push_back(source.KeyOf(p));
     return p;
   };
-  for (int tries = 0; tries < kRuledTries; ++tries) {
-    const Problem p = source.Draw(ctx);
-    if (source.Passes(p) && source.Neighbourly(p) && fresh(p)) return take(p);
-  }
-  // Rarely met: choose among all that fit. The neighbour rule gives way
-  // only when nothing else is left, which no-repeats can bring about.
-  for (const bool neighbourly : {true, false}) {
-    std::vector<Problem> fitting;
-    source.ForEach([&](const Problem& p) {
-      if (source.Passes(p) && (!neighbourly || source.Neighbourly(p)) && fresh(p)) {
-        fitting.push_back(p);
-      }
-      return true;
-    });
-    if (!fitting.empty()) {
-      return take(fitting[RandomIn(ctx, 0, static_cast<int64_t>(fitting.size()) - 1)]);
+  for (;;) {
+    for (int tries = 0; tries < kRuledTries; ++tries) {
+      const Problem p = source.Draw(ctx);
+      if (source.Passes(p) && source.Neighbourly(p) && fresh(p)) return take(p);
     }
+    // Rarely met: choose among all that fit. The neighbour rule gives way
+    // only when nothing else is left, which no-repeats can bring about.
+    bool listed_all = true;
+    for (const bool neighbourly : {true, false}) {
+      std::vector<Problem> fitting;
+      int64_t listed = 0;
+      source.ForEach([&](const Problem& p) {
+        if (++listed > kMostListed) {
+          listed_all = false;
+          return false;
+        }
+        if (source.Passes(p) && (!neighbourly || source.Neighbourly(p)) && fresh(p)) {
+          fitting.push_back(p);
+        }
+        return true;
+      });
+      if (!fitting.empty()) {
+        return take(fitting[RandomIn(ctx, 0, static_cast<int64_t>(fitting.size()) - 1)]);
+      }
+      if (!listed_all) break;
+    }
+    // Ranges too wide to list hold fitting problems too many to run out
+    // (the sheet was refused otherwise): the draws go on.
+    if (listed_all) break;
   }
   throw std::logic_error("no problem left under the sheet's rules");
 }

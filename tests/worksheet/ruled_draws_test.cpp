@@ -56,6 +56,48 @@ TEST(DigitsRange, IsExactOrAnUpperBound) {
   }
 }
 
+TEST(DrawNoCarryPartner, KeepsEveryColumnAndReachesEveryDigitThatDoes) {
+  testing::TestRig rig;
+  rig.random.Seed(3);
+  const struct {
+    int64_t first;
+    int digits;
+    bool leading;
+    bool subtract;
+  } kCases[] = {
+      {123456, 6, true, false}, {808080, 6, true, false}, {123456, 4, false, false},
+      {987654, 6, true, true},  {100000, 6, true, true},  {4321, 2, true, true},
+  };
+  for (const auto& c : kCases) {
+    std::set<int64_t> seen_digits;
+    for (int k = 0; k < 400; ++k) {
+      const int64_t partner = DrawNoCarryPartner(rig.ctx, c.first, c.digits, c.leading, c.subtract);
+      ASSERT_GE(partner, 0) << c.first;
+      const std::string a = std::to_string(c.first);
+      std::string b = std::to_string(partner);
+      ASSERT_LE(b.size(), static_cast<size_t>(c.digits)) << partner;
+      if (c.leading) {
+        EXPECT_EQ(b.size(), static_cast<size_t>(c.digits)) << partner;
+      }
+      b = std::string(a.size() - b.size(), '0') + b;
+      for (size_t i = 0; i < a.size(); ++i) {
+        const int x = a[i] - '0';
+        const int y = b[i] - '0';
+        ASSERT_TRUE(c.subtract ? y <= x : x + y <= 9)
+            << c.first << (c.subtract ? " - " : " + ") << partner;
+      }
+      seen_digits.insert(partner % 10);
+    }
+    // The units column takes every digit that keeps it.
+    const int64_t units = c.first % 10;
+    EXPECT_EQ(seen_digits.size(), static_cast<size_t>(c.subtract ? units + 1 : 10 - units))
+        << c.first;
+  }
+  // A top digit of 9 leaves no digit 1 to 9 to add under it.
+  EXPECT_EQ(DrawNoCarryPartner(rig.ctx, 912, 3, true, false), -1);
+  EXPECT_EQ(DrawNoCarryPartner(rig.ctx, 100, 3, true, true), 100);
+}
+
 // A source whose draws almost never pass: only the problems listed pass,
 // and Draw gives one of them only once in `rarity` draws.
 struct RareSource {

@@ -30,6 +30,13 @@ class SumSource {
   Problem Draw(Context& ctx) const {
     const int64_t f = RandomIn(ctx, first_.low, first_.high);
     if (f - 1 < second_.low) return {};
+    if (job_.rules.carrying == Carrying::kNoCarry) {
+      // Digit by digit, places and all: a second number that never carries
+      // is rare among numbers of six or seven figures.
+      return {f,
+              DrawNoCarryPartner(ctx, f, job_.second_digits + job_.decimal_places,
+                                 job_.rules.exact_digits, job_.operation == Operation::kSubtract)};
+    }
     return {f, RandomIn(ctx, second_.low, std::min(second_.high, f - 1))};
   }
 

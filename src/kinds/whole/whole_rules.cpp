@@ -38,6 +38,12 @@ class WholeSource {
     }
     const int64_t f = RandomIn(ctx, first_.low, first_.high);
     if (f - 1 < second_.low) return {};
+    if (rules_.carrying == Carrying::kNoCarry) {
+      // Digit by digit: a second number that never carries is rare among
+      // long numbers.
+      return {f, DrawNoCarryPartner(ctx, f, job_.second_digits, rules_.exact_digits,
+                                    job_.operation == Operation::kSubtract)};
+    }
     return {f, DrawSecond(ctx, std::min(second_.high, f - 1))};
   }
 
