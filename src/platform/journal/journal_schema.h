@@ -22,6 +22,10 @@ inline constexpr int kJournalVersion = 2;
 // PRAGMA application_id of a sheet journal: "DSJ1" in ASCII.
 inline constexpr int32_t kApplicationId = 0x44534a31;
 
+// The table `latest` holds, for each sheet number, its newest record's
+// time and id, so that make finds the numbers of the last days' sheets in
+// a few pages, however many records the journal holds.
+//
 // Beside the records, the table `longest` holds, in its one row, how long
 // the longest text of each column a listing shows has been (triggers keep
 // it as records come and change, writing it only when a text is longer
@@ -102,6 +106,23 @@ AFTER UPDATE OF printed_at, kind, operation, parameters, rules, class_name ON sh
                      rules = max(rules, length(NEW.rules)),
                      class_name = max(class_name, length(NEW.class_name));
 END;
+CREATE TABLE latest (
+  sheet_number INTEGER PRIMARY KEY,
+  printed_at   TEXT    NOT NULL,
+  record       INTEGER NOT NULL
+);
+CREATE TRIGGER latest_after_insert AFTER INSERT ON sheets BEGIN
+  INSERT INTO latest VALUES (NEW.sheet_number, NEW.printed_at, NEW.id)
+  ON CONFLICT (sheet_number) DO UPDATE SET printed_at = excluded.printed_at,
+                                           record = excluded.record
+  WHERE excluded.printed_at >= latest.printed_at;
+END;
+CREATE TRIGGER latest_after_update AFTER UPDATE OF sheet_number, printed_at ON sheets BEGIN
+  INSERT INTO latest VALUES (NEW.sheet_number, NEW.printed_at, NEW.id)
+  ON CONFLICT (sheet_number) DO UPDATE SET printed_at = excluded.printed_at,
+                                           record = excluded.record
+  WHERE excluded.printed_at >= latest.printed_at;
+END;
 )sql";
 
 // Takes a version-1 journal to this layout, inside the transaction that
@@ -148,17 +169,40 @@ AFTER UPDATE OF printed_at, kind, operation, parameters, rules, class_name ON sh
                      rules = max(rules, length(NEW.rules)),
                      class_name = max(class_name, length(NEW.class_name));
 END;
+CREATE TABLE latest (
+  sheet_number INTEGER PRIMARY KEY,
+  printed_at   TEXT    NOT NULL,
+  record       INTEGER NOT NULL
+);
+CREATE TRIGGER latest_after_insert AFTER INSERT ON sheets BEGIN
+  INSERT INTO latest VALUES (NEW.sheet_number, NEW.printed_at, NEW.id)
+  ON CONFLICT (sheet_number) DO UPDATE SET printed_at = excluded.printed_at,
+                                           record = excluded.record
+  WHERE excluded.printed_at >= latest.printed_at;
+END;
+CREATE TRIGGER latest_after_update AFTER UPDATE OF sheet_number, printed_at ON sheets BEGIN
+  INSERT INTO latest VALUES (NEW.sheet_number, NEW.printed_at, NEW.id)
+  ON CONFLICT (sheet_number) DO UPDATE SET printed_at = excluded.printed_at,
+                                           record = excluded.record
+  WHERE excluded.printed_at >= latest.printed_at;
+END;
 )sql";
 
-// Measures the records again into the table `longest`: after an upgrade,
-// and after records were forgotten (which may leave it too long).
-inline constexpr char kMeasureLongest[] = R"sql(
+// Measures the records again into the tables `longest` and `latest`:
+// after an upgrade, and after records were forgotten (which may leave the
+// one too long and the other naming records that are gone).
+inline constexpr char kMeasureSummaries[] = R"sql(
+DELETE FROM latest;
+INSERT INTO latest
+SELECT sheet_number, printed_at, max(id) FROM sheets AS s
+WHERE printed_at = (SELECT max(printed_at) FROM sheets WHERE sheet_number = s.sheet_number)
+GROUP BY sheet_number;
 UPDATE longest SET printed_at = (SELECT coalesce(max(length(printed_at)), 0) FROM sheets),
                    kind = (SELECT coalesce(max(length(kind)), 0) FROM sheets),
                    operation = (SELECT coalesce(max(length(operation)), 0) FROM sheets),
                    parameters = (SELECT coalesce(max(length(parameters)), 0) FROM sheets),
                    rules = (SELECT coalesce(max(length(rules)), 0) FROM sheets),
-                   class_name = (SELECT coalesce(max(length(class_name)), 0) FROM sheets)
+                   class_name = (SELECT coalesce(max(length(class_name)), 0) FROM sheets);
 )sql";
 
 // The table of version 1, whose shape a version-1 journal is judged by.
@@ -243,13 +287,23 @@ inline constexpr char kNoteKeys[] =
     "UPDATE sheets SET keys_received_by = :keys WHERE id >= :set AND "
     "((id = :set AND set_id IS NULL) OR set_id = :set)";
 
-// When each sheet number was last printed since a day: one look into the
-// index by number for each of the numbers 0 to 999, so that it costs the
-// same on a journal of a term as of a week.
+// When each sheet number was last printed since a day, from the table
+// `latest`, which its triggers keep: a record of each number, the newest
+// (the latest time; of one second, the last recorded).
+inline constexpr char kLatestSince[] =
+    "SELECT sheet_number, printed_at, record FROM latest WHERE printed_at >= :since "
+    "ORDER BY sheet_number";
+
+// The same for a journal without that table (of version 1, not upgraded
+// yet, or with the table dropped by hand): one look into the
+// index by number for each of the numbers 0 to 999, which holds all it
+// gives (the id, a space and the time), so that no record is read and it
+// costs about the same on a journal of a term as of a week.
 inline constexpr char kLastPrinted[] = R"sql(
 WITH RECURSIVE numbers(n) AS (SELECT 0 UNION ALL SELECT n + 1 FROM numbers WHERE n < 999)
-SELECT n, (SELECT printed_at FROM sheets WHERE id = newest), newest FROM (
-  SELECT n, (SELECT id FROM sheets WHERE sheet_number = n AND printed_at >= :since
+SELECT n, newest FROM (
+  SELECT n, (SELECT id || ' ' || printed_at FROM sheets
+             WHERE sheet_number = n AND printed_at >= :since
              ORDER BY printed_at DESC, id DESC LIMIT 1) AS newest
   FROM numbers)
 WHERE newest IS NOT NULL)sql";
