@@ -42,7 +42,7 @@ class IntegerSource {
   bool Passes(const Problem& p) const {
     const int64_t m = std::llabs(p.second);
     if (!first_.Holds(std::llabs(p.first)) || !second_.Holds(m)) return false;
-    if (!tables_.empty() && std::find(tables_.begin(), tables_.end(), m) == tables_.end()) {
+    if (!rules_.tables.empty() && std::find(tables_.begin(), tables_.end(), m) == tables_.end()) {
       return false;
     }
     if (rules_.whole_quotients && p.first % p.second != 0) return false;
@@ -71,7 +71,7 @@ class IntegerSource {
       return true;
     };
     const auto each_magnitude = [&](int64_t m) { return each_second(-m) && each_second(m); };
-    if (!tables_.empty()) {
+    if (!rules_.tables.empty()) {
       for (int64_t m : tables_) {
         if (!each_magnitude(m)) return;
       }
@@ -84,7 +84,9 @@ class IntegerSource {
 
  private:
   int64_t DrawMagnitude(Context& ctx) const {
-    if (!tables_.empty()) {
+    if (!rules_.tables.empty()) {
+      // No table in the range: nothing passes (and the sheet is refused).
+      if (tables_.empty()) return 0;
       return tables_[RandomIn(ctx, 0, static_cast<int64_t>(tables_.size()) - 1)];
     }
     return RandomIn(ctx, second_.low, second_.high);

@@ -49,7 +49,8 @@ class WholeSource {
 
   bool Passes(const Problem& p) const {
     if (!first_.Holds(p.first) || !second_.Holds(p.second) || p.second >= p.first) return false;
-    if (!tables_.empty() && std::find(tables_.begin(), tables_.end(), p.second) == tables_.end()) {
+    if (!rules_.tables.empty() &&
+        std::find(tables_.begin(), tables_.end(), p.second) == tables_.end()) {
       return false;
     }
     if (rules_.whole_quotients && p.first % p.second != 0) return false;
@@ -73,7 +74,7 @@ class WholeSource {
       }
       return true;
     };
-    if (!tables_.empty()) {
+    if (!rules_.tables.empty()) {
       for (int64_t s : tables_) {
         if (!each_second(s)) return;
       }
@@ -88,7 +89,9 @@ class WholeSource {
   // A second number up to `high`: a table, or any in the range. One above
   // `high` fails Passes and is drawn again.
   int64_t DrawSecond(Context& ctx, int64_t high) const {
-    if (!tables_.empty()) {
+    if (!rules_.tables.empty()) {
+      // No table in the range: nothing passes (and the sheet is refused).
+      if (tables_.empty()) return 0;
       return tables_[RandomIn(ctx, 0, static_cast<int64_t>(tables_.size()) - 1)];
     }
     return RandomIn(ctx, second_.low, std::max(second_.low, high));
