@@ -82,11 +82,16 @@ struct RemadeSheet {
   const std::string& KeyBytes() const { return made.made_streams->key; }
 };
 
-// Makes the record's sheet again from its SheetSpec, with the site banner read
-// through `files`, and checks it against the record: its number and both
-// checksums must be the record's (an empty checksum never matches). Throws
-// ReprintRefused saying why when it is not the same, or when the record's
-// stored values make no sheet.
+// The record with its rules' text read into its SheetSpec; a text that is
+// not the rules' text form makes the record's fault instead. A record from
+// before sheets had rules holds "": no rules.
+SheetRecord WithRulesRead(SheetRecord record);
+
+// Makes the record's sheet again from its SheetSpec and its rules, with the
+// site banner read through `files`, and checks it against the record: its
+// number and both checksums must be the record's (an empty checksum never
+// matches). Throws ReprintRefused saying why when it is not the same, or
+// when the record's stored values make no sheet.
 RemadeSheet RemakeChecked(const SheetRecord& record, const KindRegistry& kinds,
                           const Settings& settings, FileReader& files,
                           const std::function<std::string(std::string_view)>& checksum);

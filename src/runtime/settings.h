@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/sheet_rules.h"
 #include "runtime/word_list.h"
 
 namespace drillsmith {
@@ -93,6 +94,10 @@ struct Settings {
   // Whether a worksheet job prints its answer key too, on a page of its own
   // after the worksheet (the screen still shows it).
   bool answer_key_on_printer = false;
+
+  // The number rules every sheet keeps where its kind and operation take
+  // them, on the screen and from make (whose options add to them).
+  SheetRules rules;
 
   // Where printed worksheets go: the printer destinations.
   PrinterKind printer = PrinterKind::kPdf;
