@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The program's version: one home, the project's version, which the build
-// hands in as DRILLSMITH_VERSION ("2.3.0").
+// hands in as DRILLSMITH_VERSION ("2.3.1").
 #ifndef DRILLSMITH_RUNTIME_VERSION_H_
 #define DRILLSMITH_RUNTIME_VERSION_H_
 
