@@ -35,7 +35,21 @@ struct MakeRequest {
   std::optional<PrinterKind> printer;  // --printer; else the settings decide
   bool one_file_per_sheet = false;
   bool duplex = false;  // --duplex; else the settings decide
+  // --layout, --large, --per-page and --mixed-numbers; else the settings
+  // decide.
+  std::optional<SheetLayout> layout;
+  bool large = false;
+  std::optional<int> per_page;
+  bool mixed_numbers = false;
 };
+
+// The layout `request` prints in: the settings' with the request's options
+// over it.
+LayoutChoice LayoutOf(const MakeRequest& request, const Settings& settings);
+
+// "" unless `request` gives options of the pupil layout while `layout` is
+// the classic one: then which.
+std::string PupilOptionsProblem(const MakeRequest& request, const LayoutChoice& layout);
 
 struct MakeParse {
   std::optional<MakeRequest> request;
@@ -61,7 +75,8 @@ std::string OneFilePerSheetProblem(const MakeRequest& request, PrinterKind print
 // The usage text of the make command, with the ranges of `kinds`.
 std::string MakeUsage(const KindRegistry& kinds);
 
-// Makes the sheets of `request` on `printer`, each copy one print job,
+// Makes the sheets of `request` on `printer` in the settings' layout (see
+// LayoutOf), each copy one print job,
 // with the site banner read through `files`. Copy k is drawn from the seed
 // CopySeed(request.spec.seed, k), or a later one when its number is taken.
 // Faults end it as they end a run on the screen (RunFault); when `stopped`

@@ -65,6 +65,7 @@ class PrinterWithoutSuspension : public PrinterDevice {
     const Terminal::SuspensionHold hold(terminal_);
     printer_.SheetComplete();
   }
+  PupilTypesetter* Typesetter() override { return printer_.Typesetter(); }
   void EndJob() override {
     const Terminal::SuspensionHold hold(terminal_);
     printer_.EndJob();

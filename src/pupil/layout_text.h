@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: MIT
+// A sheet's layout as text, for the sheet journal, and the command that
+// makes a pupil sheet again, for the footer of its pages.
+//
+// The journal keeps the layout as words: "" for the classic layout (so
+// every record from before there were layouts is a classic one), else
+// "pupil" and its options in a fixed order: "pupil large per-page 8
+// mixed-numbers". The same words, read back, give the same layout.
+#ifndef DRILLSMITH_PUPIL_LAYOUT_TEXT_H_
+#define DRILLSMITH_PUPIL_LAYOUT_TEXT_H_
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "runtime/layout_choice.h"
+#include "runtime/sheet_value.h"
+
+namespace drillsmith {
+
+// "" for the classic layout; "pupil" and its options.
+std::string LayoutText(const LayoutChoice& layout);
+
+// The layout LayoutText gave `text`; nullopt for words it never gives (a
+// record changed by hand, or written by a later version).
+std::optional<LayoutChoice> ParseLayoutText(std::string_view text);
+
+// The make command that makes the sheet of `spec` again, one copy with its
+// own seed, in `layout`: «drillsmith make whole add --digits 3 2 --count 24
+// --seed 123456 --layout pupil».
+std::string RecipeCommand(const SheetSpec& spec, const LayoutChoice& layout);
+
+}  // namespace drillsmith
+
+#endif  // DRILLSMITH_PUPIL_LAYOUT_TEXT_H_
