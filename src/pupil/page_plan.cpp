@@ -11,12 +11,14 @@ namespace {
 constexpr double kLetterWidth = 612.0, kLetterHeight = 792.0;
 constexpr double kA4Width = 595.276, kA4Height = 841.89;
 // Banner, title with the sheet and page numbers, the name and date line.
-constexpr double kHeaderHeight = 66.0;
-constexpr double kFooterHeight = 18.0;
-// Around each problem: its number's line above it, and some air.
-constexpr double kLabelLines = 0.8;
-constexpr double kCellPaddingLines = 0.6;
-constexpr double kCellPaddingEms = 1.0;
+constexpr double kHeaderHeight = 56.0;
+constexpr double kFooterHeight = 14.0;
+// Around each problem: its number's line above it, and some air. The
+// widest number of a cell is the answer the pupil writes, so little air
+// is left beside it.
+constexpr double kLabelLines = 0.7;
+constexpr double kCellPaddingLines = 0.35;
+constexpr double kCellPaddingEms = 0.3;
 // The answers of a key, and the line that names its sheet.
 constexpr double kKeyTypeSize = 12.0;
 constexpr double kLargeKeyTypeSize = 16.0;
@@ -51,10 +53,13 @@ CellNeeds StackedNeeds(const SheetSpec& spec) {
     answer_digits = d1 + d2;
     answer_places = 2 * places;
   }
+  // The answer stands under the rule, which runs under the sign too: the
+  // answer may be as wide as the sign and the operands together.
+  const double operands = std::max(NumberEms(d1, places, signed_numbers, false),
+                                   NumberEms(d2, places, signed_numbers, signed_numbers));
+  const double answer = NumberEms(answer_digits, answer_places, signed_numbers, false);
   CellNeeds needs;
-  needs.number_ems = std::max({NumberEms(d1, places, signed_numbers, false),
-                               NumberEms(d2, places, signed_numbers, signed_numbers),
-                               NumberEms(answer_digits, answer_places, signed_numbers, false)});
+  needs.number_ems = std::max(operands, answer - kSignEm);
   // A line over the numbers for what is carried, the two numbers, the
   // rule, the answer; a product of a number of several digits a line for
   // each partial product and a rule under them.
@@ -85,7 +90,7 @@ CellNeeds LongDivisionNeeds(const SheetSpec& spec) {
     quotient = NumberEms(d1 + places, 2 * places, false, false);
     steps = std::max(d1 - d2 + 1, 1) + 2 * places;
   } else {
-    quotient = NumberEms(d1, 0, signed_numbers, false) + 0.3 + 1.0 +
+    quotient = NumberEms(d1, 0, signed_numbers, false) + 1.1 +
                NumberEms(d2, 0, signed_numbers, false);  // " R " and the remainder
     steps = std::max(d1 - d2 + 1, 1);
   }

@@ -7,7 +7,7 @@
 // the same pages): a sum of two small numbers gets a few lines, a product
 // of several digits a line for each partial product, a long division two
 // lines for each digit of its quotient. The page is the system's paper
-// less margins of 16 mm, less a header (banner, title, sheet and page
+// less margins of 15.2 mm, less a header (banner, title, sheet and page
 // numbers, name and date line) and a footer (the command that makes the
 // sheet again). Cells fill the page in rows, left to right; a page never
 // holds part of a problem. Fewer problems than fit may be asked for; the
@@ -30,18 +30,18 @@ namespace drillsmith {
 // The type of the problems' digits: at least 14 pt, 20 pt in large type.
 inline constexpr double kProblemTypeSize = 14.0;
 inline constexpr double kLargeProblemTypeSize = 20.0;
-// 16 mm, at least the 15 mm every office printer can print inside.
-inline constexpr double kPageMargin = 45.35;
+// 15.2 mm: at least the 15 mm every office printer can print inside.
+inline constexpr double kPageMargin = 43.0;
 
 // Widths of the characters of numbers, in ems of the problems' type (a
 // little wider than the font's own, so that estimates never fall short).
-inline constexpr double kDigitEm = 0.6;
-inline constexpr double kCommaEm = 0.3;
+inline constexpr double kDigitEm = 0.6;  // Andika's digits are 0.59 em, all alike
+inline constexpr double kCommaEm = 0.33;  // and the point
 inline constexpr double kMinusEm = 0.65;
 inline constexpr double kParenthesisEm = 0.4;
-inline constexpr double kSignEm = 1.1;     // an operator and the room after it
+inline constexpr double kSignEm = 1.0;     // an operator and the room after it
 inline constexpr double kBracketEm = 0.7;  // the long-division bracket's curve
-inline constexpr double kLineEms = 1.3;    // a line of the problems' type
+inline constexpr double kLineEms = 1.25;   // a line of the problems' type
 
 // What a problem looks like on the page.
 enum class ProblemShape {
@@ -96,6 +96,9 @@ struct PagePlan {
   int PageOf(int index) const { return index / per_page; }
   PageBox CellOf(int index) const;
 };
+
+// Where a cell's problem starts, right of the cell's left edge, in ems.
+inline constexpr double kCellInsetEms = 0.2;
 
 // The plan of the pupil pages of `spec` with `options` on `paper`. Throws
 // std::invalid_argument when options.per_page asks for more problems than

@@ -192,7 +192,7 @@ void SetHeader(PageSetter& page, const PageBox& header, const std::string& banne
   page.Text(Utf8OfScreenText(title), kTitleSize, header.x, title_y, Align::kLeft, true);
   page.Text(sheet_line, kSheetLineSize, header.x + header.width, title_y + 1, Align::kRight);
   if (name_line) {
-    const double y = title_y + 24;
+    const double y = title_y + 21;
     const double baseline = y + kNameLineSize * 1.15;
     const double name_end = header.x + header.width * 0.62;
     const double name = page.Text("Name", kNameLineSize, header.x, y);
@@ -319,11 +319,10 @@ void SetSheetPages(PageSetter& page, const PupilSheet& sheet, bool pad) {
               SheetLine(sheet.sheet_number, p + 1, plan.pages), true);
     for (int i = p * plan.per_page; i < std::min(count, (p + 1) * plan.per_page); ++i) {
       const PageBox cell = plan.CellOf(i);
-      const double pad_x = 0.5 * plan.type_size;
-      const double label_y = cell.y + 0.3 * plan.line;
-      page.Text(std::to_string(i + 1) + ".", plan.type_size * kLabelScale, cell.x + pad_x * 0.4,
-                label_y);
-      const CellFrame frame{cell.x + pad_x, label_y + 0.8 * plan.line, plan.type_size, plan.line};
+      const double inset = kCellInsetEms * plan.type_size;
+      const double label_y = cell.y + 0.2 * plan.line;
+      page.Text(std::to_string(i + 1) + ".", plan.type_size * kLabelScale, cell.x + inset, label_y);
+      const CellFrame frame{cell.x + inset, label_y + 0.7 * plan.line, plan.type_size, plan.line};
       const ProblemData& problem = sheet.problems[static_cast<size_t>(i)];
       switch (shape) {
         case ProblemShape::kStacked:
