@@ -8,6 +8,7 @@
 #include "app/command_line.h"
 #include "app/make_command.h"
 #include "app/offscreen.h"
+#include "pupil/layout_text.h"
 #include "runtime/outside_text.h"
 #include "runtime/version.h"
 
@@ -35,7 +36,12 @@ std::optional<T> WholeOf(const std::string& text, T lowest, T highest) {
 ReprintArgs ParseReprintArguments(const std::vector<std::string>& args) {
   ReprintArgs r;
   const CommandLine line = ReadCommandLine(
-      args, {{"id", 1}, {"key-only", 0}, {"sheet-only", 0}, {"printer", 1}, {"help", 0}});
+      args, {{"id", 1},
+             {"key-only", 0},
+             {"sheet-only", 0},
+             {"printer", 1},
+             {"layout", 1},
+             {"help", 0}});
   if (!line.error.empty()) {
     r.error = line.error;
     return r;
@@ -65,6 +71,13 @@ ReprintArgs ParseReprintArguments(const std::vector<std::string>& args) {
     } else if (option == "--printer") {
       r.printer = ReadPrinterOption(option, *word.values[0], &r.error);
       if (!r.printer) return r;
+    } else if (option == "--layout") {
+      const std::string& value = *word.values[0];
+      if (value != "classic" && value != "pupil") {
+        r.error = "--layout must be classic or pupil (got \"" + value + "\")";
+        return r;
+      }
+      r.layout = value == "pupil" ? SheetLayout::kPupil : SheetLayout::kClassic;
     }
   }
   if (numbers.empty()) {
@@ -116,7 +129,8 @@ ReprintChoice ChooseRecord(const ReprintArgs& args, SheetJournal& journal) {
 
 RemadeSheet RemakeChecked(const SheetRecord& record, const KindRegistry& kinds,
                           const Settings& settings, FileReader& files,
-                          const std::function<std::string(std::string_view)>& checksum) {
+                          const std::function<std::string(std::string_view)>& checksum,
+                          PupilTypesetter* typesetter, std::optional<SheetLayout> layout) {
   const std::string which = "sheet # " + std::to_string(record.sheet_number) + " (record " +
                             std::to_string(record.id) + ")";
   const auto cannot = [&which](const std::string& why) {
@@ -127,13 +141,22 @@ RemadeSheet RemakeChecked(const SheetRecord& record, const KindRegistry& kinds,
   if (entry == nullptr) {
     throw cannot("no sheets of kind \"" + ShownText(record.spec.kind, 40) + "\" are made");
   }
-  DiscardingPrinter nowhere;
+  const std::optional<RecordedLayout> recorded = ParseLayoutText(record.layout);
+  if (!recorded) {
+    throw cannot("its record names a layout this version does not make (\"" +
+                 ShownText(record.layout, 40) + "\")");
+  }
+  const LayoutChoice* printed_in = &recorded->layout;
+  if (printed_in->IsPupil() && (typesetter == nullptr || typesetter->Paper() != recorded->paper)) {
+    throw std::logic_error("a pupil record remade without a typesetter on its paper");
+  }
+  DiscardingPrinter nowhere(typesetter);
   Offscreen run(settings, files, nowhere);
   run.ReadSiteBanner();
   RemadeSheet remade;
   remade.kind = entry->make();
   try {
-    remade.made = MakeSheetFrom(run.ctx(), *remade.kind, record.spec);
+    remade.made = MakeSheetFrom(run.ctx(), *remade.kind, record.spec, *printed_in);
   } catch (const std::invalid_argument& error) {
     throw cannot(error.what());
   }
@@ -157,7 +180,31 @@ RemadeSheet RemakeChecked(const SheetRecord& record, const KindRegistry& kinds,
                          ShownText(record.version, 40) + (record.finished ? "" : " (its printing was cut short)") +
                          " (its draws or the site file CDE.DAT differ); nothing was printed"};
   }
+  if (layout && *layout != printed_in->layout) {
+    // Proved as it was printed; now made in the layout asked for.
+    LayoutChoice other{*layout, settings.layout.pupil};
+    if (other.IsPupil() && typesetter == nullptr) {
+      throw std::logic_error("a sheet remade in the pupil layout without a typesetter");
+    }
+    if (!other.IsPupil()) other.pupil = PupilOptions{};
+    remade.kind = entry->make();
+    try {
+      remade.made = MakeSheetFrom(run.ctx(), *remade.kind, record.spec, other);
+    } catch (const std::invalid_argument& error) {
+      throw cannot(error.what());
+    }
+  }
   return remade;
+}
+
+bool RecordIsPupil(const SheetRecord& record) {
+  const std::optional<RecordedLayout> recorded = ParseLayoutText(record.layout);
+  return recorded && recorded->layout.IsPupil();
+}
+
+PaperSize RecordedPaper(const SheetRecord& record, PaperSize otherwise) {
+  const std::optional<RecordedLayout> recorded = ParseLayoutText(record.layout);
+  return recorded && recorded->layout.IsPupil() ? recorded->paper : otherwise;
 }
 
 void PrintReprint(const RemadeSheet& remade, const ReprintArgs& args, const Settings& settings,
@@ -166,7 +213,9 @@ void PrintReprint(const RemadeSheet& remade, const ReprintArgs& args, const Sett
   Offscreen run(settings, files, printer, stopped);
   const MadeSheet& made = remade.made;
   if (!args.key_only) PrintMadeSheet(run.ctx(), *remade.kind, made);
-  if (!args.sheet_only) {
+  if (!args.sheet_only && made.pupil) {
+    PrintPupilKeyJob(run.ctx(), *remade.kind, {made.pupil});
+  } else if (!args.sheet_only) {
     PrintKeyJob(run.ctx(), *remade.kind, made.job, {made.key}, EndsOnNewPage(made.plan));
   }
 }

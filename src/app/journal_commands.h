@@ -37,11 +37,15 @@ struct ReprintArgs {
   bool sheet_only = false;    // --sheet-only
   bool help = false;          // --help: the command's help, nothing else
   std::optional<PrinterKind> printer;
+  // --layout: print the sheet in this layout (its record's checksums are
+  // still proved in the layout it was printed in).
+  std::optional<SheetLayout> layout;
   std::string error;  // "" when the arguments are good
 };
 
 // Parses the arguments that follow "reprint": the sheet number (0 to 999),
-// then --id ID, --key-only or --sheet-only (not both), --printer DEST.
+// then --id ID, --key-only or --sheet-only (not both), --printer DEST,
+// --layout classic|pupil.
 ReprintArgs ParseReprintArguments(const std::vector<std::string>& args);
 
 // Refused: the message, and the exit status (2 for a number or id the
@@ -78,9 +82,23 @@ struct RemadeSheet {
 // checksums must be the record's (an empty checksum never matches). Throws
 // ReprintRefused saying why when it is not the same, or when the record's
 // stored values make no sheet.
+//
+// The sheet is made in the layout its record names (none: classic), a
+// pupil one by `typesetter`, which must set pages on the record's paper
+// (RecordedPaper); a layout this version does not make is refused. When
+// `layout` asks for another layout than the record's, the sheet, once
+// proved, is made again in it (a pupil one with the settings' options, by
+// the same typesetter).
 RemadeSheet RemakeChecked(const SheetRecord& record, const KindRegistry& kinds,
                           const Settings& settings, FileReader& files,
-                          const std::function<std::string(std::string_view)>& checksum);
+                          const std::function<std::string(std::string_view)>& checksum,
+                          PupilTypesetter* typesetter = nullptr,
+                          std::optional<SheetLayout> layout = std::nullopt);
+
+// Whether `record` was printed in the pupil layout, and on which paper
+// (the settings' for a classic one, `otherwise`).
+bool RecordIsPupil(const SheetRecord& record);
+PaperSize RecordedPaper(const SheetRecord& record, PaperSize otherwise);
 
 // Prints what `args` asks for of `remade` on `printer`: the sheet, then its
 // key as a job of its own, or one of them. `stopped` as for make.

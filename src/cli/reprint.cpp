@@ -17,6 +17,7 @@
 #include "kinds/kinds.h"
 #include "platform/config_files.h"
 #include "platform/printers/printer_destination.h"
+#include "platform/printers/pupil_pdf.h"
 #include "platform/sha256.h"
 #include "platform/process_signals.h"
 #include "runtime/fault.h"
@@ -57,7 +58,26 @@ int RunReprintCommand(const Args& args) {
                    SheetsTable(all).c_str());
     }
     const KindRegistry& kinds = ShippedKinds();
-    const RemadeSheet remade = RemakeChecked(choice.record, kinds, settings, files, Sha256Hex);
+    // Pupil pages are set for the destination's paper, by a typesetter of
+    // their own; a destination that cannot print them refuses them here,
+    // before anything is printed.
+    // A pupil record is made again on the paper it was set on, so that its
+    // bytes are the ones its checksums name.
+    const bool recorded_pupil = RecordIsPupil(choice.record);
+    const bool printed_pupil =
+        parsed.layout ? *parsed.layout == SheetLayout::kPupil : recorded_pupil;
+    std::unique_ptr<PupilTypesetter> typesetter;
+    if (printed_pupil) {
+      if (const std::string problem = PupilDestinationProblem(settings.printer); !problem.empty()) {
+        return UsageError("reprint", problem);
+      }
+    }
+    if (printed_pupil || recorded_pupil) {
+      RequirePupilFont();
+      typesetter = MakePupilTypesetter(RecordedPaper(choice.record, PaperOf(settings)));
+    }
+    const RemadeSheet remade = RemakeChecked(choice.record, kinds, settings, files, Sha256Hex,
+                                             typesetter.get(), parsed.layout);
     const std::function<bool()> stopped = [] { return process_signals::TakeStopSignal() != 0; };
     WaitOptions waits;
     waits.while_waiting = [&stopped] {

@@ -23,22 +23,26 @@ std::vector<std::string_view> Words(std::string_view text) {
 
 }  // namespace
 
-std::string LayoutText(const LayoutChoice& layout) {
+std::string LayoutText(const RecordedLayout& recorded) {
+  const LayoutChoice& layout = recorded.layout;
   if (!layout.IsPupil()) return "";
-  std::string text = "pupil";
+  std::string text = recorded.paper == PaperSize::kA4 ? "pupil a4" : "pupil letter";
   if (layout.pupil.large) text += " large";
   if (layout.pupil.per_page > 0) text += " per-page " + std::to_string(layout.pupil.per_page);
   if (layout.pupil.mixed_numbers) text += " mixed-numbers";
   return text;
 }
 
-std::optional<LayoutChoice> ParseLayoutText(std::string_view text) {
-  LayoutChoice layout;
-  if (text.empty()) return layout;
+std::optional<RecordedLayout> ParseLayoutText(std::string_view text) {
+  RecordedLayout recorded;
+  if (text.empty()) return recorded;
   const std::vector<std::string_view> words = Words(text);
-  if (words[0] != "pupil") return std::nullopt;
+  if (words.size() < 2 || words[0] != "pupil") return std::nullopt;
+  if (words[1] != "letter" && words[1] != "a4") return std::nullopt;
+  recorded.paper = words[1] == "a4" ? PaperSize::kA4 : PaperSize::kLetter;
+  LayoutChoice& layout = recorded.layout;
   layout.layout = SheetLayout::kPupil;
-  for (size_t k = 1; k < words.size(); ++k) {
+  for (size_t k = 2; k < words.size(); ++k) {
     if (words[k] == "large") {
       layout.pupil.large = true;
     } else if (words[k] == "mixed-numbers") {
@@ -56,8 +60,8 @@ std::optional<LayoutChoice> ParseLayoutText(std::string_view text) {
     }
   }
   // Only the words in LayoutText's order and spelling name a layout.
-  if (LayoutText(layout) != text) return std::nullopt;
-  return layout;
+  if (LayoutText(recorded) != text) return std::nullopt;
+  return recorded;
 }
 
 std::string RecipeCommand(const SheetSpec& spec, const LayoutChoice& layout) {

@@ -4,7 +4,8 @@
 //
 // The journal keeps the layout as words: "" for the classic layout (so
 // every record from before there were layouts is a classic one), else
-// "pupil" and its options in a fixed order: "pupil large per-page 8
+// "pupil", the paper its pages were set on (their bytes depend on it), and
+// its options in a fixed order: "pupil letter large per-page 8
 // mixed-numbers". The same words, read back, give the same layout.
 #ifndef DRILLSMITH_PUPIL_LAYOUT_TEXT_H_
 #define DRILLSMITH_PUPIL_LAYOUT_TEXT_H_
@@ -14,16 +15,25 @@
 #include <string_view>
 
 #include "runtime/layout_choice.h"
+#include "runtime/settings.h"
 #include "runtime/sheet_value.h"
 
 namespace drillsmith {
 
-// "" for the classic layout; "pupil" and its options.
-std::string LayoutText(const LayoutChoice& layout);
+// A layout as a record holds it: the pupil layout's paper with it.
+struct RecordedLayout {
+  LayoutChoice layout;
+  PaperSize paper = PaperSize::kLetter;  // pupil only
+
+  bool operator==(const RecordedLayout&) const = default;
+};
+
+// "" for the classic layout; "pupil", the paper and the options.
+std::string LayoutText(const RecordedLayout& recorded);
 
 // The layout LayoutText gave `text`; nullopt for words it never gives (a
 // record changed by hand, or written by a later version).
-std::optional<LayoutChoice> ParseLayoutText(std::string_view text);
+std::optional<RecordedLayout> ParseLayoutText(std::string_view text);
 
 // The make command that makes the sheet of `spec` again, one copy with its
 // own seed, in `layout`: «drillsmith make whole add --digits 3 2 --count 24

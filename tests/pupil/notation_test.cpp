@@ -84,24 +84,25 @@ TEST(PupilNotation, AnswersAsTheKeyGivesThem) {
 }
 
 TEST(PupilLayoutText, RoundTripsAndRefusesWhatItNeverWrites) {
+  constexpr PaperSize kLetter = PaperSize::kLetter;
   struct {
-    LayoutChoice layout;
+    RecordedLayout recorded;
     const char* text;
   } const kCases[] = {
-      {{}, ""},
-      {{SheetLayout::kPupil, {}}, "pupil"},
-      {{SheetLayout::kPupil, {.large = true}}, "pupil large"},
-      {{SheetLayout::kPupil, {.large = true, .per_page = 8, .mixed_numbers = true}},
-       "pupil large per-page 8 mixed-numbers"},
-      {{SheetLayout::kPupil, {.per_page = 12}}, "pupil per-page 12"},
+      {{{}, kLetter}, ""},
+      {{{SheetLayout::kPupil, {}}, kLetter}, "pupil letter"},
+      {{{SheetLayout::kPupil, {.large = true}}, PaperSize::kA4}, "pupil a4 large"},
+      {{{SheetLayout::kPupil, {.large = true, .per_page = 8, .mixed_numbers = true}}, kLetter},
+       "pupil letter large per-page 8 mixed-numbers"},
+      {{{SheetLayout::kPupil, {.per_page = 12}}, PaperSize::kA4}, "pupil a4 per-page 12"},
   };
   for (const auto& c : kCases) {
-    EXPECT_EQ(LayoutText(c.layout), c.text);
-    EXPECT_EQ(ParseLayoutText(c.text), c.layout) << c.text;
+    EXPECT_EQ(LayoutText(c.recorded), c.text);
+    EXPECT_EQ(ParseLayoutText(c.text), c.recorded) << c.text;
   }
-  for (const char* bad : {"classic", "pupil  large", "pupil per-page", "pupil per-page 0",
-                          "pupil per-page x", "pupil mixed-numbers large", "pupil huge",
-                          " pupil"}) {
+  for (const char* bad : {"classic", "pupil", "pupil legal", "pupil letter  large",
+                          "pupil a4 per-page", "pupil a4 per-page 0", "pupil a4 per-page x",
+                          "pupil a4 mixed-numbers large", "pupil a4 huge", " pupil a4"}) {
     EXPECT_EQ(ParseLayoutText(bad), std::nullopt) << bad;
   }
 }
