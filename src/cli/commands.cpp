@@ -13,7 +13,7 @@ const std::vector<Command>& Commands() {
       {"make", "make KIND OPERATION [options]", RunMakeCommand, CompleteMake},
       {"sheets", "sheets [--number N] [--since YYYY-MM-DD] [--kind KIND] [--csv]",
        RunSheetsCommand, CompleteSheets, /*prints=*/false},
-      {"reprint", "reprint N [--id ID] [--key-only | --sheet-only] [--printer DEST]",
+      {"reprint", "reprint N [--id ID] [--key-only | --sheet-only] [--printer DEST] [--layout LAYOUT]",
        RunReprintCommand, CompleteReprint},
   };
   return kCommands;

@@ -83,8 +83,11 @@ std::vector<std::string> NotGiven(const std::vector<std::string>& options, const
 std::vector<std::string> JournalOptions(const Args& words, size_t from,
                                         const std::vector<std::string>& options) {
   const Walk walk = WalkOptions(
-      words, from, {{"--number", 1}, {"--since", 1}, {"--kind", 1}, {"--id", 1}, {"--printer", 1}});
+      words, from,
+      {{"--number", 1}, {"--since", 1}, {"--kind", 1}, {"--id", 1}, {"--printer", 1},
+       {"--layout", 1}});
   if (walk.pending == "--kind") return KindSlugs();
+  if (walk.pending == "--layout") return {"classic", "pupil"};
   if (walk.pending == "--printer") return PrinterWords();
   if (!walk.pending.empty()) return {};  // a number, a date or an id
   Walk shown = walk;
@@ -115,8 +118,10 @@ std::vector<std::string> CompleteMake(const Args& words) {
   const Walk walk = WalkOptions(words, 2,
                                 {{"--digits", 2}, {"--places", 1}, {"--max-denominator", 1},
                                  {"--max-numerator", 1}, {"--count", 1}, {"--copies", 1},
-                                 {"--seed", 1}, {"--printer", 1}});
+                                 {"--seed", 1}, {"--printer", 1}, {"--layout", 1},
+                                 {"--per-page", 1}});
   if (walk.pending == "--printer") return PrinterWords();
+  if (walk.pending == "--layout") return {"classic", "pupil"};
   if (walk.pending == "--count") return Range(3, 99, 3);
   if (walk.pending == "--places") {
     return digits != nullptr && digits->asks_places ? Range(digits->min_places, digits->max_places)
@@ -136,7 +141,9 @@ std::vector<std::string> CompleteMake(const Args& words) {
   std::vector<std::string> options = {"--count",   "--copies",
                                       "--seed",    "--key",
                                       "--printer", "--one-file-per-sheet",
-                                      "--duplex"};
+                                      "--duplex",  "--layout",
+                                      "--large",   "--per-page",
+                                      "--mixed-numbers"};
   if (digits != nullptr) {
     options.push_back("--digits");
     if (digits->asks_places) options.push_back("--places");
@@ -152,7 +159,8 @@ std::vector<std::string> CompleteSheets(const Args& words) {
 
 std::vector<std::string> CompleteReprint(const Args& words) {
   if (words.size() == 1) return {};  // the sheet number
-  return JournalOptions(words, 1, {"--id", "--key-only", "--sheet-only", "--printer"});
+  return JournalOptions(words, 1,
+                        {"--id", "--key-only", "--sheet-only", "--printer", "--layout"});
 }
 
 std::vector<std::string> Completions(const Args& words) {

@@ -87,8 +87,7 @@ std::string PupilDestinationProblem(PrinterKind printer) {
   if (printer == PrinterKind::kPdf || printer == PrinterKind::kQueue) return "";
   return "the pupil layout prints to the pdf or queue printer, not to the " +
          std::string(PrinterWordOf(printer)) +
-         " printer (it takes the line printer's byte stream): choose --printer pdf or queue, or "
-         "--layout classic";
+         " printer, which takes the line printer's byte stream";
 }
 
 PupilSheet PupilSheetOf(const WorksheetKind& kind, const MadeSheet& made,

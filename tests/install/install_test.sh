@@ -422,8 +422,8 @@ drillsmith make fraction s|subtract
 drillsmith make whole add --co|--copies --count
 drillsmith make whole add --count 12 --co|--copies
 drillsmith make whole add --count |$(echo {3..99..3} | tr ' ' '\n' | sort | xargs)
-drillsmith make whole add --p|--printer
-drillsmith make decimal add --p|--places --printer
+drillsmith make whole add --p|--per-page --printer
+drillsmith make decimal add --p|--per-page --places --printer
 drillsmith make fraction add --d|--duplex
 drillsmith make fraction add --di|
 drillsmith make fraction add --max|--max-denominator --max-numerator
@@ -445,14 +445,16 @@ drillsmith sheets --csv --|--kind --number --since
 drillsmith sheets --number 417 --since 2026-09-01 --|--csv --kind
 drillsmith sheets --kind whole --c|--csv
 drillsmith reprint |
-drillsmith reprint 417 |--id --key-only --printer --sheet-only
-drillsmith reprint 417 --key-only --|--id --printer
-drillsmith reprint 417 --sheet-only --|--id --printer
+drillsmith reprint 417 |--id --key-only --layout --printer --sheet-only
+drillsmith reprint 417 --key-only --|--id --layout --printer
+drillsmith reprint 417 --sheet-only --|--id --layout --printer
 drillsmith reprint 417 --printer |device pdf queue text
 drillsmith reprint 417 --printer q|queue
 drillsmith reprint 417 --id |
 drillsmith reprint 417 --id 3 --p|--printer
-drillsmith reprint 417 --printer text --|--id --key-only --sheet-only"
+drillsmith reprint 417 --printer text --|--id --key-only --layout --sheet-only
+drillsmith make whole add --layout |classic pupil
+drillsmith reprint 417 --layout |classic pupil"
 for mode in plain loader; do
   while IFS='|' read -r line expected; do
     expect_eq "completion ($mode) of [$line]" "$expected" "$(complete_line "$mode" "$line")"

@@ -89,6 +89,12 @@ class PageSetter {
   PageSetter(const PageSetter&) = delete;
   PageSetter& operator=(const PageSetter&) = delete;
 
+  // The distance from the top of a line of `size` to its baseline.
+  double Baseline(double size) {
+    Measure("0", size);
+    return static_cast<double>(pango_layout_get_baseline(layout_)) / PANGO_SCALE;
+  }
+
   // Sets `text` at `size` points with its top at `y`: starting at, ending
   // at or centred on `x`. Returns its width.
   double Text(std::string_view text, double size, double x, double y, Align align = Align::kLeft,
@@ -370,8 +376,11 @@ void SetKeyPages(PageSetter& page, const std::vector<std::shared_ptr<const Pupil
           if (i >= static_cast<int>(sheet.problems.size())) break;
           const double x = keys.body.x + column * plan.cell_width;
           const double y = rows_top + row * keys.row_height;
+          // The number smaller, on the answer's baseline.
+          const double label_size = keys.type_size * 0.8;
           const double label =
-              page.Text(std::to_string(i + 1) + ".", keys.type_size * 0.8, x, y + 0.12 * keys.type_size);
+              page.Text(std::to_string(i + 1) + ".", label_size, x,
+                        y + page.Baseline(keys.type_size) - page.Baseline(label_size));
           page.Text(AnswerText(sheet.problems[static_cast<size_t>(i)], sheet.options.mixed_numbers),
                     keys.type_size, x + label + 0.35 * keys.type_size, y);
         }
