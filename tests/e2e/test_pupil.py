@@ -24,6 +24,34 @@ kKindOptions = {
 
 kOperations = ["add", "subtract", "multiply", "divide"]
 
+# A page of each kind as it was looked at and found right, rendered small
+# and grey (pdftoppm -r 16 -gray, a binary PGM): a change to the layout
+# shows as a difference. DRILLSMITH_UPDATE_REFERENCES=1 writes them anew,
+# to be looked at again.
+kReferenceDir = os.path.join(os.path.dirname(os.path.abspath(__file__)), "pupil_references")
+kReferenceSheets = {
+    "whole-division": ["whole", "divide", "--digits", "3", "1", "--count", "24"],
+    "integer-subtraction": ["integer", "subtract", "--digits", "2", "2", "--count", "24"],
+    "decimal-multiplication": ["decimal", "multiply", "--places", "2", "--digits", "2", "1",
+                               "--count", "24"],
+    "fraction-addition": ["fraction", "add", "--count", "15", "--key"],
+}
+
+
+def ReadPgm(data):
+    """(width, height, pixels) of a binary PGM of 8-bit greys."""
+    match = re.match(rb"P5\s+(\d+)\s+(\d+)\s+255\s", data)
+    if not match:
+        raise AssertionError("not a binary PGM")
+    width, height = int(match.group(1)), int(match.group(2))
+    return width, height, data[match.end():match.end() + width * height]
+
+
+def Rendered(pdf, page=1):
+    """Page `page` of a PDF rendered small and grey, as PGM bytes."""
+    return subprocess.run(["pdftoppm", "-r", "16", "-gray", "-f", str(page), "-l", str(page),
+                           pdf], capture_output=True, check=True).stdout
+
 # A classic key's answer on paper: "1.   961", " 1 .   10 ; R = 15",
 # "1.  47; R =-3", "%12,345.6789".
 kClassicAnswer = re.compile(r"(\d+) ?\.\s+%%?(%s)(?:\s*;\s*R\s*=\s*(%s))?" %
@@ -298,6 +326,34 @@ class Pupil(harness.Case):
                                     dir=again)
         self.assertEqual(status, 0, err)
         self.assertIn(b"SUBTRACTION OF INTEGERS", self.Read("DRILLSMITH.PRN", again))
+
+    def test_pages_look_as_they_did(self):
+        self.Settings('journal = false\npaper = "letter"')
+        for name, args in kReferenceSheets.items():
+            with self.subTest(sheet=name):
+                dir = self.FreshDir()
+                self.Settings('journal = false\npaper = "letter"', dir=dir)
+                self.Make(*args, "--seed", "2027", "--layout", "pupil", dir=dir)
+                renderings = {name: Rendered(self.Pdf(r"sheet-\d+-[a-z-]+(?<!keys)\.pdf", dir))}
+                if "--key" in args:
+                    renderings[name + "-key"] = Rendered(self.Pdf(r".*-keys\.pdf", dir))
+                for reference, rendered in renderings.items():
+                    path = os.path.join(kReferenceDir, reference + ".pgm")
+                    if os.environ.get("DRILLSMITH_UPDATE_REFERENCES") == "1":
+                        os.makedirs(kReferenceDir, exist_ok=True)
+                        with open(path, "wb") as f:
+                            f.write(rendered)
+                    with open(path, "rb") as f:
+                        width, height, expected = ReadPgm(f.read())
+                    got_width, got_height, got = ReadPgm(rendered)
+                    self.assertEqual((got_width, got_height), (width, height), reference)
+                    # Within a tolerance: anti-aliasing may differ a little
+                    # between versions of poppler, a moved line may not.
+                    differences = [abs(a - b) for a, b in zip(expected, got)]
+                    mean = sum(differences) / len(differences)
+                    far = sum(d > 96 for d in differences) / len(differences)
+                    self.assertLess(mean, 1.5, "%s: mean difference of the greys" % reference)
+                    self.assertLess(far, 0.004, "%s: pixels far from the reference" % reference)
 
     def test_the_queue_takes_the_pupil_pdf(self):
         lp = self.Path("lp")

@@ -207,8 +207,11 @@ void SetHeader(PageSetter& page, const PageBox& header, const std::string& banne
     const double date = page.Text("Date", kNameLineSize, date_x, y);
     page.Line(date_x + date + 4, baseline, header.x + header.width, baseline, 0.6);
   }
-  const double rule = header.y + header.height - 5;
-  page.Line(header.x, rule, header.x + header.width, rule, 0.5);
+  // A key's page, without the name line, ends its header with a rule.
+  if (!name_line) {
+    const double rule = header.y + header.height - 8;
+    page.Line(header.x, rule, header.x + header.width, rule, 0.5);
+  }
 }
 
 // The recipe, in the footer, narrowed to the page's width if need be.
@@ -272,12 +275,17 @@ void SetStacked(PageSetter& page, const PagePlan& plan, const ProblemData& probl
 void SetLongDivision(PageSetter& page, const PagePlan& plan, const ProblemData& problem,
                      const CellFrame& f) {
   const double bracket = f.x + plan.needs.divisor_ems * f.size + 0.25 * f.size;
-  const double right = bracket + (kBracketEm + plan.needs.number_ems) * f.size;
   const double bar = f.y + 1.05 * f.line;
   const double dividend_top = bar + 0.12 * f.line;
   page.Text(NumberText(problem.second), f.size, bracket - 0.15 * f.size, dividend_top,
             Align::kRight);
-  page.Text(NumberText(problem.first), f.size, bracket + 0.45 * f.size, dividend_top);
+  const double dividend =
+      page.Text(NumberText(problem.first), f.size, bracket + 0.45 * f.size, dividend_top);
+  // The bar reaches over the dividend and the zeros a decimal quotient's
+  // places add to it, and a digit more; a remainder is written past it.
+  const int places = problem.second.places;
+  const double right = std::min(bracket + 0.45 * f.size + dividend + (places + 0.6) * kDigitEm * f.size,
+                                bracket + (kBracketEm + plan.needs.number_ems) * f.size);
   page.Bracket(bracket, bar, dividend_top + 1.02 * f.line, right);
 }
 
