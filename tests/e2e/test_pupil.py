@@ -286,6 +286,32 @@ class Pupil(harness.Case):
                 self.AssertNoPrinterFile()
                 self.assertEqual(self.Files(r".*\.pdf"), [])
 
+    def test_the_screens_refuse_a_layout_their_printer_cannot_print(self):
+        self.Settings('journal = false\nprinter = "device"\nlayout = "pupil"')
+        app = self.Start()
+        app.Finish(1)
+        self.assertEqual(app.Stderr(), "drillsmith: drillsmith.toml: the pupil layout prints to "
+                         "the pdf or queue printer, not to the device printer, which takes the "
+                         "line printer's byte stream\n")
+
+    def test_without_its_font_the_pupil_layout_is_refused(self):
+        # A fontconfig that knows no fonts: the pupil layout names the
+        # package to install and prints nothing; the classic page, whose
+        # font is opened by its file, still prints.
+        self.Write("fonts.conf", '<?xml version="1.0"?>\n<fontconfig></fontconfig>\n')
+        self.Settings("journal = false")
+        env = dict(os.environ, FONTCONFIG_FILE=self.Path("fonts.conf"))
+        done = subprocess.run([harness.kBinary, "make", "whole", "add", "--layout", "pupil"],
+                              cwd=self.dir, env=env, stdin=subprocess.DEVNULL,
+                              capture_output=True, text=True)
+        self.assertEqual(done.returncode, 1, done.stderr)
+        self.assertEqual(done.stderr, "drillsmith: the pupil layout's font Andika is not "
+                         "installed (install the Debian package fonts-sil-andika)\n")
+        self.assertEqual(self.Files(r".*\.pdf"), [])
+        done = subprocess.run([harness.kBinary, "make", "whole", "add"], cwd=self.dir, env=env,
+                              stdin=subprocess.DEVNULL, capture_output=True, text=True)
+        self.assertEqual(done.returncode, 0, done.stderr)
+
     def test_the_journal_keeps_the_layout_and_reprint_makes_the_same_bytes(self):
         self.Settings('journal = "sheets.sqlite"\npaper = "letter"')
         out = self.Make("integer", "subtract", "--count", "30", "--seed", "77", "--layout",
