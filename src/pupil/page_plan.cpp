@@ -134,14 +134,14 @@ void FramePage(double width, double height, PageBox& header, PageBox& body, Page
 
 // The columns for `n` problems in a grid of at most `columns` by `rows`
 // whose cells come closest to the shape the problem needs.
-int ColumnsFor(int n, int columns, int rows, double body_width, double body_height,
-               double aspect) {
+int ColumnsFor(int n, int columns, int rows, double body_width, double body_height, double aspect) {
   int best = std::min(columns, n);
   double best_score = INFINITY;
   for (int c = 1; c <= std::min(columns, n); ++c) {
     const int r = (n + c - 1) / c;
     if (r > rows) continue;
-    const double score = std::abs(std::log((body_width / c) / (body_height / r)) - std::log(aspect));
+    const double score =
+        std::abs(std::log((body_width / c) / (body_height / r)) - std::log(aspect));
     if (score < best_score) best = c, best_score = score;
   }
   return best;

@@ -35,7 +35,7 @@ inline constexpr double kPageMargin = 43.0;
 
 // Widths of the characters of numbers, in ems of the problems' type (a
 // little wider than the font's own, so that estimates never fall short).
-inline constexpr double kDigitEm = 0.6;  // Andika's digits are 0.59 em, all alike
+inline constexpr double kDigitEm = 0.6;   // Andika's digits are 0.59 em, all alike
 inline constexpr double kCommaEm = 0.33;  // and the point
 inline constexpr double kMinusEm = 0.65;
 inline constexpr double kParenthesisEm = 0.4;
@@ -85,7 +85,7 @@ struct PagePlan {
   CellNeeds needs;
   int columns = 0;
   int rows = 0;
-  int per_page = 0;  // problems on a full page
+  int per_page = 0;       // problems on a full page
   int most_per_page = 0;  // the most that fit with room to work
   int pages = 0;
   double cell_width = 0;

@@ -55,14 +55,22 @@ TEST(PupilNotation, FractionAnswersInLowestTermsWholeOrMixed) {
     bool mixed;
     const char* text;
   } const kCases[] = {
-      {2, 1, false, "2"},         {1, 1, false, "1"},        {0, 1, false, "0"},
-      {4, 2, false, "2"},         {7, 3, false, "7/3"},      {7, 3, true, "2 1/3"},
-      {14, 6, true, "2 1/3"},     {2, 3, true, "2/3"},       {6, 3, true, "2"},
-      {2401, 2302, false, "2,401/2,302"}, {4803, 2302, true, "2 199/2,302"},
+      {2, 1, false, "2"},
+      {1, 1, false, "1"},
+      {0, 1, false, "0"},
+      {4, 2, false, "2"},
+      {7, 3, false, "7/3"},
+      {7, 3, true, "2 1/3"},
+      {14, 6, true, "2 1/3"},
+      {2, 3, true, "2/3"},
+      {6, 3, true, "2"},
+      {2401, 2302, false, "2,401/2,302"},
+      {4803, 2302, true, "2 199/2,302"},
   };
   for (const auto& c : kCases) {
-    EXPECT_EQ(FractionAnswerParts(ExactNumber::Fraction(c.numerator, c.denominator), c.mixed).Text(),
-              c.text)
+    EXPECT_EQ(
+        FractionAnswerParts(ExactNumber::Fraction(c.numerator, c.denominator), c.mixed).Text(),
+        c.text)
         << c.numerator << "/" << c.denominator;
   }
 }
@@ -111,13 +119,13 @@ TEST(PupilLayoutText, TheRecipeNamesEveryValueOfTheSheet) {
   SheetSpec whole{"whole", Operation::kAdd, {.first_digits = 3, .second_digits = 2}, 24, 123456};
   EXPECT_EQ(RecipeCommand(whole, {SheetLayout::kPupil, {}}),
             "drillsmith make whole add --digits 3 2 --count 24 --seed 123456 --layout pupil");
-  SheetSpec decimal{"decimal", Operation::kDivide, {.first_digits = 2, .second_digits = 1, .places = 2},
-                    12, 7};
+  SheetSpec decimal{
+      "decimal", Operation::kDivide, {.first_digits = 2, .second_digits = 1, .places = 2}, 12, 7};
   EXPECT_EQ(RecipeCommand(decimal, {SheetLayout::kPupil, {.large = true, .per_page = 6}}),
             "drillsmith make decimal divide --places 2 --digits 2 1 --count 12 --seed 7 --layout "
             "pupil --large --per-page 6");
-  SheetSpec fraction{"fraction", Operation::kMultiply, {.max_denominator = 20, .max_numerator = 15},
-                     30, 0};
+  SheetSpec fraction{
+      "fraction", Operation::kMultiply, {.max_denominator = 20, .max_numerator = 15}, 30, 0};
   EXPECT_EQ(RecipeCommand(fraction, {SheetLayout::kPupil, {.mixed_numbers = true}}),
             "drillsmith make fraction multiply --max-denominator 20 --max-numerator 15 --count 30 "
             "--seed 0 --layout pupil --mixed-numbers");

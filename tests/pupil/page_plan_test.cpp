@@ -52,7 +52,8 @@ std::vector<SheetSpec> EverySheet() {
         }
       }
     }
-    for (int max_denominator : {10, 25, 50}) sheets.push_back(Fractions(operation, max_denominator));
+    for (int max_denominator : {10, 25, 50})
+      sheets.push_back(Fractions(operation, max_denominator));
   }
   return sheets;
 }
@@ -97,7 +98,7 @@ TEST(PupilPagePlan, RoomFollowsWhatTheOperationNeeds) {
   const CellNeeds product = NeedsOf(Digits("whole", Operation::kMultiply, 3, 3));
   const CellNeeds division = NeedsOf(Digits("whole", Operation::kDivide, 4, 1));
   EXPECT_EQ(sum.work_lines, 0);
-  EXPECT_EQ(product.work_lines, 3);  // a partial product per digit of the multiplier
+  EXPECT_EQ(product.work_lines, 3);   // a partial product per digit of the multiplier
   EXPECT_EQ(division.work_lines, 8);  // a product and a difference per quotient digit
   EXPECT_LT(sum.lines, product.lines);
   EXPECT_LT(product.lines, division.lines);
@@ -143,8 +144,8 @@ TEST(PupilPagePlan, CellsStayInsideThePageBodyAndApart) {
           EXPECT_LE(plan.footer.y + plan.footer.height, plan.page_height - 42.5) << name;
           EXPECT_GE(plan.body.y, plan.header.y + plan.header.height) << name;
           // The cell is at least as large as the problem needs.
-          EXPECT_GE(plan.cell_width + 1e-9,
-                    (plan.needs.width_ems + kCellInsetEms) * plan.type_size) << name;
+          EXPECT_GE(plan.cell_width + 1e-9, (plan.needs.width_ems + kCellInsetEms) * plan.type_size)
+              << name;
           std::vector<PageBox> placed;
           for (int i = 0; i < count; ++i) {
             const PageBox cell = plan.CellOf(i);
@@ -155,8 +156,8 @@ TEST(PupilPagePlan, CellsStayInsideThePageBodyAndApart) {
             EXPECT_LE(cell.y + cell.height, plan.footer.y + 1e-6) << name << " problem " << i + 1;
             if (i % plan.per_page == 0) placed.clear();
             for (const PageBox& other : placed) {
-              const bool apart = cell.x >= other.x + other.width - 1e-6 ||
-                                 cell.y >= other.y + other.height - 1e-6;
+              const bool apart =
+                  cell.x >= other.x + other.width - 1e-6 || cell.y >= other.y + other.height - 1e-6;
               EXPECT_TRUE(apart) << name << " problem " << i + 1;
             }
             placed.push_back(cell);
@@ -191,8 +192,9 @@ TEST(PupilPagePlan, PerPageAsksForFewerNeverMore) {
       }
     }
   }
-  EXPECT_EQ(PerPageProblem(spec, {.per_page = 99}, PaperSize::kA4, "per_page").rfind("per_page must", 0),
-            0u);
+  EXPECT_EQ(
+      PerPageProblem(spec, {.per_page = 99}, PaperSize::kA4, "per_page").rfind("per_page must", 0),
+      0u);
 }
 
 TEST(PupilPagePlan, KeysShareTheGridAndPackSeveralToAPage) {

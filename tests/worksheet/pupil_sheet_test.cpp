@@ -50,10 +50,18 @@ void ExpectWorked(const ProblemData& p, Operation operation, const std::string& 
     const int64_t c = p.second.units, d = p.second.denominator;
     int64_t n = 0, m = 1;
     switch (operation) {
-      case Operation::kAdd: n = a * d + c * b, m = b * d; break;
-      case Operation::kSubtract: n = a * d - c * b, m = b * d; break;
-      case Operation::kMultiply: n = a * c, m = b * d; break;
-      case Operation::kDivide: n = a * d, m = b * c; break;
+      case Operation::kAdd:
+        n = a * d + c * b, m = b * d;
+        break;
+      case Operation::kSubtract:
+        n = a * d - c * b, m = b * d;
+        break;
+      case Operation::kMultiply:
+        n = a * c, m = b * d;
+        break;
+      case Operation::kDivide:
+        n = a * d, m = b * c;
+        break;
     }
     const int64_t g = std::gcd(n, m);
     EXPECT_EQ(p.answer.units, n / g) << what;

@@ -7,9 +7,9 @@
 
 #include <algorithm>
 #include <exception>
-#include <utility>
 #include <stdexcept>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/printers/pdf_render.h"
@@ -239,8 +239,7 @@ struct CellFrame {
 
 // A number whose point stands at `point` (a number without one ends
 // there), with its top at `y`.
-void PointAligned(PageSetter& page, const NumberParts& parts, double size, double point,
-                  double y) {
+void PointAligned(PageSetter& page, const NumberParts& parts, double size, double point, double y) {
   page.Text(parts.whole, size, point, y, Align::kRight);
   if (!parts.fraction.empty()) page.Text(parts.fraction, size, point, y);
 }
@@ -258,7 +257,8 @@ void SetStacked(PageSetter& page, const PagePlan& plan, const ProblemData& probl
   }
   const NumberParts answer = PartsOf(problem.answer);
   double after_point = 0;
-  for (const NumberParts* parts : std::initializer_list<const NumberParts*>{&first, &second, &answer}) {
+  for (const NumberParts* parts :
+       std::initializer_list<const NumberParts*>{&first, &second, &answer}) {
     if (!parts->fraction.empty()) {
       after_point = std::max(after_point, page.Measure(parts->fraction, f.size));
     }
@@ -284,15 +284,15 @@ void SetLongDivision(PageSetter& page, const PagePlan& plan, const ProblemData& 
   // The bar reaches over the dividend and the zeros a decimal quotient's
   // places add to it, and a digit more; a remainder is written past it.
   const int places = problem.second.places;
-  const double right = std::min(bracket + 0.45 * f.size + dividend + (places + 0.6) * kDigitEm * f.size,
-                                bracket + (kBracketEm + plan.needs.number_ems) * f.size);
+  const double right =
+      std::min(bracket + 0.45 * f.size + dividend + (places + 0.6) * kDigitEm * f.size,
+               bracket + (kBracketEm + plan.needs.number_ems) * f.size);
   page.Bracket(bracket, bar, dividend_top + 1.02 * f.line, right);
 }
 
 // A stacked fraction centred on `centre`, its bar at `bar`.
-void StackedFraction(PageSetter& page, const std::string& numerator,
-                     const std::string& denominator, double size, double line, double centre,
-                     double bar, double bar_width) {
+void StackedFraction(PageSetter& page, const std::string& numerator, const std::string& denominator,
+                     double size, double line, double centre, double bar, double bar_width) {
   page.Text(numerator, size, centre, bar - 1.02 * line, Align::kCentre);
   page.Line(centre - bar_width / 2, bar, centre + bar_width / 2, bar);
   page.Text(denominator, size, centre, bar + 0.08 * line, Align::kCentre);
@@ -373,10 +373,9 @@ void SetKeyPages(PageSetter& page, const std::vector<std::shared_ptr<const Pupil
     for (const KeyBlock& block : keys.pages[static_cast<size_t>(p)]) {
       const PupilSheet& sheet = *sheets[static_cast<size_t>(block.key)];
       const PagePlan& plan = plans[static_cast<size_t>(block.key)];
-      page.Text("Sheet " + std::to_string(sheet.sheet_number) +
-                    (block.continued ? " (continued)" : ""),
-                keys.type_size * 1.1, keys.body.x, block.y + 0.3 * keys.type_size, Align::kLeft,
-                true);
+      page.Text(
+          "Sheet " + std::to_string(sheet.sheet_number) + (block.continued ? " (continued)" : ""),
+          keys.type_size * 1.1, keys.body.x, block.y + 0.3 * keys.type_size, Align::kLeft, true);
       const double rows_top = block.y + keys.heading_height;
       for (int row = 0; row < block.row_count; ++row) {
         for (int column = 0; column < plan.columns; ++column) {

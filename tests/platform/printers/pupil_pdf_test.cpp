@@ -26,9 +26,9 @@ using printers_test::PdfInfo;
 using printers_test::PdfPageTexts;
 using printers_test::TempDir;
 
-#define REQUIRE_POPPLER()                                                                   \
-  if (!HaveTool("pdfinfo") || !HaveTool("pdftotext") || !HaveTool("pdffonts")) {           \
-    GTEST_SKIP() << "poppler-utils is not installed (scripts/setup.sh installs it)";       \
+#define REQUIRE_POPPLER()                                                            \
+  if (!HaveTool("pdfinfo") || !HaveTool("pdftotext") || !HaveTool("pdffonts")) {     \
+    GTEST_SKIP() << "poppler-utils is not installed (scripts/setup.sh installs it)"; \
   }
 
 // A sheet of `count` whole-number divisions k / 7 = ..., sheet `number`.
