@@ -15,27 +15,30 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include <memory>
-
 #include "runtime/services.h"
-#include "worksheet/kind_registry.h"
-#include "worksheet/sheet_maker.h"
 #include "runtime/settings.h"
 #include "runtime/sheet_journal.h"
+#include "worksheet/kind_registry.h"
+#include "worksheet/sheet_maker.h"
 
 namespace drillsmith {
 
 struct ReprintArgs {
-  int number = 0;
+  int number = 0;             // the sheet number (none with --set)
   std::optional<int64_t> id;  // --id: this record
-  bool key_only = false;      // --key-only
-  bool sheet_only = false;    // --sheet-only
-  bool help = false;          // --help: the command's help, nothing else
+  // --kind, --operation, --class: among the records of the number, those
+  // of this kind, operation or class.
+  std::optional<std::string> kind, operation, class_name;
+  std::optional<int64_t> set;  // --set: every sheet of this set, in its order
+  bool key_only = false;       // --key-only
+  bool sheet_only = false;     // --sheet-only
+  bool help = false;           // --help: the command's help, nothing else
   std::optional<PrinterKind> printer;
   // --layout: print the sheet in this layout (its record's checksums are
   // still proved in the layout it was printed in).
@@ -43,10 +46,11 @@ struct ReprintArgs {
   std::string error;  // "" when the arguments are good
 };
 
-// Parses the arguments that follow "reprint": the sheet number (0 to 999),
-// then --id ID, --key-only or --sheet-only (not both), --printer DEST,
+// Parses the arguments that follow "reprint": the sheet number (0 to 999,
+// "#417" too) or --set ID, then --id ID, --kind KIND, --operation OP,
+// --class NAME, --key-only or --sheet-only (not both), --printer DEST,
 // --layout classic|pupil.
-ReprintArgs ParseReprintArguments(const std::vector<std::string>& args);
+ReprintArgs ParseReprintArguments(const std::vector<std::string>& args, const KindRegistry& kinds);
 
 // Refused: the message, and the exit status (2 for a number or id the
 // journal does not hold, 1 for a sheet that cannot be made again).
@@ -62,9 +66,14 @@ struct ReprintChoice {
   std::vector<SheetRecord> others;
 };
 
-// The record `args` asks for. Throws ReprintRefused when there is none
-// (and a RunFault when the journal cannot be read).
+// The record `args` asks for: the newest of its number that passes its
+// filters, or its --id. Throws ReprintRefused when there is none (and a
+// RunFault when the journal cannot be read).
 ReprintChoice ChooseRecord(const ReprintArgs& args, SheetJournal& journal);
+
+// The records of the set `args` asks for (--set), in the order they were
+// printed. Throws ReprintRefused when the journal holds no such set.
+std::vector<SheetRecord> ChooseSet(const ReprintArgs& args, SheetJournal& journal);
 
 // A record's sheet made again: the kind object that holds its problems and
 // the made sheet.
@@ -99,6 +108,21 @@ RemadeSheet RemakeChecked(const SheetRecord& record, const KindRegistry& kinds,
 // (the settings' for a classic one, `otherwise`).
 bool RecordIsPupil(const SheetRecord& record);
 PaperSize RecordedPaper(const SheetRecord& record, PaperSize otherwise);
+
+// Prints the set of `records` again on `printer`, as make printed it: each
+// record's sheet (made again and checked as RemakeChecked does, every one
+// before the first is printed, so that a set that cannot be made again
+// whole prints nothing), then their keys as one job, or one of the two as
+// `args` asks. Each sheet's record notes, through `reprint_of`, which one
+// it reprints. Pupil sheets, and sheets args.layout asks in the pupil
+// layout, are set by `typesetter`, as for RemakeChecked.
+void PrintSetReprint(const std::vector<SheetRecord>& records, const ReprintArgs& args,
+                     const KindRegistry& kinds, const Settings& settings, FileReader& files,
+                     PrinterDevice& printer,
+                     const std::function<std::string(std::string_view)>& checksum,
+                     const std::function<void(int64_t)>& reprint_of,
+                     const std::function<bool()>& stopped = {},
+                     PupilTypesetter* typesetter = nullptr);
 
 // Prints what `args` asks for of `remade` on `printer`: the sheet, then its
 // key as a job of its own, or one of them. `stopped` as for make.

@@ -2,7 +2,6 @@
 #include "app/make_command.h"
 
 #include <algorithm>
-#include <optional>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -10,12 +9,14 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 #include <variant>
 
 #include "app/command_line.h"
 #include "app/offscreen.h"
+#include "runtime/class_name.h"
 #include "runtime/context.h"
 #include "runtime/fault.h"
 #include "runtime/word_list.h"
@@ -60,6 +61,13 @@ bool ReadWhole(const std::optional<std::string>& value, const std::string& name,
   return true;
 }
 
+// `text` without the spaces around it.
+std::string Trimmed(const std::string& text) {
+  const size_t first = text.find_first_not_of(" \t");
+  if (first == std::string::npos) return "";
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
 std::string Range(int64_t low, int64_t high) {
   return std::to_string(low) + " to " + std::to_string(high);
 }
@@ -91,10 +99,22 @@ bool AsksPlaces(const ParameterForm& form) {
 // make's options, as the command line spells them.
 const std::vector<OptionSpec>& MakeOptions() {
   static const std::vector<OptionSpec> kOptions = {
-      {"digits", 2},   {"places", 1}, {"max-denominator", 1}, {"max-numerator", 1},
-      {"count", 1},    {"copies", 1}, {"seed", 1},            {"key", 0},
-      {"printer", 1},  {"one-file-per-sheet", 0},             {"duplex", 0},
-      {"layout", 1},   {"large", 0},  {"per-page", 1},        {"mixed-numbers", 0},
+      {"digits", 2},
+      {"places", 1},
+      {"max-denominator", 1},
+      {"max-numerator", 1},
+      {"count", 1},
+      {"copies", 1},
+      {"seed", 1},
+      {"key", 0},
+      {"printer", 1},
+      {"one-file-per-sheet", 0},
+      {"duplex", 0},
+      {"class", 1},
+      {"layout", 1},
+      {"large", 0},
+      {"per-page", 1},
+      {"mixed-numbers", 0},
       {"help", 0},
   };
   return kOptions;
@@ -152,6 +172,13 @@ bool ReadOptions(const CommandLine& line, TypedOptions& typed, MakeRequest& r,
       }
     } else if (option == "--help") {
       help = true;
+    } else if (option == "--class") {
+      const std::string name = word.values[0] ? Trimmed(*word.values[0]) : "";
+      if (const std::string problem = ClassNameProblem(name, "--class"); !problem.empty()) {
+        *error = problem;
+        return false;
+      }
+      r.class_name = name;
     } else if (option == "--printer") {
       if (!word.values[0]) {
         *error = "--printer needs a value: " + PrinterWordsText();
@@ -370,9 +397,13 @@ std::string MakeUsage(const KindRegistry& kinds) {
       std::to_string(kSeedCount - 1) +
       "\n"
       "  --key                   print the answer keys too, after all the sheets\n"
-      "  --printer DEST          " + PrinterWordsText() + " [the settings file's]\n"
+      "  --printer DEST          " +
+      PrinterWordsText() +
+      " [the settings file's]\n"
       "  --one-file-per-sheet    with pdf: one file for each sheet, not one for all\n"
       "  --duplex                pad each sheet and the keys to an even number of pages\n"
+      "  --class NAME            the class the set is for, kept in the journal [the\n"
+      "                          settings file's]\n"
       "  --layout LAYOUT         classic (the line printer's page) or pupil (a page for\n"
       "                          today's classroom, pdf and queue) [the settings file's]\n"
       "  --large                 pupil: large type for young pupils\n"
@@ -453,11 +484,26 @@ MakeParse ParseMakeArguments(const std::vector<std::string>& args, const KindReg
   return parse;
 }
 
-void RunMake(const MakeRequest& request, const KindRegistry& kinds, const Settings& settings,
-             FileReader& files, PrinterDevice& printer, const std::function<bool()>& stopped) {
+std::string FreshNumbersNotice(const FreshNumbers& fresh, int copies) {
+  if (fresh.reused == 0) return "";
+  const std::string days = std::to_string(fresh.days) + (fresh.days == 1 ? " day" : " days");
+  return "drillsmith: only " + std::to_string(fresh.free) +
+         (fresh.free == 1 ? " sheet number was" : " sheet numbers were") +
+         " free of the sheets printed in the last " + days + ", so " +
+         std::to_string(fresh.reused) + " of the " + std::to_string(copies) +
+         " copies took the numbers printed longest ago (the latest on " +
+         fresh.latest.substr(0, 10) + ")";
+}
+
+FreshNumbers RunMake(const MakeRequest& request, const KindRegistry& kinds,
+                     const Settings& settings, FileReader& files, PrinterDevice& printer,
+                     const std::function<bool()>& stopped, const NumberUses* recent,
+                     int recent_days) {
   const KindEntry* entry = kinds.Find(request.spec.kind);
   if (entry == nullptr) throw std::logic_error("make of an unknown kind: " + request.spec.kind);
-  Offscreen run(settings, files, printer, stopped);
+  Settings run_settings = settings;
+  if (request.class_name) run_settings.class_name = *request.class_name;
+  Offscreen run(run_settings, files, printer, stopped);
   run.ReadSiteBanner();
   Context& ctx = run.ctx();
 
@@ -468,7 +514,27 @@ void RunMake(const MakeRequest& request, const KindRegistry& kinds, const Settin
   // seeds a run tries follow from its first, so the same command and seed
   // still give the same set.
   std::array<bool, kSheetNumbers> taken{};
+  // Numbers printed in the last days count as taken too, so that a pupil's
+  // number names one sheet across the term; when too few are left free,
+  // the set takes the ones printed longest ago, as few as it needs.
+  FreshNumbers fresh;
+  if (recent != nullptr) {
+    fresh.days = recent_days;
+    std::vector<int> used;
+    for (int number = 0; number < kSheetNumbers; ++number) {
+      if ((*recent)[number].empty()) continue;
+      used.push_back(number);
+    }
+    fresh.free = kSheetNumbers - static_cast<int>(used.size());
+    const int short_by = std::max(0, request.copies - fresh.free);
+    std::stable_sort(used.begin(), used.end(),
+                     [recent](int a, int b) { return (*recent)[a] < (*recent)[b]; });
+    for (size_t k = static_cast<size_t>(short_by); k < used.size(); ++k) taken[used[k]] = true;
+    fresh.reused = short_by;
+    if (short_by > 0) fresh.latest = (*recent)[used[short_by - 1]];
+  }
   int seed_index = 0;
+  std::optional<int> first_sheet;
   // Keys on paper come after all the sheets, as one job of their own; each
   // is kept from its sheet's making (a few KB) until then.
   std::vector<KeptKey> keys;
@@ -487,6 +553,7 @@ void RunMake(const MakeRequest& request, const KindRegistry& kinds, const Settin
       taken[number] = true;
       const std::unique_ptr<WorksheetKind> kind = entry->make();
       MadeSheet made = MakeSheetFrom(ctx, *kind, spec, layout);
+      if (!first_sheet) first_sheet = made.sheet_number;
       PrintMadeSheet(ctx, *kind, made);
       if (request.key && made.pupil) {
         pupil_keys.push_back(made.pupil);
@@ -497,19 +564,21 @@ void RunMake(const MakeRequest& request, const KindRegistry& kinds, const Settin
     }
   }
   if (!pupil_keys.empty()) {
-    PrintPupilKeyJob(ctx, *entry->make(), std::move(pupil_keys));
-    return;
+    PrintPupilKeyJob(ctx, *entry->make(), std::move(pupil_keys), first_sheet);
+    return fresh;
   }
-  if (keys.empty()) return;
+  if (keys.empty()) return fresh;
   const std::unique_ptr<WorksheetKind> kind = entry->make();
   std::stable_sort(keys.begin(), keys.end(), [](const KeptKey& a, const KeptKey& b) {
     return a.sheet_number() < b.sheet_number();
   });
   std::vector<int> numbers;
   for (const KeptKey& key : keys) numbers.push_back(key.sheet_number());
-  PrintKeyJob(ctx, *kind, JobOf(request.spec), std::move(numbers),
-              EndsOnNewPage(kind->Plan(request.spec.operation)),
-              [&keys](size_t i) { return keys[i].Text(); });
+  PrintKeyJob(
+      ctx, *kind, JobOf(request.spec), std::move(numbers),
+      EndsOnNewPage(kind->Plan(request.spec.operation)),
+      [&keys](size_t i) { return keys[i].Text(); }, first_sheet);
+  return fresh;
 }
 
 }  // namespace drillsmith

@@ -10,18 +10,19 @@
 #ifndef DRILLSMITH_APP_MAKE_COMMAND_H_
 #define DRILLSMITH_APP_MAKE_COMMAND_H_
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "runtime/operation.h"
 #include "runtime/services.h"
-#include "runtime/sheet_value.h"
 #include "runtime/settings.h"
+#include "runtime/sheet_value.h"
 #include "worksheet/job.h"
 #include "worksheet/kind_registry.h"
-#include "runtime/operation.h"
 
 namespace drillsmith {
 
@@ -34,7 +35,8 @@ struct MakeRequest {
   bool key = false;
   std::optional<PrinterKind> printer;  // --printer; else the settings decide
   bool one_file_per_sheet = false;
-  bool duplex = false;  // --duplex; else the settings decide
+  bool duplex = false;                    // --duplex; else the settings decide
+  std::optional<std::string> class_name;  // --class; else the settings' class
   // --layout, --large, --per-page and --mixed-numbers; else the settings
   // decide.
   std::optional<SheetLayout> layout;
@@ -75,15 +77,38 @@ std::string OneFilePerSheetProblem(const MakeRequest& request, PrinterKind print
 // The usage text of the make command, with the ranges of `kinds`.
 std::string MakeUsage(const KindRegistry& kinds);
 
+// When each sheet number was last printed within the days make keeps
+// numbers fresh for: "YYYY-MM-DD HH:MM:SS", or "" for a number not printed
+// then.
+using NumberUses = std::array<std::string, kSheetNumbers>;
+
+// The numbers a set passes over because the journal holds them from the
+// last days (NumberUses), and what became of them.
+struct FreshNumbers {
+  int days = 0;        // how far back the journal was asked
+  int free = 0;        // numbers the journal did not hold from those days
+  int reused = 0;      // copies that took numbers used then, the longest ago first
+  std::string latest;  // the latest time one of those was printed before
+};
+
+// "" when every copy had a number free of the last days' sheets; else the
+// line that says how many numbers were free and which the copies took.
+std::string FreshNumbersNotice(const FreshNumbers& fresh, int copies);
+
 // Makes the sheets of `request` on `printer` in the settings' layout (see
 // LayoutOf), each copy one print job,
 // with the site banner read through `files`. Copy k is drawn from the seed
-// CopySeed(request.spec.seed, k), or a later one when its number is taken.
+// CopySeed(request.spec.seed, k), or a later one when its number is taken
+// in the set, or, given `recent`, was printed in its days: when fewer
+// numbers are free of those than the set needs, the copies left take the
+// numbers printed longest ago. Returns what became of the recent numbers.
 // Faults end it as they end a run on the screen (RunFault); when `stopped`
 // says so (a stop signal came) it ends with BreakRequested before the next
 // copy or at the next pause of the one being made.
-void RunMake(const MakeRequest& request, const KindRegistry& kinds, const Settings& settings,
-             FileReader& files, PrinterDevice& printer, const std::function<bool()>& stopped = {});
+FreshNumbers RunMake(const MakeRequest& request, const KindRegistry& kinds,
+                     const Settings& settings, FileReader& files, PrinterDevice& printer,
+                     const std::function<bool()>& stopped = {}, const NumberUses* recent = nullptr,
+                     int recent_days = 0);
 
 }  // namespace drillsmith
 

@@ -15,11 +15,15 @@ SheetJournaling::SheetJournaling(JournalingServices services, PrinterKind destin
 
 uint64_t SheetJournaling::Begin(const PrintJob& job, std::shared_ptr<const MadeStreams> made) {
   const uint64_t serial = next_serial_++;
-  if (job.answer_keys) return serial;
+  if (job.answer_keys) {
+    key_jobs_.emplace(serial, true);
+    return serial;
+  }
 
   Pending pending;
   pending.job = job;
   pending.job.serial = serial;
+  pending.reprint_of = reprint_of_;
   pending.made = std::move(made);
   if (pending.made) {
     pending.expected = std::string_view(pending.made->sheet).substr(0, pending.made->pages);
@@ -51,8 +55,9 @@ std::pair<std::string, bool> SheetJournaling::PrintedChecksum(const Pending& p,
                                                               bool beginning_will_do) const {
   const bool whole = p.matches && (beginning_will_do || p.sent == p.expected.size());
   if (whole) return {services_.checksum(p.expected), true};
-  return {services_.checksum(p.matches ? p.expected.substr(0, p.sent) : std::string_view(p.printed)),
-          false};
+  return {
+      services_.checksum(p.matches ? p.expected.substr(0, p.sent) : std::string_view(p.printed)),
+      false};
 }
 
 void SheetJournaling::SheetComplete(uint64_t serial) {
@@ -83,6 +88,12 @@ void SheetJournaling::End(uint64_t serial) {
 
 void SheetJournaling::Delivered(const PrintJob& job, const std::string& where, bool unfinished,
                                 bool saved) {
+  if (const auto keys = key_jobs_.find(job.serial); keys != key_jobs_.end()) {
+    key_jobs_.erase(keys);
+    // The keys pair with the set printed before them.
+    if (saved && !unfinished && set_id_ != 0) services_.journal.NoteKeys(set_id_, where);
+    return;
+  }
   const auto found = pending_.find(job.serial);
   if (found == pending_.end()) return;
   const Pending p = std::move(found->second);
@@ -95,7 +106,11 @@ void SheetJournaling::Delivered(const PrintJob& job, const std::string& where, b
   record.spec = p.job.spec;
   record.parameters = ParametersText(record.spec.parameters);
   record.origin = origin_;
-  record.reprint_of = reprint_of_;
+  record.reprint_of = p.reprint_of;
+  record.class_name = p.job.class_name;
+  // A screen job's sheet begins a set of its own; a run's sheets after the
+  // first join the first's.
+  record.set_id = origin_ == "screen" ? 0 : set_id_;
   record.destination = std::string(PrinterWordOf(destination_));
   record.received_by = where;
   record.finished = !unfinished;
@@ -117,7 +132,10 @@ void SheetJournaling::Delivered(const PrintJob& job, const std::string& where, b
   }
   record.sheet_sha256 = checksum;
   record.key_sha256 = whole ? p.key_checksum : "";
-  services_.journal.Record(record);
+  const int64_t id = services_.journal.Record(record);
+  if (id == 0) return;
+  ++recorded_;
+  if (record.set_id == 0) set_id_ = id;
 }
 
 void JournalingPrinter::BeginJob(const PrintJob& job) { BeginSheet(job, nullptr); }

@@ -53,8 +53,16 @@ class SheetJournaling {
   // the run prints to.
   SheetJournaling(JournalingServices services, PrinterKind destination, std::string origin);
 
-  // A reprint's sheets are recorded as reprints of this record.
+  // The sheets begun from now on are recorded as reprints of this record.
   void SetReprintOf(int64_t id) { reprint_of_ = id; }
+
+  // The set the run's sheets were recorded in (the id of its first
+  // record), or 0 when none was recorded yet. The sheets of a make or a
+  // reprint run are one set; each sheet of the screen's jobs is a set of
+  // its own, with the keys that follow it.
+  int64_t SetId() const { return set_id_; }
+  // How many of the run's sheets were recorded.
+  int Recorded() const { return recorded_; }
 
   // A job starts, a sheet made with `made` (null for a job the program did
   // not make); returns the serial that finds it again in Delivered.
@@ -74,16 +82,17 @@ class SheetJournaling {
   struct Pending {
     PrintJob job;
     std::shared_ptr<const MadeStreams> made;  // the streams the sheet was made with
-    std::string_view expected;  // made->sheet, or "" when the job carried none
+    std::string_view expected;                // made->sheet, or "" when the job carried none
     std::string key_checksum;
     size_t sent = 0;        // bytes of the sheet printed so far
     bool complete = false;  // its last page is out
-    bool matches = true;  // what was printed is the start of `expected`
-    std::string printed;  // kept only once it stops matching
+    bool matches = true;    // what was printed is the start of `expected`
+    std::string printed;    // kept only once it stops matching
     // Once the job has ended, its streams are dropped for their checksum:
     // a set's sheets may wait for the last copy before they are handed on.
     std::optional<std::string> ended_checksum;
     bool ended_whole = false;
+    std::optional<int64_t> reprint_of;  // as it was when the job began
   };
 
   // The checksum of what `p` printed, and whether that is the whole remade
@@ -98,6 +107,9 @@ class SheetJournaling {
   uint64_t next_serial_ = 1;
   bool prepared_ = false;  // the journal was opened before the first sheet
   std::map<uint64_t, Pending> pending_;
+  std::map<uint64_t, bool> key_jobs_;  // jobs of keys under way, by serial
+  int64_t set_id_ = 0;                 // the run's set (for the screen: the last sheet's)
+  int recorded_ = 0;
 };
 
 // A printer that tells the journaling what goes through it to `inner`.

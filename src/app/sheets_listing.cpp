@@ -11,6 +11,7 @@
 
 #include "app/command_line.h"
 #include "app/make_command.h"
+#include "runtime/class_name.h"
 #include "runtime/outside_text.h"
 
 namespace drillsmith {
@@ -25,22 +26,33 @@ std::string OperationShown(const SheetRecord& r) {
 
 constexpr int kHighestSheetNumber = kSheetNumbers - 1;
 
-std::optional<int> ReadNumber(const std::string& text, std::string* error) {
+}  // namespace
+
+std::optional<int> ReadSheetNumber(const std::string& typed, const std::string& option,
+                                   std::string* error) {
+  // As the sheet prints it: "#345" and "# 345" are 345.
+  std::string_view text = typed;
+  if (text.starts_with('#')) {
+    text.remove_prefix(1);
+    while (text.starts_with(' ')) text.remove_prefix(1);
+  }
   int64_t value = 0;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (end != text.data() + text.size() ||
+  if (text.empty() || end != text.data() + text.size() ||
       (ec != std::errc() && ec != std::errc::result_out_of_range)) {
-    *error = "--number needs a whole number (got \"" + text + "\")";
+    *error = option + " needs a whole number (got \"" + typed + "\")";
     return std::nullopt;
   }
   if (ec != std::errc() || value < 0 || value > kHighestSheetNumber) {
-    *error = "--number must be 0 to " + std::to_string(kHighestSheetNumber) + " (got " + text + ")";
+    *error =
+        option + " must be 0 to " + std::to_string(kHighestSheetNumber) + " (got " + typed + ")";
     return std::nullopt;
   }
   return static_cast<int>(value);
 }
 
-std::optional<std::string> ReadDate(const std::string& text, std::string* error) {
+std::optional<std::string> ReadDay(const std::string& text, const std::string& option,
+                                   std::string* error) {
   const auto digits = [&](size_t from, size_t count, int* value) {
     *value = 0;
     for (size_t k = from; k < from + count; ++k) {
@@ -52,18 +64,51 @@ std::optional<std::string> ReadDate(const std::string& text, std::string* error)
   int year = 0, month = 0, day = 0;
   if (text.size() != 10 || text[4] != '-' || text[7] != '-' || !digits(0, 4, &year) ||
       !digits(5, 2, &month) || !digits(8, 2, &day)) {
-    *error = "--since must be a date written YYYY-MM-DD, e.g. 2024-09-02 (got \"" + text + "\")";
+    *error = option + " must be a date written YYYY-MM-DD, e.g. 2024-09-02 (got \"" + text + "\")";
     return std::nullopt;
   }
   const std::chrono::year_month_day date{std::chrono::year(year),
                                          std::chrono::month(static_cast<unsigned>(month)),
                                          std::chrono::day(static_cast<unsigned>(day))};
   if (!date.ok()) {
-    *error = "--since must be a real calendar date (got " + text + ")";
+    *error = option + " must be a real calendar date (got " + text + ")";
     return std::nullopt;
   }
   return text;
 }
+
+std::optional<int64_t> ReadRecordId(const std::string& text, const std::string& option,
+                                    std::string* error) {
+  int64_t value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || end != text.data() + text.size() || ec != std::errc() || value < 1) {
+    *error = option + " needs a record id, a whole number from 1 (got \"" + text + "\")";
+    return std::nullopt;
+  }
+  return value;
+}
+
+std::optional<std::string> ReadOperationWord(const std::string& text, const std::string& option,
+                                             std::string* error) {
+  if (OperationOfWord(text)) return text;
+  *error = option + " must be add, subtract, multiply or divide (got \"" + text + "\")";
+  return std::nullopt;
+}
+
+std::optional<std::string> ReadClassName(const std::string& text, const std::string& option,
+                                         std::string* error) {
+  const size_t first = text.find_first_not_of(" \t");
+  const std::string name = first == std::string::npos
+                               ? ""
+                               : text.substr(first, text.find_last_not_of(" \t") - first + 1);
+  if (std::string problem = ClassNameProblem(name, option); !problem.empty()) {
+    *error = std::move(problem);
+    return std::nullopt;
+  }
+  return name;
+}
+
+namespace {
 
 // The most characters a cell of the table shows; the last column, where
 // the sheet went, shows up to kShownTextLength.
@@ -130,8 +175,15 @@ std::string CsvField(std::string_view text) {
 SheetsArgs ParseSheetsArguments(const std::vector<std::string>& args, const KindRegistry& kinds) {
   SheetsArgs parsed;
   std::string& error = parsed.error;
-  const CommandLine line = ReadCommandLine(
-      args, {{"number", 1}, {"since", 1}, {"kind", 1}, {"csv", 0}, {"help", 0}});
+  const CommandLine line = ReadCommandLine(args, {{"number", 1},
+                                                  {"since", 1},
+                                                  {"until", 1},
+                                                  {"kind", 1},
+                                                  {"operation", 1},
+                                                  {"class", 1},
+                                                  {"set", 1},
+                                                  {"csv", 0},
+                                                  {"help", 0}});
   if (!line.error.empty()) {
     error = line.error;
     return parsed;
@@ -152,13 +204,30 @@ SheetsArgs ParseSheetsArguments(const std::vector<std::string>& args, const Kind
     } else if (option == "--number") {
       const auto text = value("");
       if (!text) return parsed;
-      parsed.query.number = ReadNumber(*text, &error);
+      parsed.query.number = ReadSheetNumber(*text, option, &error);
       if (!parsed.query.number) return parsed;
-    } else if (option == "--since") {
+    } else if (option == "--since" || option == "--until") {
       const auto text = value("a date written YYYY-MM-DD");
       if (!text) return parsed;
-      parsed.query.since = ReadDate(*text, &error);
-      if (!parsed.query.since) return parsed;
+      std::optional<std::string>& day =
+          option == "--since" ? parsed.query.since : parsed.query.until;
+      day = ReadDay(*text, option, &error);
+      if (!day) return parsed;
+    } else if (option == "--operation") {
+      const auto text = value("add, subtract, multiply or divide");
+      if (!text) return parsed;
+      parsed.query.operation = ReadOperationWord(*text, option, &error);
+      if (!parsed.query.operation) return parsed;
+    } else if (option == "--class") {
+      const auto text = value("");
+      if (!text) return parsed;
+      parsed.query.class_name = ReadClassName(*text, option, &error);
+      if (!parsed.query.class_name) return parsed;
+    } else if (option == "--set") {
+      const auto text = value("");
+      if (!text) return parsed;
+      parsed.query.set = ReadRecordId(*text, option, &error);
+      if (!parsed.query.set) return parsed;
     } else if (option == "--kind") {
       const auto text = value(kinds.SlugList());
       if (!text) return parsed;
@@ -179,10 +248,23 @@ SheetsArgs ParseSheetsArguments(const std::vector<std::string>& args, const Kind
 
 namespace {
 
-enum Column { kId, kPrinted, kSheet, kKind, kOperation, kParameters, kCount, kPadded };
-constexpr std::string_view kHeaders[kPadded] = {"id",        "printed",    "sheet", "kind",
-                                                "operation", "parameters", "count"};
-constexpr bool kRight[kPadded] = {true, false, false, false, false, false, true};
+enum Column {
+  kId,
+  kPrinted,
+  kSheet,
+  kKind,
+  kOperation,
+  kParameters,
+  kRules,
+  kCount,
+  kClass,
+  kSet,
+  kPadded
+};
+constexpr std::string_view kHeaders[kPadded] = {
+    "id", "printed", "sheet", "kind", "operation", "parameters", "rules", "count", "class", "set"};
+constexpr bool kRight[kPadded] = {true,  false, false, false, false,
+                                  false, false, true,  false, true};
 constexpr std::string_view kLastHeader = "sent to";
 
 // A record's padded cells, as shown.
@@ -198,7 +280,10 @@ Cells CellsOf(const SheetRecord& r) {
   cells.text[kKind] = ShownText(r.spec.kind, kCellLength);
   cells.text[kOperation] = ShownText(OperationShown(r), kCellLength);
   cells.text[kParameters] = ShownText(r.parameters, kCellLength);
+  cells.text[kRules] = ShownText(r.rules, kCellLength);
   cells.text[kCount] = std::to_string(r.spec.count);
+  cells.text[kClass] = ShownText(r.class_name, kCellLength);
+  cells.text[kSet] = std::to_string(r.set_id);
   return cells;
 }
 
@@ -213,6 +298,22 @@ void SheetsTableLayout::Measure(const SheetRecord& record) {
   for (int c = 0; c < kPadded; ++c) {
     widths_[c] = std::max(widths_[c], ShownLength(cells.text[c]));
   }
+}
+
+void SheetsTableLayout::Measure(const ListedLengths& longest) {
+  // A text cell shows at most kCellLength characters, then "...".
+  const auto cell = [](size_t length) { return length > kCellLength ? kCellLength + 3 : length; };
+  const size_t lengths[kPadded] = {longest.id,
+                                   cell(longest.printed_at),
+                                   longest.sheet_number + 1,
+                                   cell(longest.kind),
+                                   cell(longest.operation),
+                                   cell(longest.parameters),
+                                   cell(longest.rules),
+                                   longest.count,
+                                   cell(longest.class_name),
+                                   longest.set};
+  for (int c = 0; c < kPadded; ++c) widths_[c] = std::max(widths_[c], lengths[c]);
 }
 
 std::string SheetsTableLayout::Padded(const std::string_view* texts) const {
@@ -248,6 +349,8 @@ std::string SheetsTableLayout::Line(const SheetRecord& r) const {
   }
   if (!r.finished) line += " (cut short)";
   if (r.reprint_of) line += " (reprint of id " + std::to_string(*r.reprint_of) + ")";
+  if (!r.layout.empty()) line += " (layout " + ShownText(r.layout, kCellLength) + ")";
+  if (!r.keys_received_by.empty()) line += " (keys: " + ShownText(r.keys_received_by) + ")";
   if (line.size() == last) line.resize(last - 2);
   return line + "\n";
 }
@@ -263,7 +366,8 @@ std::string SheetsTable(const std::vector<SheetRecord>& records) {
 std::string SheetsCsvHeader() {
   return "id,printed_at,sheet_number,kind,operation,parameters,first_digits,second_digits,places,"
          "max_denominator,max_numerator,problem_count,seed,origin,reprint_of,destination,"
-         "received_by,finished,version,sheet_sha256,key_sha256\r\n";
+         "received_by,finished,version,sheet_sha256,key_sha256,rules,layout,class,set_id,"
+         "keys_received_by\r\n";
 }
 
 std::string SheetsCsvRow(const SheetRecord& r) {
@@ -289,6 +393,11 @@ std::string SheetsCsvRow(const SheetRecord& r) {
       CsvField(r.version),
       CsvField(r.sheet_sha256),
       CsvField(r.key_sha256),
+      CsvField(r.rules),
+      CsvField(r.layout),
+      CsvField(r.class_name),
+      std::to_string(r.set_id),
+      CsvField(r.keys_received_by),
   };
   std::string row;
   for (size_t k = 0; k < std::size(fields); ++k) {

@@ -20,16 +20,35 @@
 namespace drillsmith {
 
 struct SheetsArgs {
-  SheetQuery query;   // --number, --since, --kind
+  SheetQuery query;   // --number, --since, --until, --kind, --operation, --class, --set
   bool csv = false;   // --csv
   bool help = false;  // --help: the command's help, nothing else
   std::string error;  // "" when the arguments are good; else what is wrong, naming the option
 };
 
+// The values of the journal commands' options, read for `option` (named in
+// the error): a sheet number 0 to 999, also as the sheet prints it ("#345",
+// "# 345"); a real calendar day written YYYY-MM-DD; a record id (from 1);
+// an operation's word; a class name (spaces around it dropped).
+std::optional<int> ReadSheetNumber(const std::string& text, const std::string& option,
+                                   std::string* error);
+std::optional<std::string> ReadDay(const std::string& text, const std::string& option,
+                                   std::string* error);
+std::optional<int64_t> ReadRecordId(const std::string& text, const std::string& option,
+                                    std::string* error);
+std::optional<std::string> ReadOperationWord(const std::string& text, const std::string& option,
+                                             std::string* error);
+std::optional<std::string> ReadClassName(const std::string& text, const std::string& option,
+                                         std::string* error);
+
 // Parses the arguments that follow "sheets":
-//   --number N        a sheet number, 0 to 999
+//   --number N        a sheet number, 0 to 999 ("#345" is 345)
 //   --since DATE      a real calendar date written YYYY-MM-DD (sheets printed that day or later)
+//   --until DATE      the same (sheets printed that day or before)
 //   --kind KIND       the slug of one of `kinds`
+//   --operation OP    add, subtract, multiply or divide
+//   --class NAME      sheets made for that class
+//   --set ID          the sheets of one set (the id of its first record)
 //   --csv             CSV instead of the table
 // An option given twice keeps its last value. A bad value is quoted in the
 // error as it was typed.
@@ -53,13 +72,17 @@ class SheetsTableLayout {
  public:
   SheetsTableLayout();
   void Measure(const SheetRecord& record);
+  // The same for records whose longest values are `longest` (as the
+  // journal tells them without the records being read): one pass then
+  // prints the table.
+  void Measure(const ListedLengths& longest);
   std::string HeaderLine() const;
   std::string Line(const SheetRecord& record) const;
 
  private:
   std::string Padded(const std::string_view* texts) const;
 
-  size_t widths_[7];
+  size_t widths_[10];
 };
 
 // The records as CSV: a header row naming every field of a record (the id,

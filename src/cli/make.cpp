@@ -15,11 +15,11 @@
 #include "platform/config_files.h"
 #include "platform/printers/printer_destination.h"
 #include "platform/printers/pupil_pdf.h"
-#include "pupil/page_plan.h"
-#include "worksheet/sheet_maker.h"
-#include "platform/system_clock.h"
 #include "platform/process_signals.h"
+#include "platform/system_clock.h"
+#include "pupil/page_plan.h"
 #include "runtime/fault.h"
+#include "worksheet/sheet_maker.h"
 
 namespace drillsmith::cli {
 
@@ -33,6 +33,8 @@ int RunMakeCommand(const Args& args) {
   int status = kExitOk;
   std::string ending;
   std::string journal_problem;
+  std::string set_line;  // the set the run recorded
+  std::string notice;    // the numbers the set had to take again
   // A stop signal (SIGINT, SIGTERM, SIGHUP, ...) ends the run as the break
   // key ends one on the screen: the sheets finished so far are written,
   // each with its line, the one in progress marked unfinished. One that
@@ -79,11 +81,37 @@ int RunMakeCommand(const Args& args) {
     RunJournal journal(settings, "make", printed, journal_problem);
     std::unique_ptr<PrinterDevice> printer_device =
         MakePrinterDestination(settings, printed, waits, jobs_per_document);
+    if (request.class_name) settings.class_name = *request.class_name;
+    // Without --seed, the set passes over the numbers of the last days'
+    // sheets; with it, the journal is not asked, so that the same command
+    // gives the same sheets again. A journal that cannot be read draws the
+    // numbers as if it held none, and the end of the run says why.
+    NumberUses recent;
+    bool recent_known = false;
+    if (!request.seed_given && settings.fresh_days > 0 && journal.Journal() != nullptr) {
+      try {
+        for (const auto& [number, at] :
+             journal.Journal()->LastPrinted(LocalDateDaysAgo(settings.fresh_days))) {
+          recent[static_cast<size_t>(number)] = at;
+        }
+        recent_known = true;
+      } catch (const RunFault&) {
+      }
+    }
     if (!request.seed_given) {
       SystemClock clock;
       request.spec.seed = SeedOfClockReading(clock.SecondsSinceMidnight());
     }
-    RunMake(request, kinds, settings, files, journal.Around(*printer_device), stopped);
+    try {
+      const FreshNumbers fresh =
+          RunMake(request, kinds, settings, files, journal.Around(*printer_device), stopped,
+                  recent_known ? &recent : nullptr, settings.fresh_days);
+      notice = FreshNumbersNotice(fresh, request.copies);
+    } catch (...) {
+      set_line = journal.SetLine(settings.class_name);
+      throw;
+    }
+    set_line = journal.SetLine(settings.class_name);
   } catch (...) {
     std::tie(status, ending) = EndOf(std::current_exception());
   }
@@ -91,7 +119,8 @@ int RunMakeCommand(const Args& args) {
     ending = "drillsmith: Break";
     status = kExitBreak;
   }
-  return ReportEnd(printed, status, ending, journal_problem);
+  if (!notice.empty()) std::fprintf(stderr, "%s\n", notice.c_str());
+  return ReportEnd(printed, status, ending, journal_problem, set_line);
 }
 
 }  // namespace drillsmith::cli

@@ -15,6 +15,7 @@
 #include "platform/process_signals.h"
 #include "platform/sha256.h"
 #include "platform/system_clock.h"
+#include "runtime/class_name.h"
 #include "runtime/fault.h"
 #include "runtime/outside_text.h"
 
@@ -24,17 +25,26 @@ RunJournal::RunJournal(const Settings& settings, std::string origin, PrintedShee
                        std::string& problem)
     : printed_(printed), problem_(problem) {
   if (settings.journal.empty()) return;
+  journal_path_ = settings.journal;
   // A stop signal ends a wait for another run's lock at once; the run then
   // ends on it as it always does.
-  journal_ = std::make_unique<SqliteJournal>(
-      settings.journal, SqliteJournal::kDefaultBusyTimeout,
-      [] { return process_signals::StopSignalNoted() != 0; });
-  journaling_ = std::make_unique<SheetJournaling>(
-      JournalingServices{*journal_, Sha256Hex, LocalDateTimeText}, settings.printer,
-      std::move(origin));
+  journal_ =
+      std::make_unique<SqliteJournal>(settings.journal, SqliteJournal::kDefaultBusyTimeout,
+                                      [] { return process_signals::StopSignalNoted() != 0; });
+  journaling_ =
+      std::make_unique<SheetJournaling>(JournalingServices{*journal_, Sha256Hex, LocalDateTimeText},
+                                        settings.printer, std::move(origin));
   printed_.SetListener([this](const PrintedSheet& sheet) {
     journaling_->Delivered(sheet.job, ReceivedBy(sheet), sheet.unfinished, sheet.failure.empty());
   });
+}
+
+std::string RunJournal::SetLine(const std::string& class_name) const {
+  if (!journaling_ || journaling_->SetId() == 0) return "";
+  const int sheets = journaling_->Recorded();
+  return "drillsmith: set " + std::to_string(journaling_->SetId()) + " (" + std::to_string(sheets) +
+         (sheets == 1 ? " sheet" : " sheets") + ClassSuffix(class_name) + ") in sheet journal " +
+         ShownText(journal_path_);
 }
 
 RunJournal::~RunJournal() {
@@ -49,7 +59,7 @@ PrinterDevice& RunJournal::Around(PrinterDevice& device) {
 }
 
 int ReportEnd(const PrintedSheets& printed, int status, const std::string& ending,
-              const std::string& journal_problem) {
+              const std::string& journal_problem, const std::string& set_line) {
   // Written past stdio: a stop signal that comes while a full pipe holds a
   // line back interrupts the write, and stdio would drop the line; WriteAll
   // writes it on.
@@ -61,6 +71,7 @@ int ReportEnd(const PrintedSheets& printed, int status, const std::string& endin
       posix::WriteAll(STDERR_FILENO, SummaryLine(sheet) + "\n");
     }
   }
+  if (!set_line.empty()) WriteStandardOutput(set_line + "\n");
   if (!journal_problem.empty()) {
     posix::WriteAll(STDERR_FILENO, "drillsmith: " + journal_problem + "\n");
   }
@@ -96,7 +107,8 @@ std::unique_ptr<SqliteJournal> SettingsJournal(const Settings& settings, const c
 void ResolveJournal(Settings& settings, bool writing) {
   if (settings.journal_chosen) return;
   settings.journal = StandardJournalPath(std::string(Settings::kDefaultJournal));
-  if (writing && settings.journal != Settings::kDefaultJournal) MakeJournalDirectory(settings.journal);
+  if (writing && settings.journal != Settings::kDefaultJournal)
+    MakeJournalDirectory(settings.journal);
 }
 
 void RefusePrinterOnOwnFiles(const Settings& settings) {

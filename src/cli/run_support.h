@@ -33,10 +33,16 @@ class RunJournal {
   // What the run prints to: `device`, seen by the journal.
   PrinterDevice& Around(PrinterDevice& device);
   SheetJournaling* Journaling() { return journaling_.get(); }
+  // The journal, or null when the settings keep none.
+  SheetJournal* Journal() { return journal_.get(); }
+  // "drillsmith: set 41 (30 sheets, class 5A) in sheet journal PATH" once
+  // the run has recorded sheets; "" before.
+  std::string SetLine(const std::string& class_name) const;
 
  private:
   PrintedSheets& printed_;
   std::string& problem_;
+  std::string journal_path_;
   std::unique_ptr<SqliteJournal> journal_;
   std::unique_ptr<SheetJournaling> journaling_;
   std::unique_ptr<JournalingPrinter> tee_;
@@ -45,8 +51,9 @@ class RunJournal {
 // Where each printed sheet went (standard output; a sheet that could not be
 // saved on standard error), then the journal's problem and how the run
 // ended; returns `status`.
+// `set_line`, when given, follows the sheets' lines.
 int ReportEnd(const PrintedSheets& printed, int status, const std::string& ending,
-              const std::string& journal_problem = "");
+              const std::string& journal_problem = "", const std::string& set_line = "");
 
 // How the exception that ended a run is reported: its exit status and the
 // line on standard error.

@@ -28,9 +28,9 @@ int RunSheetsCommand(const Args& args) {
     ResolveJournal(settings, /*writing=*/false);
     const std::unique_ptr<SqliteJournal> journal = SettingsJournal(settings, "sheets");
     if (!journal) return kExitFault;
-    // Streamed: the rows are read one at a time (the table in two passes,
-    // the first measuring its columns) and written in blocks, so a journal
-    // of many school years costs no more memory than a few rows.
+    // Streamed: the rows are read one at a time (the table's columns sized
+    // first by the journal's longest values) and written in blocks, so a
+    // journal of many school years costs no more memory than a few rows.
     std::string block;
     const auto put = [&block](const std::string& text) {
       block += text;
@@ -47,25 +47,29 @@ int RunSheetsCommand(const Args& args) {
         ++rows;
       });
     } else {
+      // The table shows no checksums: they are not read.
+      SheetQuery listed = parsed.query;
+      listed.listed_only = true;
       SheetsTableLayout layout;
-      journal->Each(parsed.query, [&](const SheetRecord& record) { layout.Measure(record); });
+      layout.Measure(journal->Longest(listed));
       put(layout.HeaderLine());
-      journal->Each(parsed.query, [&](const SheetRecord& record) {
+      journal->Each(listed, [&](const SheetRecord& record) {
         put(layout.Line(record));
         ++rows;
       });
     }
     WriteStandardOutput(block);
     const SheetQuery& q = parsed.query;
-    if (rows == 0 && !q.number && !q.since && !q.kind && !q.id) {
+    if (rows == 0 && !q.number && !q.since && !q.until && !q.kind && !q.operation &&
+        !q.class_name && !q.set && !q.id) {
       // An empty or missing journal: say which one was read, so that a run
       // from another directory is not taken for an empty term.
       struct stat info;
       const bool there = stat(settings.journal.c_str(), &info) == 0;
-      std::fprintf(stderr, "drillsmith sheets: %s %s\n",
-                   there ? "the sheet journal holds no sheets yet:"
-                         : "there is no sheet journal yet at",
-                   settings.journal.c_str());
+      std::fprintf(
+          stderr, "drillsmith sheets: %s %s\n",
+          there ? "the sheet journal holds no sheets yet:" : "there is no sheet journal yet at",
+          settings.journal.c_str());
     }
   } catch (const RunFault& fault) {
     std::fprintf(stderr, "drillsmith: %s\n", fault.what());

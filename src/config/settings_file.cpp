@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "config/settings_shape.h"
+#include "runtime/class_name.h"
 #include "runtime/cp437.h"
 
 namespace drillsmith {
@@ -238,6 +239,9 @@ std::string JournalSetting(const toml::node& node, std::string_view key, std::st
   return PathSetting(node, key, file, line);
 }
 
+// Ten years of school days and holidays.
+constexpr int64_t kMostFreshDays = 3650;
+
 // Sets the printer setting `name` from `node`; false when `name` is not one.
 bool SetPrinterSetting(std::string_view name, const toml::node& node, std::string_view file,
                        int line, Settings& settings) {
@@ -269,6 +273,20 @@ bool SetPrinterSetting(std::string_view name, const toml::node& node, std::strin
     settings.journal = JournalSetting(node, name, file, line);
     // true asks for the default journal, found as if nothing were said.
     settings.journal_chosen = !(node.as_boolean() != nullptr && node.as_boolean()->get());
+  } else if (name == "class") {
+    const std::string text = Trimmed(TextOf(node, name, file));
+    if (const std::string problem = ClassNameProblem(text, name); !problem.empty()) {
+      throw SettingsError(file, line, problem);
+    }
+    settings.class_name = text;
+  } else if (name == "fresh_days") {
+    const auto* value = node.as_integer();
+    if (value == nullptr || value->get() < 0 || value->get() > kMostFreshDays) {
+      throw SettingsError(file, line,
+                          "fresh_days must be a whole number of days from 0 (none) to " +
+                              std::to_string(kMostFreshDays));
+    }
+    settings.fresh_days = static_cast<int>(value->get());
   } else {
     return false;
   }

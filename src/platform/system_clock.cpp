@@ -4,6 +4,8 @@
 #include <time.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 
 namespace drillsmith {
 
@@ -23,6 +25,23 @@ std::string LocalDateTimeText() {
   localtime_r(&now, &local);
   char text[32];
   strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+  return text;
+}
+
+std::string LocalDateDaysAgo(int days) {
+  const time_t now = time(nullptr);
+  struct tm local;
+  localtime_r(&now, &local);
+  // The calendar's arithmetic on the local date, not on the clock's
+  // seconds, so that a change to summer time moves no day.
+  const std::chrono::year_month_day today{
+      std::chrono::year(local.tm_year + 1900),
+      std::chrono::month(static_cast<unsigned>(local.tm_mon + 1)),
+      std::chrono::day(static_cast<unsigned>(local.tm_mday))};
+  const std::chrono::year_month_day then{std::chrono::sys_days(today) - std::chrono::days(days)};
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(then.year()),
+                static_cast<unsigned>(then.month()), static_cast<unsigned>(then.day()));
   return text;
 }
 

@@ -20,6 +20,8 @@ class SystemClock : public Clock {
 // The local date and time now, "YYYY-MM-DD HH:MM:SS", as the sheet journal
 // keeps it.
 std::string LocalDateTimeText();
+// The local date `days` days before today, "YYYY-MM-DD".
+std::string LocalDateDaysAgo(int days);
 
 }  // namespace drillsmith
 

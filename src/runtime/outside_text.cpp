@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "runtime/outside_text.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace drillsmith {
@@ -34,6 +35,11 @@ size_t Utf8CharAt(std::string_view text, size_t at, uint32_t* code) {
 }
 
 std::string ShownText(std::string_view text, size_t at_most) {
+  // Most texts are short printable ASCII, shown as they are.
+  if (text.size() <= at_most &&
+      std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7f; })) {
+    return std::string(text);
+  }
   std::string shown;
   size_t characters = 0;
   for (size_t at = 0; at < text.size();) {

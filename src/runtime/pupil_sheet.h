@@ -34,6 +34,8 @@ struct PupilSheet {
   PaperSize paper = PaperSize::kLetter;
   // The command that makes this sheet again, for the footer of its pages.
   std::string recipe;
+  // The class it was made for, named in its PDF's title; "" for none.
+  std::string class_name;
 };
 
 // Sets pupil pages as PDF. The same sheets give the same bytes: nothing

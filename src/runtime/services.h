@@ -78,6 +78,11 @@ struct PrintJob {
   // order (sheet_number is the first of them).
   bool answer_keys = false;
   std::vector<int> key_sheet_numbers;
+  // A job of keys: the number of its set's first sheet, after whose file
+  // its own is named; unset for keys without their set (a reprint's).
+  std::optional<int> set_first_sheet;
+  // The class the sheet is made for, named in the titles; "" for none.
+  std::string class_name;
   // Given by whoever tells the job to the printer, to find the job again in
   // what the destination reports about it; 0 when nobody asks.
   uint64_t serial = 0;

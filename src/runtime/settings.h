@@ -125,6 +125,12 @@ struct Settings {
   // did not, the journal is an existing kDefaultJournal in the starting
   // directory, else the user's state directory's (see ResolveJournal).
   bool journal_chosen = false;
+  // The class the screen's jobs are made for ("" for none named): kept in
+  // the journal and named in the titles of their PDF and queue jobs.
+  std::string class_name;
+  // make passes over the sheet numbers the journal holds from this many
+  // days back, so that numbers do not repeat across a term; 0 for none.
+  int fresh_days = 120;
 
   static constexpr std::string_view kDefaultJournal = "drillsmith-sheets.sqlite";
 };

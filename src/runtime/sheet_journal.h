@@ -11,12 +11,15 @@
 #ifndef DRILLSMITH_RUNTIME_SHEET_JOURNAL_H_
 #define DRILLSMITH_RUNTIME_SHEET_JOURNAL_H_
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "runtime/operation.h"
 #include "runtime/sheet_value.h"
 
 namespace drillsmith {
@@ -70,6 +73,13 @@ struct SheetQuery {
   bool listed_only = false;
 };
 
+// How long the longest value of each column a listing shows is, in
+// characters, over some records (0 for none).
+struct ListedLengths {
+  size_t id = 0, printed_at = 0, sheet_number = 0, kind = 0, operation = 0, parameters = 0,
+         rules = 0, count = 0, class_name = 0, set = 0;
+};
+
 // What the program relies on:
 //  - Record never stops the run. Printing is what the teacher asked for; a
 //    journal that cannot take a record (it cannot be created or written, it
@@ -106,6 +116,50 @@ class SheetJournal {
   virtual void Each(const SheetQuery& query, const std::function<void(const SheetRecord&)>& each) {
     for (const SheetRecord& record : Find(query)) each(record);
   }
+  // The sheet numbers printed on or after the day `since` ("YYYY-MM-DD"),
+  // each with the time of its newest record then, in number order. Throws
+  // as Find does.
+  virtual std::vector<std::pair<int, std::string>> LastPrinted(const std::string& since) {
+    std::vector<std::string> last(1000);
+    Each({.since = since, .listed_only = true}, [&last](const SheetRecord& record) {
+      std::string& at = last[static_cast<size_t>(record.sheet_number) % last.size()];
+      if (record.printed_at > at) at = record.printed_at;
+    });
+    std::vector<std::pair<int, std::string>> printed;
+    for (size_t number = 0; number < last.size(); ++number) {
+      if (!last[number].empty()) printed.emplace_back(static_cast<int>(number), last[number]);
+    }
+    return printed;
+  }
+  // The lengths of the longest values of the records Find gives. Throws
+  // as Find does.
+  virtual ListedLengths Longest(const SheetQuery& query) {
+    ListedLengths longest;
+    const auto widen = [](size_t& length, const std::string& text) {
+      size_t characters = 0;
+      for (const char c : text) characters += (static_cast<unsigned char>(c) & 0xc0) != 0x80;
+      length = std::max(length, characters);
+    };
+    SheetQuery listed = query;
+    listed.listed_only = true;
+    Each(listed, [&](const SheetRecord& r) {
+      widen(longest.id, std::to_string(r.id));
+      widen(longest.printed_at, r.printed_at);
+      widen(longest.sheet_number, std::to_string(r.sheet_number));
+      widen(longest.kind, r.spec.kind);
+      widen(longest.operation, std::string(OperationWord(r.spec.operation)));
+      widen(longest.parameters, r.parameters);
+      widen(longest.rules, r.rules);
+      widen(longest.count, std::to_string(r.spec.count));
+      widen(longest.class_name, r.class_name);
+      widen(longest.set, std::to_string(r.set_id));
+    });
+    return longest;
+  }
+  // Notes in every record of the set `set` (the id of its first record)
+  // where the set's keys went. Never stops the run: what goes wrong is
+  // kept for Problem, as for Record.
+  virtual void NoteKeys(int64_t set, const std::string& received_by) = 0;
 };
 
 }  // namespace drillsmith

@@ -194,9 +194,9 @@ void RunWorksheetJob(Context& ctx, WorksheetKind& kind) {
   const AnswerKeyText key = PrintMadeSheet(ctx, kind, made);
   if (ctx.settings.answer_key_on_printer) {
     if (made.pupil) {
-      PrintPupilKeyJob(ctx, kind, {made.pupil});
+      PrintPupilKeyJob(ctx, kind, {made.pupil}, made.sheet_number);
     } else {
-      PrintKeyJob(ctx, kind, made.job, {key}, EndsOnNewPage(plan));
+      PrintKeyJob(ctx, kind, made.job, {key}, EndsOnNewPage(plan), made.sheet_number);
     }
   }
 }

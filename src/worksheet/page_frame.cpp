@@ -231,10 +231,14 @@ std::string KeyJobStream(const AnswerKeyText& key, bool on_new_page) {
 }
 
 void PrintKeyJob(Context& ctx, const WorksheetKind& kind, const Job& job, std::vector<int> numbers,
-                 bool on_new_page, const std::function<AnswerKeyText(size_t)>& key_of) {
+                 bool on_new_page, const std::function<AnswerKeyText(size_t)>& key_of,
+                 std::optional<int> set_first_sheet) {
   if (numbers.empty()) return;
   const size_t count = numbers.size();
-  ctx.printer.BeginJob(DescribeKeyJob(kind, SpecOfJob(kind, job), std::move(numbers)));
+  PrintJob print_job = DescribeKeyJob(kind, SpecOfJob(kind, job), std::move(numbers));
+  print_job.set_first_sheet = set_first_sheet;
+  print_job.class_name = ctx.settings.class_name;
+  ctx.printer.BeginJob(print_job);
   KeyPagePrinter pages(ctx.printer, on_new_page);
   for (size_t i = 0; i < count; ++i) pages.Add(key_of(i));
   pages.Finish();
@@ -243,14 +247,16 @@ void PrintKeyJob(Context& ctx, const WorksheetKind& kind, const Job& job, std::v
 }
 
 void PrintKeyJob(Context& ctx, const WorksheetKind& kind, const Job& job,
-                 std::vector<AnswerKeyText> keys, bool on_new_page) {
+                 std::vector<AnswerKeyText> keys, bool on_new_page,
+                 std::optional<int> set_first_sheet) {
   std::stable_sort(keys.begin(), keys.end(), [](const AnswerKeyText& a, const AnswerKeyText& b) {
     return a.sheet_number < b.sheet_number;
   });
   std::vector<int> numbers;
   for (const AnswerKeyText& key : keys) numbers.push_back(key.sheet_number);
-  PrintKeyJob(ctx, kind, job, std::move(numbers), on_new_page,
-              [&keys](size_t i) { return std::move(keys[i]); });
+  PrintKeyJob(
+      ctx, kind, job, std::move(numbers), on_new_page,
+      [&keys](size_t i) { return std::move(keys[i]); }, set_first_sheet);
 }
 
 }  // namespace drillsmith

@@ -11,6 +11,7 @@
 #define DRILLSMITH_WORKSHEET_PAGE_FRAME_H_
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -70,15 +71,19 @@ PrintJob DescribeKeyJob(const WorksheetKind& kind, const SheetSpec& spec, std::v
 std::string KeyJobStream(const AnswerKeyText& key, bool on_new_page);
 
 // Prints `keys` (of sheets of `kind` like `job`) as one print job of
-// answer keys, from the top of a page.
+// answer keys, from the top of a page, for the class of ctx.settings. A
+// set's keys are told the number of its first sheet (`set_first_sheet`),
+// after whose file theirs is named.
 void PrintKeyJob(Context& ctx, const WorksheetKind& kind, const Job& job,
-                 std::vector<AnswerKeyText> keys, bool on_new_page);
+                 std::vector<AnswerKeyText> keys, bool on_new_page,
+                 std::optional<int> set_first_sheet = std::nullopt);
 
 // The same for the keys of the sheets `numbers`, made one at a time so that
 // they are never all held: `key_of(i)` gives the i-th key in sheet-number
 // order (of `numbers` sorted) when its turn comes.
 void PrintKeyJob(Context& ctx, const WorksheetKind& kind, const Job& job, std::vector<int> numbers,
-                 bool on_new_page, const std::function<AnswerKeyText(size_t)>& key_of);
+                 bool on_new_page, const std::function<AnswerKeyText(size_t)>& key_of,
+                 std::optional<int> set_first_sheet = std::nullopt);
 
 }  // namespace drillsmith
 

@@ -102,11 +102,13 @@ PupilSheet PupilSheetOf(const WorksheetKind& kind, const MadeSheet& made,
   sheet.options = options;
   sheet.paper = paper;
   sheet.recipe = RecipeCommand(made.spec, LayoutChoice{SheetLayout::kPupil, options});
+  sheet.class_name = made.print_job.class_name;
   return sheet;
 }
 
 void PrintPupilKeyJob(Context& ctx, const WorksheetKind& kind,
-                      std::vector<std::shared_ptr<const PupilSheet>> sheets) {
+                      std::vector<std::shared_ptr<const PupilSheet>> sheets,
+                      std::optional<int> set_first_sheet) {
   if (sheets.empty()) return;
   PupilTypesetter* typesetter = ctx.printer.Typesetter();
   if (typesetter == nullptr) throw std::runtime_error("pupil keys on a printer without a typesetter");
@@ -116,6 +118,8 @@ void PrintPupilKeyJob(Context& ctx, const WorksheetKind& kind,
   std::vector<int> numbers;
   for (const auto& sheet : sheets) numbers.push_back(sheet->sheet_number);
   PrintJob job = DescribeKeyJob(kind, sheets.front()->spec, std::move(numbers));
+  job.set_first_sheet = set_first_sheet;
+  job.class_name = ctx.settings.class_name;
   const std::string pdf = typesetter->KeysPdf(sheets);
   job.pupil_keys = std::move(sheets);
   ctx.printer.BeginJob(job);
@@ -154,6 +158,7 @@ MadeSheet MakeSheetFrom(Context& ctx, WorksheetKind& kind, const SheetSpec& spec
     made.key = ShowAnswerKey(*scratch, kind, made.job, made.plan);
   }
   made.print_job = DescribePrintJob(kind, spec, made.sheet_number);
+  made.print_job.class_name = ctx.settings.class_name;
   made.made_streams = std::make_shared<const MadeStreams>(
       MadeStreams{made.streams.pages + made.streams.after_key,
                   KeyJobStream(made.key, EndsOnNewPage(made.plan)), made.streams.pages.size()});

@@ -10,7 +10,10 @@
 #ifndef DRILLSMITH_WORKSHEET_SHEET_MAKER_H_
 #define DRILLSMITH_WORKSHEET_SHEET_MAKER_H_
 
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "runtime/context.h"
 #include "runtime/layout_choice.h"
@@ -71,9 +74,12 @@ PupilSheet PupilSheetOf(const WorksheetKind& kind, const MadeSheet& made,
                         const PupilOptions& options, PaperSize paper, const std::string& banner);
 
 // Prints the keys of the pupil sheets `sheets` as one job of answer keys,
-// in sheet-number order, set by the typesetter of ctx.printer.
+// in sheet-number order, set by the typesetter of ctx.printer, for the
+// class of ctx.settings; a set's keys are told the number of its first
+// sheet, as PrintKeyJob tells them.
 void PrintPupilKeyJob(Context& ctx, const WorksheetKind& kind,
-                      std::vector<std::shared_ptr<const PupilSheet>> sheets);
+                      std::vector<std::shared_ptr<const PupilSheet>> sheets,
+                      std::optional<int> set_first_sheet = std::nullopt);
 
 // The sheet number `spec` draws, without making its problems.
 int SheetNumberOf(Context& ctx, WorksheetKind& kind, const SheetSpec& spec);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,13 +17,13 @@
 #include "kinds/kinds.h"
 #include "kinds/whole/whole_job.h"
 #include "runtime/fault.h"
+#include "runtime/operation.h"
 #include "support/all_kinds.h"
 #include "support/fake_kind.h"
 #include "support/fakes.h"
 #include "support/memory_journal.h"
 #include "worksheet/job.h"
 #include "worksheet/sheet_maker.h"
-#include "runtime/operation.h"
 
 namespace drillsmith {
 namespace {
@@ -126,7 +127,6 @@ std::string BytesOfJob(const MemoryPrinter& printer, size_t i) {
   const MemoryPrinter::JobMark& mark = printer.jobs().at(i);
   return printer.bytes().substr(mark.begin, mark.end.value_or(printer.bytes().size()) - mark.begin);
 }
-
 
 class ScreenJobJournal : public ::testing::TestWithParam<bool> {};
 
@@ -263,7 +263,8 @@ TEST(SheetJournal, ASheetRecordedAtItsLastPageNamesTheBytesPrinted) {
   EXPECT_TRUE(record.finished);
   const std::string printed = run.device.JobBytes(0);
   EXPECT_EQ(record.sheet_sha256, printed) << "exactly the bytes printed";
-  const RemadeSheet remade = RemakeChecked(record, ShippedKinds(), rig.settings, rig.files, SameBytes);
+  const RemadeSheet remade =
+      RemakeChecked(record, ShippedKinds(), rig.settings, rig.files, SameBytes);
   ASSERT_GT(remade.SheetBytes().size(), printed.size()) << "a page eject follows the key";
   EXPECT_EQ(remade.SheetBytes().substr(0, printed.size()), printed);
 
@@ -369,8 +370,8 @@ TEST(SheetJournal, AReprintIsRecordedAsOneAndPrintsWhatIsAskedFor) {
       {" --key-only", 1, false},
   };
   for (const auto& c : kCases) {
-    const ReprintArgs args =
-        ParseReprintArguments(Words(std::to_string(original.sheet_number) + c.args));
+    const ReprintArgs args = ParseReprintArguments(
+        Words(std::to_string(original.sheet_number) + c.args), ShippedKinds());
     ASSERT_EQ(args.error, "") << c.args;
     JournalledRun again(settings, files, "reprint");
     again.journaling.SetReprintOf(original.id);
@@ -400,12 +401,13 @@ TEST(SheetJournal, OneSeedFromMakeToTheRecordAndTheReprint) {
   files.Put("CDE.DAT", kSite);
   const Settings settings;
   JournalledRun run(settings, files, "make");
-  RunMakeOf("decimal multiply --places 2 --digits 3 2 --count 24 --copies 3 --key --seed 1202241535",
-            settings, files, run.tee);
+  RunMakeOf(
+      "decimal multiply --places 2 --digits 3 2 --count 24 --copies 3 --key --seed 1202241535",
+      settings, files, run.tee);
   ASSERT_EQ(run.journal.records().size(), 3u);
   const SheetRecord& first = run.journal.records()[0];
-  EXPECT_EQ(first.spec, (SheetSpec{"decimal", Operation::kMultiply, {3, 2, 2, 0, 0}, 24,
-                                   1202241535u}));
+  EXPECT_EQ(first.spec,
+            (SheetSpec{"decimal", Operation::kMultiply, {3, 2, 2, 0, 0}, 24, 1202241535u}));
   // The second copy's seed wraps to 0 (or a later one when its number is taken).
   EXPECT_LT(run.journal.records()[1].spec.seed, 1000u);
 
@@ -522,7 +524,19 @@ TEST(ReprintArguments, TakeTheNumberAndTheChoices) {
       {"+5", "the sheet number must be 0 to 999 (got \"+5\")"},
       {"417 --id -0", "--id needs a record's id, a whole number from 1 (got \"-0\")"},
       {"4x", "the sheet number must be 0 to 999 (got \"4x\")"},
-      {"--key-only", "give the sheet number, e.g. drillsmith reprint 417"},
+      {"--key-only", "give the sheet number, e.g. drillsmith reprint 417, or --set ID"},
+      {"#417", ""},
+      {"#", "the sheet number must be 0 to 999 (got \"#\")"},
+      {"417 --kind whole --operation divide --class 5A", ""},
+      {"417 --kind wholes", "--kind must be whole, integer, decimal or fraction (got \"wholes\")"},
+      {"417 --operation times",
+       "--operation must be add, subtract, multiply or divide (got \"times\")"},
+      {"--set 41", ""},
+      {"--set 41 --key-only --printer pdf", ""},
+      {"--set 0", "--set needs a record id, a whole number from 1 (got \"0\")"},
+      {"417 --set 41", "give a sheet number or --set, not both"},
+      {"--set 41 --class 5A",
+       "--set takes the whole set: --id, --kind, --operation and --class do not apply"},
       // Options the GNU way: --opt=value, shortened, before the number, "--".
       {"--id=12 417 --print=text", ""},
       {"417 --sh", ""},
@@ -544,18 +558,18 @@ TEST(ReprintArguments, TakeTheNumberAndTheChoices) {
       {"417 --layout", "--layout needs a value"},
   };
   for (const auto& c : kCases) {
-    const ReprintArgs args = ParseReprintArguments(Words(c.args));
+    const ReprintArgs args = ParseReprintArguments(Words(c.args), ShippedKinds());
     EXPECT_EQ(args.error, c.error) << c.args;
   }
   for (const char* same : {"0 --id 12 --key-only --printer text", "--id=12 --key 0 --pr=text"}) {
-    const ReprintArgs args = ParseReprintArguments(Words(same));
+    const ReprintArgs args = ParseReprintArguments(Words(same), ShippedKinds());
     EXPECT_EQ(args.error, "") << same;
     EXPECT_EQ(args.number, 0) << same;
     EXPECT_EQ(args.id, 12) << same;
     EXPECT_TRUE(args.key_only) << same;
     EXPECT_EQ(args.printer, PrinterKind::kText) << same;
   }
-  EXPECT_TRUE(ParseReprintArguments(Words("--help")).help);
+  EXPECT_TRUE(ParseReprintArguments(Words("--help"), ShippedKinds()).help);
 }
 
 TEST(ReprintChoice, TheNewestRecordOfTheNumberUnlessAnIdChooses) {
@@ -601,6 +615,151 @@ TEST(ReprintChoice, TheNewestRecordOfTheNumberUnlessAnIdChooses) {
   }
 }
 
+// A number printed for several kinds or classes over a term: the filters
+// choose among its records, the newest of those left first.
+TEST(ReprintChoice, TheFiltersChooseAmongTheRecordsOfTheNumber) {
+  MemoryJournal journal;
+  const struct {
+    const char* kind;
+    Operation operation;
+    const char* class_name;
+  } kRecords[] = {
+      {"whole", Operation::kDivide, "5A"},  // 1
+      {"integer", Operation::kAdd, "5A"},   // 2
+      {"whole", Operation::kDivide, "4B"},  // 3
+      {"integer", Operation::kAdd, ""},     // 4
+  };
+  for (const auto& r : kRecords) {
+    SheetRecord record;
+    record.sheet_number = 222;
+    record.spec.kind = r.kind;
+    record.spec.operation = r.operation;
+    record.class_name = r.class_name;
+    journal.Record(record);
+  }
+  const struct {
+    const char* args;
+    int64_t chosen;
+    size_t others;
+  } kCases[] = {
+      {"222", 4, 3},
+      {"222 --kind whole", 3, 1},
+      {"222 --operation divide --class 5A", 1, 0},
+      {"#222 --class 5A", 2, 1},
+      {"222 --kind integer --class 4B", 0, 0},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.args);
+    const ReprintArgs args = ParseReprintArguments(Words(c.args), ShippedKinds());
+    ASSERT_EQ(args.error, "");
+    try {
+      const ReprintChoice choice = ChooseRecord(args, journal);
+      EXPECT_EQ(choice.record.id, c.chosen);
+      EXPECT_EQ(choice.others.size(), c.others);
+    } catch (const ReprintRefused& refused) {
+      EXPECT_EQ(c.chosen, 0);
+      EXPECT_EQ(refused.message, "the journal holds no sheet # 222 of kind integer, class 4B");
+    }
+  }
+}
+
+// A make run is one set: its records share the first one's id, its keys'
+// file is named after its sheets' file and noted in every record, and
+// --set prints it all again, in its order, each sheet recorded as a
+// reprint of its own record.
+TEST(SetReprint, ASetIsRecordedAsOneAndPrintedAgainWhole) {
+  MemoryFileReader files;
+  files.Put("CDE.DAT", kSite);
+  Settings settings;
+  settings.class_name = "5A";
+  JournalledRun run(settings, files, "make");
+  RunMakeOf("whole add --count 6 --copies 4 --key --seed 557", settings, files, run.tee);
+  run.device.HandOnHeld();
+  const std::vector<SheetRecord> made = run.journal.records();
+  ASSERT_EQ(made.size(), 4u);
+  for (const SheetRecord& r : made) {
+    EXPECT_EQ(r.set_id, 1);
+    EXPECT_EQ(r.class_name, "5A");
+    EXPECT_NE(r.keys_received_by, "");
+  }
+  EXPECT_EQ(run.journaling.SetId(), 1);
+  EXPECT_EQ(run.journaling.Recorded(), 4);
+  const std::vector<MemoryPrinter::JobMark>& jobs = run.device.memory.jobs();
+  ASSERT_EQ(jobs.size(), 5u);
+  EXPECT_TRUE(jobs[4].job.answer_keys);
+  EXPECT_EQ(jobs[4].job.set_first_sheet, made[0].sheet_number);
+  EXPECT_EQ(jobs[4].job.class_name, "5A");
+
+  JournalledRun again(Settings{}, files, "reprint");
+  const ReprintArgs args = ParseReprintArguments(Words("--set 1"), ShippedKinds());
+  ASSERT_EQ(args.error, "");
+  const std::vector<SheetRecord> set = ChooseSet(args, run.journal);
+  ASSERT_EQ(set.size(), 4u);
+  EXPECT_EQ(set.front().id, 1);  // in the set's own order
+  PrintSetReprint(set, args, ShippedKinds(), Settings{}, files, again.tee, SameBytes,
+                  [&again](int64_t id) { again.journaling.SetReprintOf(id); });
+  again.device.HandOnHeld();
+  const std::vector<MemoryPrinter::JobMark>& reprinted = again.device.memory.jobs();
+  ASSERT_EQ(reprinted.size(), 5u);
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(BytesOfJob(again.device.memory, i), BytesOfJob(run.device.memory, i)) << i;
+    EXPECT_EQ(again.journal.records()[i].reprint_of, made[i].id);
+    EXPECT_EQ(again.journal.records()[i].class_name, "5A");  // the set's class
+  }
+  EXPECT_EQ(BytesOfJob(again.device.memory, 4), BytesOfJob(run.device.memory, 4));
+
+  try {
+    ChooseSet(ParseReprintArguments(Words("--set 2"), ShippedKinds()), run.journal);
+    ADD_FAILURE() << "a record inside a set was taken for a set";
+  } catch (const ReprintRefused& refused) {
+    EXPECT_EQ(refused.status, 2);
+  }
+}
+
+// Without --seed, a set passes over the numbers printed in the last days;
+// when too few are free, it takes those printed longest ago, and says so.
+TEST(FreshNumbers, ASetPassesOverRecentNumbersAndTakesTheOldestWhenShort) {
+  MemoryFileReader files;
+  files.Put("CDE.DAT", kSite);
+  const Settings settings;
+  const MakeParse parse =
+      ParseMakeArguments(Words("whole add --count 3 --copies 5"), ShippedKinds());
+  ASSERT_TRUE(parse.request) << parse.error;
+  MakeRequest request = *parse.request;
+  request.spec.seed = 1234;
+
+  // 990 numbers printed lately: 10 free, and a set of 5 takes 5 of them.
+  NumberUses recent;
+  for (int n = 0; n < 990; ++n) recent[n] = "2026-09-01 08:00:00";
+  {
+    MemoryPrinter printer;
+    const FreshNumbers fresh =
+        RunMake(request, ShippedKinds(), settings, files, printer, {}, &recent, 120);
+    EXPECT_EQ(fresh.free, 10);
+    EXPECT_EQ(fresh.reused, 0);
+    EXPECT_EQ(FreshNumbersNotice(fresh, 5), "");
+    ASSERT_EQ(printer.jobs().size(), 5u);
+    for (const auto& job : printer.jobs()) EXPECT_GE(job.job.sheet_number, 990);
+  }
+  // 997 printed lately: the set takes the 3 free ones and the 2 printed
+  // longest ago (numbers 10 and 20).
+  for (int n = 990; n < 997; ++n) recent[n] = "2026-09-02 08:00:00";
+  recent[10] = "2026-08-01 09:00:00";
+  recent[20] = "2026-08-02 09:00:00";
+  MemoryPrinter printer;
+  const FreshNumbers fresh =
+      RunMake(request, ShippedKinds(), settings, files, printer, {}, &recent, 120);
+  EXPECT_EQ(fresh.free, 3);
+  EXPECT_EQ(fresh.reused, 2);
+  std::set<int> numbers;
+  for (const auto& job : printer.jobs()) numbers.insert(job.job.sheet_number);
+  EXPECT_EQ(numbers, (std::set<int>{10, 20, 997, 998, 999}));
+  EXPECT_EQ(FreshNumbersNotice(fresh, 5),
+            "drillsmith: only 3 sheet numbers were free of the sheets printed in the last 120 "
+            "days, so 2 of the 5 copies took the numbers printed longest ago (the latest on "
+            "2026-08-02)");
+}
+
 // A record changed by hand is never reprinted, least of all as another
 // sheet: a number its seed does not draw, a value read back wrong, an
 // empty checksum.
@@ -621,7 +780,8 @@ TEST(ReprintChoice, AnEditedRecordIsRefused) {
        "but its seed draws sheet #"},
       {"a value read back wrong", [](SheetRecord& r) { r.fault = "seed is not a whole number"; },
        "its record was changed: seed is not a whole number"},
-      {"no sheet checksum", [](SheetRecord& r) { r.sheet_sha256.clear(); }, "the sheet this version"},
+      {"no sheet checksum", [](SheetRecord& r) { r.sheet_sha256.clear(); },
+       "the sheet this version"},
       {"no key checksum", [](SheetRecord& r) { r.key_sha256.clear(); }, "the key this version"},
   };
   for (const auto& c : kCases) {
@@ -631,7 +791,8 @@ TEST(ReprintChoice, AnEditedRecordIsRefused) {
       RemakeChecked(record, ShippedKinds(), settings, files, SameBytes);
       ADD_FAILURE() << c.name << ": remade";
     } catch (const ReprintRefused& refused) {
-      EXPECT_NE(refused.message.find(c.says), std::string::npos) << c.name << ": " << refused.message;
+      EXPECT_NE(refused.message.find(c.says), std::string::npos)
+          << c.name << ": " << refused.message;
       EXPECT_EQ(refused.status, 1) << c.name;
     }
   }
@@ -650,7 +811,9 @@ TEST(ReprintChoice, ARecordNamingNoSheetThisVersionMakesIsRefused) {
     RemakeChecked(record, ShippedKinds(), Settings{}, files, SameBytes);
     ADD_FAILURE() << "remade";
   } catch (const ReprintRefused& refused) {
-    EXPECT_NE(refused.message.find("cannot be made again: the first number's digits must be 2 to 4 (got 9)"), std::string::npos)
+    EXPECT_NE(refused.message.find(
+                  "cannot be made again: the first number's digits must be 2 to 4 (got 9)"),
+              std::string::npos)
         << refused.message;
   }
   record.spec.kind = "roman";

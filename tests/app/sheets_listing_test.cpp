@@ -5,11 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include "kinds/kinds.h"
-
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "kinds/kinds.h"
 
 namespace drillsmith {
 namespace {
@@ -40,26 +40,32 @@ TEST(SheetsTableTest, LinesUpEveryColumnUnderItsHeader) {
   SheetRecord cut_short = Printed(9, "2024-09-01 14:00:00", 3, "fraction", "divide", "max 20/15",
                                   12, "queue", "classroom-52");
   cut_short.finished = false;
-  const std::vector<SheetRecord> records = {
-      reprint,
-      Printed(12, "2024-09-02 08:15:03", 417, "whole", "add", "digits 3 2", 24, "pdf",
-              "sheet-417-whole-addition.pdf"),
-      cut_short,
-      Printed(7, "2024-08-30 09:05:00", 0, "decimal", "multiply", "places 2 digits 3 2", 3, "text",
-              "DRILLSMITH.PRN"),
-  };
+  // The rules, class and set, the layout and where the keys went.
+  reprint.rules = "no-carry";
+  reprint.class_name = cut_short.class_name = "5A";
+  reprint.set_id = cut_short.set_id = 130;
+  reprint.keys_received_by = "keys.pdf";
+  SheetRecord pupil = Printed(12, "2024-09-02 08:15:03", 417, "whole", "add", "digits 3 2", 24,
+                              "pdf", "sheet-417-whole-addition.pdf");
+  pupil.layout = "pupil large";
+  pupil.set_id = 12;
+  SheetRecord text = Printed(7, "2024-08-30 09:05:00", 0, "decimal", "multiply",
+                             "places 2 digits 3 2", 3, "text", "DRILLSMITH.PRN");
+  text.set_id = 7;
+  const std::vector<SheetRecord> records = {reprint, pupil, cut_short, text};
   // clang-format off
   EXPECT_EQ(SheetsTable(records),
-            " id  printed              sheet  kind      operation  parameters           count  sent to\n"
-            "130  2024-09-03 10:00:00  #417   whole     add        digits 3 2              24  device /dev/usb/lp0 (reprint of id 12)\n"
-            " 12  2024-09-02 08:15:03  #417   whole     add        digits 3 2              24  pdf sheet-417-whole-addition.pdf\n"
-            "  9  2024-09-01 14:00:00  #3     fraction  divide     max 20/15               12  queue classroom-52 (cut short)\n"
-            "  7  2024-08-30 09:05:00  #0     decimal   multiply   places 2 digits 3 2      3  text DRILLSMITH.PRN\n");
+            " id  printed              sheet  kind      operation  parameters           rules     count  class  set  sent to\n"
+            "130  2024-09-03 10:00:00  #417   whole     add        digits 3 2           no-carry     24  5A     130  device /dev/usb/lp0 (reprint of id 12) (keys: keys.pdf)\n"
+            " 12  2024-09-02 08:15:03  #417   whole     add        digits 3 2                        24          12  pdf sheet-417-whole-addition.pdf (layout pupil large)\n"
+            "  9  2024-09-01 14:00:00  #3     fraction  divide     max 20/15                         12  5A     130  queue classroom-52 (cut short)\n"
+            "  7  2024-08-30 09:05:00  #0     decimal   multiply   places 2 digits 3 2                3           7  text DRILLSMITH.PRN\n");
   // clang-format on
 }
 
 TEST(SheetsTableTest, NoRecordsGiveTheHeaderAlone) {
-  EXPECT_EQ(SheetsTable({}), "id  printed  sheet  kind  operation  parameters  count  sent to\n");
+  EXPECT_EQ(SheetsTable({}),
+            "id  printed  sheet  kind  operation  parameters  rules  count  class  set  sent to\n");
 }
 
 TEST(SheetsTableTest, CountsCharactersNotBytesAndShowsControlCharactersAsQuestionMarks) {
@@ -73,10 +79,10 @@ TEST(SheetsTableTest, CountsCharactersNotBytesAndShowsControlCharactersAsQuestio
   };
   // clang-format off
   EXPECT_EQ(SheetsTable(records),
-            "id  printed              sheet  kind     operation  parameters  count  sent to\n"
-            " 1  2024-09-02 08:00:00  #5     entière  add        digits?3 2      3  pdf feuille?5.pdf\n"
-            " 2  2024-09-02 09:00:00  #6     whole    add        digits 2 1      3  pdf\n"
-            " 3  2024-09-02 10:00:00  #7     whole    add        digits 2 1      3\n");
+            "id  printed              sheet  kind     operation  parameters  rules  count  class  set  sent to\n"
+            " 1  2024-09-02 08:00:00  #5     entière  add        digits?3 2             3           0  pdf feuille?5.pdf\n"
+            " 2  2024-09-02 09:00:00  #6     whole    add        digits 2 1             3           0  pdf\n"
+            " 3  2024-09-02 10:00:00  #7     whole    add        digits 2 1             3           0\n");
   // clang-format on
 }
 
@@ -104,14 +110,45 @@ TEST(SheetsCsvTest, HasEveryFieldAndQuotesOnlyWhatNeedsIt) {
   EXPECT_EQ(SheetsCsv({plain, odd}),
             "id,printed_at,sheet_number,kind,operation,parameters,first_digits,second_digits,"
             "places,max_denominator,max_numerator,problem_count,seed,origin,reprint_of,"
-            "destination,received_by,finished,version,sheet_sha256,key_sha256\r\n"
+            "destination,received_by,finished,version,sheet_sha256,key_sha256,rules,layout,class,"
+            "set_id,keys_received_by\r\n"
             "3,2024-09-02 08:15:03,417,whole,add,digits 3 2,3,2,0,0,0,24,4294967295,make,,pdf,"
             "sheet-417-whole-addition.pdf,true,2.3.0,0f" +
                 std::string(62, 'a') +
-                ",\r\n"
+                ",,,,,0,\r\n"
                 "4,2024-09-03 10:00:00,12,fraction,divide,max 20/15,0,0,0,20,15,12,0,reprint,3,"
                 "queue,\"room \"\"B\"\", left\r\nrow\",false,\"2.3.0, test\"," +
-                std::string(64, 'b') + "," + std::string(64, 'c') + "\r\n");
+                std::string(64, 'b') + "," + std::string(64, 'c') + ",,,,0,\r\n");
+}
+
+TEST(ParseSheetsArgumentsTest, ReadsTheTermsFilters) {
+  const SheetsArgs all = ParseSheetsArguments(
+      {"--until", "2024-12-20", "--operation", "divide", "--class", " 5A ", "--set=41"},
+      ShippedKinds());
+  ASSERT_EQ(all.error, "");
+  EXPECT_EQ(all.query.until, "2024-12-20");
+  EXPECT_EQ(all.query.operation, "divide");
+  EXPECT_EQ(all.query.class_name, "5A");
+  EXPECT_EQ(all.query.set, 41);
+  const struct {
+    std::vector<std::string> args;
+    const char* error;
+  } kRefused[] = {
+      {{"--until", "2024-02-30"}, "--until must be a real calendar date (got 2024-02-30)"},
+      {{"--until", "20.12.2024"},
+       "--until must be a date written YYYY-MM-DD, e.g. 2024-09-02 (got \"20.12.2024\")"},
+      {{"--operation", "times"},
+       "--operation must be add, subtract, multiply or divide (got \"times\")"},
+      {{"--class", "  "}, "--class needs a name, e.g. 5A"},
+      {{"--class", std::string(41, 'x')}, "--class is 41 characters long; at most 40"},
+      {{"--class", "5\tA"}, "--class holds a control character"},
+      {{"--set", "0"}, "--set needs a record id, a whole number from 1 (got \"0\")"},
+      {{"--set", "x"}, "--set needs a record id, a whole number from 1 (got \"x\")"},
+  };
+  for (const auto& c : kRefused) {
+    SCOPED_TRACE(c.args.back());
+    EXPECT_EQ(ParseSheetsArguments(c.args, ShippedKinds()).error, c.error);
+  }
 }
 
 // Texts anyone sharing the journal may have written reach the terminal
@@ -120,9 +157,11 @@ TEST(SheetsCsvTest, HasEveryFieldAndQuotesOnlyWhatNeedsIt) {
 TEST(SheetsTableTest, ShowsC1ControlsAndBytesThatAreNotUtf8AndCutsLongCells) {
   const std::vector<SheetRecord> records = {
       Printed(1, "2024-09-02 08:00:00", 5, "wh\xc2\x9bole", "add", "digits \xff\xfe 2", 3, "pdf",
-              "a\x1b]0;title\x07" "b\x7f" "c"),
-      Printed(2, "2024-09-02 09:00:00", 6, std::string(100000, 'k').c_str(), "add", "digits 2 1",
-              3, "pdf", std::string(5000, 'r').c_str()),
+              "a\x1b]0;title\x07"
+              "b\x7f"
+              "c"),
+      Printed(2, "2024-09-02 09:00:00", 6, std::string(100000, 'k').c_str(), "add", "digits 2 1", 3,
+              "pdf", std::string(5000, 'r').c_str()),
   };
   const std::string table = SheetsTable(records);
   EXPECT_NE(table.find("wh?ole"), std::string::npos) << table;
@@ -202,7 +241,8 @@ TEST(SheetsCsvTest, FieldsAreSafeInASpreadsheetAndOnATerminalAndReadBack) {
       "-2+3",
       "'quoted already",
       "esc\x1b]0;title\x07 tab\t nul",
-      "c1 \xc2\x9b" "31m and \xff\xfe",
+      "c1 \xc2\x9b"
+      "31m and \xff\xfe",
       "back\\slash, \"quotes\" and\r\nline ends\x7f",
       "entière",
   };
@@ -260,8 +300,12 @@ TEST(ParseSheetsArgumentsTest, ReadsEachOptionAndRefusesBadValuesAsTyped) {
       {{"--kind", "fraction"}, {}, {}, "fraction", false, ""},
       {{"--csv"}, {}, {}, {}, true, ""},
       // The GNU forms: --opt=value and shortenings that name one option.
-      {{"--kind=whole", "--nu=12", "--c"}, 12, {}, "whole", true, ""},
-      {{"--s", "2024-09-01"}, {}, "2024-09-01", {}, false, ""},
+      {{"--kind=whole", "--nu=12", "--cs"}, 12, {}, "whole", true, ""},
+      {{"--number", "#345"}, 345, {}, {}, false, ""},
+      {{"--number=# 7"}, 7, {}, {}, false, ""},
+      {{"--number", "#"}, {}, {}, {}, false, "--number needs a whole number (got \"#\")"},
+      {{"--number", "#1000"}, {}, {}, {}, false, "--number must be 0 to 999 (got #1000)"},
+      {{"--si", "2024-09-01"}, {}, "2024-09-01", {}, false, ""},
       {{"--kind", "whole", "--csv", "--since", "2024-09-01", "--number", "12"},
        12,
        "2024-09-01",

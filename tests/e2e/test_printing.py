@@ -197,7 +197,9 @@ class EndsAndFaults(harness.Case):
         self.assertEqual(self.Read("lp.runs"), b"run\n", "the set was offered again")
         received_by = "print queue %s: request unknown (the command was stopped before it said)" % lp
         lines = out.decode().splitlines()
-        self.assertEqual(len(lines), 3, lines)
+        # The sheets' lines, then the set they were recorded in.
+        self.assertEqual(len(lines), 4, lines)
+        self.assertRegex(lines.pop(), r"^drillsmith: set \d+ \(3 sheets\) in sheet journal ")
         for line in lines:
             self.assertRegex(line, r"^drillsmith: sheet # \d+ \(whole-number addition, 12 "
                              r"problems\): " + re.escape(received_by) + "$")

@@ -56,6 +56,12 @@ class MemoryJournal : public SheetJournal {
     return kept.id;
   }
 
+  void NoteKeys(int64_t set, const std::string& received_by) override {
+    for (SheetRecord& record : records_) {
+      if (record.set_id == set) record.keys_received_by = received_by;
+    }
+  }
+
   std::string Problem() const override {
     if (lost_ == 0) return "";
     return "sheet journal in memory " + problem_ + "; " + std::to_string(lost_) +

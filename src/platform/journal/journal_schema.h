@@ -15,14 +15,19 @@
 namespace drillsmith::journal_schema {
 
 // PRAGMA user_version of the layout below. A journal of version 1 (the
-// table without the columns after key_sha256 and without the index by
-// set) is read as it is, and upgraded in place, in one transaction, by the
-// first run that writes to it.
+// table without the columns after key_sha256) is read as it is, and upgraded in place, in one
+// transaction, by the first run that writes to it.
 inline constexpr int kJournalVersion = 2;
 
 // PRAGMA application_id of a sheet journal: "DSJ1" in ASCII.
 inline constexpr int32_t kApplicationId = 0x44534a31;
 
+// Beside the records, the table `longest` holds, in its one row, how long
+// the longest text of each column a listing shows has been (triggers keep
+// it as records come and change; a record that goes leaves it as it was),
+// so that a listing of the whole journal sizes its columns without reading
+// every record twice.
+//
 // Makes the layout in an empty database, inside the transaction that then
 // sets the two marks above. Ids are given in the order sheets are recorded,
 // so the highest id is the newest record (forget removes records, old
@@ -62,21 +67,77 @@ CREATE TABLE sheets (
   keys_received_by TEXT   NOT NULL DEFAULT ''
 );
 CREATE INDEX sheets_by_number ON sheets (sheet_number, printed_at);
-CREATE INDEX sheets_by_set ON sheets (set_id);
-CREATE INDEX sheets_by_time ON sheets (printed_at);
+CREATE TABLE longest (
+  one        INTEGER PRIMARY KEY CHECK (one = 1),
+  printed_at INTEGER NOT NULL,
+  kind       INTEGER NOT NULL,
+  operation  INTEGER NOT NULL,
+  parameters INTEGER NOT NULL,
+  rules      INTEGER NOT NULL,
+  class_name INTEGER NOT NULL
+);
+INSERT INTO longest VALUES (1, 0, 0, 0, 0, 0, 0);
+CREATE TRIGGER longest_after_insert AFTER INSERT ON sheets BEGIN
+  UPDATE longest SET printed_at = max(printed_at, length(NEW.printed_at)),
+                     kind = max(kind, length(NEW.kind)),
+                     operation = max(operation, length(NEW.operation)),
+                     parameters = max(parameters, length(NEW.parameters)),
+                     rules = max(rules, length(NEW.rules)),
+                     class_name = max(class_name, length(NEW.class_name));
+END;
+CREATE TRIGGER longest_after_update
+AFTER UPDATE OF printed_at, kind, operation, parameters, rules, class_name ON sheets BEGIN
+  UPDATE longest SET printed_at = max(printed_at, length(NEW.printed_at)),
+                     kind = max(kind, length(NEW.kind)),
+                     operation = max(operation, length(NEW.operation)),
+                     parameters = max(parameters, length(NEW.parameters)),
+                     rules = max(rules, length(NEW.rules)),
+                     class_name = max(class_name, length(NEW.class_name));
+END;
 )sql";
 
 // Takes a version-1 journal to this layout, inside the transaction that
 // then raises its user_version: the columns that version 2 added, with
-// their defaults, and the new indexes.
+// their defaults. No index is added: every one makes each record cost
+// more, and the questions the new columns answer (a class, a set, a span
+// of days) are asked seldom and read the table in a few milliseconds.
 inline constexpr char kUpgradeFrom1[] = R"sql(
 ALTER TABLE sheets ADD COLUMN rules TEXT NOT NULL DEFAULT '';
 ALTER TABLE sheets ADD COLUMN layout TEXT NOT NULL DEFAULT '';
 ALTER TABLE sheets ADD COLUMN class_name TEXT NOT NULL DEFAULT '';
 ALTER TABLE sheets ADD COLUMN set_id INTEGER;
 ALTER TABLE sheets ADD COLUMN keys_received_by TEXT NOT NULL DEFAULT '';
-CREATE INDEX sheets_by_set ON sheets (set_id);
-CREATE INDEX sheets_by_time ON sheets (printed_at);
+CREATE TABLE longest (
+  one        INTEGER PRIMARY KEY CHECK (one = 1),
+  printed_at INTEGER NOT NULL,
+  kind       INTEGER NOT NULL,
+  operation  INTEGER NOT NULL,
+  parameters INTEGER NOT NULL,
+  rules      INTEGER NOT NULL,
+  class_name INTEGER NOT NULL
+);
+INSERT INTO longest VALUES (1, 0, 0, 0, 0, 0, 0);
+CREATE TRIGGER longest_after_insert AFTER INSERT ON sheets BEGIN
+  UPDATE longest SET printed_at = max(printed_at, length(NEW.printed_at)),
+                     kind = max(kind, length(NEW.kind)),
+                     operation = max(operation, length(NEW.operation)),
+                     parameters = max(parameters, length(NEW.parameters)),
+                     rules = max(rules, length(NEW.rules)),
+                     class_name = max(class_name, length(NEW.class_name));
+END;
+CREATE TRIGGER longest_after_update
+AFTER UPDATE OF printed_at, kind, operation, parameters, rules, class_name ON sheets BEGIN
+  UPDATE longest SET printed_at = max(printed_at, length(NEW.printed_at)),
+                     kind = max(kind, length(NEW.kind)),
+                     operation = max(operation, length(NEW.operation)),
+                     parameters = max(parameters, length(NEW.parameters)),
+                     rules = max(rules, length(NEW.rules)),
+                     class_name = max(class_name, length(NEW.class_name));
+END;
+UPDATE longest SET printed_at = (SELECT coalesce(max(length(printed_at)), 0) FROM sheets),
+                   kind = (SELECT coalesce(max(length(kind)), 0) FROM sheets),
+                   operation = (SELECT coalesce(max(length(operation)), 0) FROM sheets),
+                   parameters = (SELECT coalesce(max(length(parameters)), 0) FROM sheets);
 )sql";
 
 // The table of version 1, whose shape a version-1 journal is judged by.
@@ -133,6 +194,20 @@ SELECT id, printed_at, sheet_number, kind, operation, parameters, first_digits, 
        places, max_denominator, max_numerator, problem_count, seed, origin, reprint_of,
        destination, received_by, finished, version, '', '', rules, layout,
        class_name, coalesce(set_id, id) AS set_of, keys_received_by)sql";
+// How long, in characters, the longest value of each column a listing
+// shows is, among the records a filter keeps: a listing sizes its columns
+// by these, not by reading every record twice.
+inline constexpr char kLongestColumns[] = R"sql(
+SELECT max(length(id)), max(length(printed_at)), max(length(sheet_number)), max(length(kind)),
+       max(length(operation)), max(length(parameters)), max(length(rules)),
+       max(length(problem_count)), max(length(class_name)), max(length(coalesce(set_id, id))))sql";
+// The same for every record, from the table `longest` and the highest id
+// (the numbers a listing shows are never longer than their headers, and a
+// set's id is never above the id of a record in it).
+inline constexpr char kLongestOfAll[] = R"sql(
+SELECT length(coalesce((SELECT max(id) FROM sheets), 0)), printed_at, 3, kind, operation,
+       parameters, rules, 2, class_name, length(coalesce((SELECT max(id) FROM sheets), 0))
+FROM longest)sql";
 // Where the columns come from: the table, or for a journal of version 1
 // that has not been upgraded yet, the table with version 2's columns at
 // their defaults (SQLite flattens the subquery, so its indexes serve).
@@ -140,6 +215,22 @@ inline constexpr char kFromTable[] = " FROM sheets WHERE 1";
 inline constexpr char kFromVersion1[] =
     " FROM (SELECT *, '' AS rules, '' AS layout, '' AS class_name, NULL AS set_id,"
     " '' AS keys_received_by FROM sheets) WHERE 1";
+// Where a set's keys went, into each of its records.
+inline constexpr char kNoteKeys[] =
+    "UPDATE sheets SET keys_received_by = :keys WHERE (id = :set AND set_id IS NULL) OR "
+    "set_id = :set";
+
+// When each sheet number was last printed since a day: one look into the
+// index by number for each of the numbers 0 to 999, so that it costs the
+// same on a journal of a term as of a week.
+inline constexpr char kLastPrinted[] = R"sql(
+WITH RECURSIVE numbers(n) AS (SELECT 0 UNION ALL SELECT n + 1 FROM numbers WHERE n < 999)
+SELECT n, last FROM (
+  SELECT n, (SELECT printed_at FROM sheets WHERE sheet_number = n AND printed_at >= :since
+             ORDER BY printed_at DESC LIMIT 1) AS last
+  FROM numbers)
+WHERE last IS NOT NULL)sql";
+
 // The filters, each a fixed clause with its own parameter, then the order.
 inline constexpr char kWhereNumber[] = " AND sheet_number = :number";
 inline constexpr char kWhereSince[] = " AND printed_at >= :since";

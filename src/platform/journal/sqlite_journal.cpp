@@ -8,6 +8,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -596,6 +597,14 @@ std::string UriOf(const std::string& path) {
   return uri;
 }
 
+// True when nothing has written to the file between `before` and `after`
+// (its metadata may have changed).
+bool SameContents(const struct stat& before, const struct stat& after) {
+  return before.st_dev == after.st_dev && before.st_ino == after.st_ino &&
+         before.st_size == after.st_size && before.st_mtim.tv_sec == after.st_mtim.tv_sec &&
+         before.st_mtim.tv_nsec == after.st_mtim.tv_nsec;
+}
+
 // True when nothing has changed the file between `before` and `after`.
 bool SameFile(const struct stat& before, const struct stat& after) {
   return before.st_dev == after.st_dev && before.st_ino == after.st_ino &&
@@ -603,6 +612,46 @@ bool SameFile(const struct stat& before, const struct stat& after) {
          before.st_mtim.tv_nsec == after.st_mtim.tv_nsec &&
          before.st_ctim.tv_sec == after.st_ctim.tv_sec &&
          before.st_ctim.tv_nsec == after.st_ctim.tv_nsec;
+}
+
+// The extended attribute in which a run that let the journal go cleanly
+// notes what the file then was.
+constexpr char kCleanCloseNote[] = "user.drillsmith.clean-close";
+
+// The note of a file as `info` has it: which file, its size and the time
+// it was last written, to the nanosecond the file system keeps.
+std::string CloseNoteOf(const struct stat& info) {
+  return std::to_string(info.st_dev) + " " + std::to_string(info.st_ino) + " " +
+         std::to_string(info.st_size) + " " + std::to_string(info.st_mtim.tv_sec) + "." +
+         std::to_string(info.st_mtim.tv_nsec);
+}
+
+// True when no companion holds changes that are not in the journal at
+// `path` yet: no -wal or rollback journal, or empty ones (a reader that may
+// not write leaves an empty -wal behind).
+bool NoCompanions(const std::string& path) {
+  return SizeOf(path + "-wal") <= 0 && SizeOf(path + "-journal") <= 0;
+}
+
+// True when the journal at `path` is as the last run that let it go
+// cleanly noted it: nothing has written to it since, so what was found
+// sound then is sound now.
+bool NotedClean(const std::string& path) {
+  struct stat info;
+  if (stat(path.c_str(), &info) != 0 || !NoCompanions(path)) return false;
+  char note[128];
+  const ssize_t got = getxattr(path.c_str(), kCleanCloseNote, note, sizeof note);
+  return got > 0 && std::string_view(note, static_cast<size_t>(got)) == CloseNoteOf(info);
+}
+
+// Notes the journal at `path` as it is now, every change in the file
+// itself. Where the file system keeps no extended attributes, or the user
+// may not set them, nothing is noted and the next run checks the file.
+void NoteCleanClose(const std::string& path) {
+  struct stat info;
+  if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || !NoCompanions(path)) return;
+  const std::string note = CloseNoteOf(info);
+  setxattr(path.c_str(), kCleanCloseNote, note.data(), note.size(), 0);
 }
 
 // «sheet # 5 was not recorded», «sheets # 5, # 17 and # 30 were not
@@ -640,10 +689,21 @@ SqliteJournal::~SqliteJournal() { Close(); }
 void SqliteJournal::Close() {
   // A statement goes before the connection it belongs to.
   insert_.reset();
-  const bool fold_back = fold_back_ && db_ != nullptr;
+  const bool open = db_ != nullptr;
+  const bool fold_back = fold_back_ && open;
   fold_back_ = false;
   db_.reset();
   if (fold_back) FoldBackLog();
+  // A connection that found the file sound and met no fault leaves a note,
+  // so that the next run need not check the whole file again: if it wrote,
+  // of what it wrote; if it only read, of the file it read, unchanged since.
+  struct stat now;
+  if (open && sound_ &&
+      (access_ == Access::kWrite ||
+       (stat(path_.c_str(), &now) == 0 && SameContents(opened_as_, now)))) {
+    NoteCleanClose(path_);
+  }
+  sound_ = false;
 }
 
 void SqliteJournal::FoldBackLog() {
@@ -663,9 +723,12 @@ void SqliteJournal::FoldBackLog() {
 void SqliteJournal::Refuse(const std::string& fault, const std::string& reason) {
   refused_fault_ = fault;
   refused_reason_ = reason;
-  // A refused file is not written, not even to fold a log back.
+  // A refused file is not written, not even to fold a log back; a note
+  // that called it sound goes (its bytes stay as they are).
   fold_back_ = false;
+  sound_ = false;
   Close();
+  removexattr(path_.c_str(), kCleanCloseNote);
 }
 
 void SqliteJournal::Prepare() {
@@ -679,10 +742,12 @@ void SqliteJournal::Prepare() {
   } catch (const Failure& caught) {
     // Kept as Record keeps it; the records that then cannot be taken say why.
     const Failure failure = Explained(caught, path_, wait_cut_);
+    sound_ = false;
     if (failure.lasts() == Lasts::kFile) Refuse(failure.fault(), failure.reason());
     if (failure.lasts() == Lasts::kWriting) given_up_reason_ = failure.reason();
     Close();
   } catch (const std::exception&) {
+    sound_ = false;
     Close();  // the first record tries again, and says why
   }
 }
@@ -709,6 +774,7 @@ int64_t SqliteJournal::Record(const SheetRecord& record) {
   }
   Lose(record, reason);
   // The next record starts on a fresh connection and looks at the file again.
+  sound_ = false;
   Close();
   return 0;
 }
@@ -721,6 +787,10 @@ void SqliteJournal::Lose(const SheetRecord& record, const std::string& reason) {
 std::string SqliteJournal::Problem() const {
   std::string line;
   if (!lost_numbers_.empty()) line = name_ + " " + problem_ + "; " + NotRecorded(lost_numbers_);
+  if (keys_not_noted_) {
+    line += (line.empty() ? name_ + " " + problem_ + "; " : std::string("; ")) +
+            "where the keys went was not noted in their sheets' records";
+  }
   if (!no_wal_reason_.empty()) {
     line += (line.empty() ? name_ + " " : std::string("; it ")) +
             "keeps a rollback journal (journal_mode=DELETE) instead of a write-ahead log, which "
@@ -743,9 +813,72 @@ void SqliteJournal::Each(const SheetQuery& query,
     Select(query, each);
   } catch (const Failure& caught) {
     const Failure failure = Explained(caught, path_, wait_cut_);
+    sound_ = false;
     if (failure.lasting()) Refuse(failure.fault(), failure.reason());
     throw RunFault(failure.fault(), Shown(name_ + " " + failure.reason()));
   }
+}
+
+std::vector<std::pair<int, std::string>> SqliteJournal::LastPrinted(const std::string& since) {
+  std::vector<std::pair<int, std::string>> printed;
+  try {
+    if (!Open(Access::kRead)) return printed;
+    sqlite3* db = db_.get();
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v2(db, schema::kLastPrinted, -1, &raw, nullptr);
+    const Statement select(raw);
+    if (rc != SQLITE_OK) throw FailureOf(db, rc, busy_timeout_);
+    if (BindText(raw, sqlite3_bind_parameter_index(raw, ":since"), since) != SQLITE_OK) {
+      throw FailureOf(db, sqlite3_errcode(db), busy_timeout_);
+    }
+    while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
+      printed.emplace_back(sqlite3_column_int(raw, 0), ColumnText(raw, 1));
+    }
+    if (rc != SQLITE_DONE) throw FailureOf(db, rc, busy_timeout_);
+  } catch (const Failure& caught) {
+    const Failure failure = Explained(caught, path_, wait_cut_);
+    sound_ = false;
+    if (failure.lasting()) Refuse(failure.fault(), failure.reason());
+    throw RunFault(failure.fault(), Shown(name_ + " " + failure.reason()));
+  }
+  return printed;
+}
+
+void SqliteJournal::NoteKeys(int64_t set, const std::string& received_by) {
+  if (!given_up_reason_.empty() || !refused_reason_.empty()) return;
+  std::string reason;
+  try {
+    Open(Access::kWrite);
+    sqlite3* db = db_.get();
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v2(db, schema::kNoteKeys, -1, &raw, nullptr);
+    const Statement update(raw);
+    if (rc != SQLITE_OK) throw FailureOf(db, rc, busy_timeout_);
+    int bound = BindText(raw, sqlite3_bind_parameter_index(raw, ":keys"), received_by);
+    bound |= sqlite3_bind_int64(raw, sqlite3_bind_parameter_index(raw, ":set"), set);
+    if (bound != SQLITE_OK) throw FailureOf(db, sqlite3_errcode(db), busy_timeout_);
+    Execute(db, "BEGIN IMMEDIATE", busy_timeout_);
+    try {
+      rc = sqlite3_step(raw);
+      if (rc != SQLITE_DONE) throw FailureOf(db, rc, busy_timeout_);
+      Execute(db, "COMMIT", busy_timeout_);
+    } catch (...) {
+      RollBack(db);
+      throw;
+    }
+    return;
+  } catch (const Failure& caught) {
+    const Failure failure = Explained(caught, path_, wait_cut_);
+    if (failure.lasts() == Lasts::kFile) Refuse(failure.fault(), failure.reason());
+    if (failure.lasts() == Lasts::kWriting) given_up_reason_ = failure.reason();
+    reason = failure.reason();
+  } catch (const std::exception& error) {
+    reason = "cannot be used (" + Shown(error.what(), kOutsideTextAtMost) + ")";
+  }
+  if (problem_.empty()) problem_ = reason;
+  keys_not_noted_ = true;
+  sound_ = false;
+  Close();
 }
 
 bool SqliteJournal::Open(Access access) {
@@ -794,22 +927,30 @@ bool SqliteJournal::Open(Access access) {
                   "is a symbolic link to an empty file (a journal is not created through a link)",
                   false);
   }
+  // The whole file is checked before it is written to or read, as what is
+  // read through a damaged index or page may be wrong without a word;
+  // unless it is as the last run that let it go cleanly noted it, when
+  // its header and its table are enough (SQLite's errors on use still
+  // find a page damaged since without a write).
+  if (stat(path_.c_str(), &opened_as_) != 0) opened_as_ = {};
+  const bool noted = !header.empty && NotedClean(path_);
   // A file in WAL mode without a -wal is open in no run: it is judged
   // through a connection that makes no companions, so that a file that is
   // refused gets none.
-  const bool inspected = header.wal && SizeOf(path_ + "-wal") < 0 && InspectQuietly();
+  const bool inspected = header.wal && SizeOf(path_ + "-wal") < 0 && InspectQuietly(!noted);
   if (access == Access::kRead || !inspected) {
     bool immutable = false;
     Database look = ConnectForReading(header.wal, immutable);
-    // The whole file is checked before it is written to or read: what is
-    // read through a damaged index or page may be wrong without a word.
-    const int64_t version = Inspect(look.get(), /*quick_check=*/!inspected);
+    const int64_t version = Inspect(look.get(), /*quick_check=*/!inspected && !noted);
     if (access == Access::kRead) {
       db_ = std::move(look);
       access_ = Access::kRead;
       fold_back_ = !immutable;
       version_ = version;
-      if (version != 0) return true;
+      if (version != 0) {
+        sound_ = true;
+        return true;
+      }
       Close();
       return false;
     }
@@ -817,6 +958,7 @@ bool SqliteJournal::Open(Access access) {
 
   db_ = ConnectForWriting(/*checked=*/!header.empty);
   access_ = Access::kWrite;
+  sound_ = true;
   return true;
 }
 
@@ -874,12 +1016,12 @@ SqliteJournal::Database SqliteJournal::ConnectForReading(bool wal_mode, bool& im
   return Connect(SQLITE_OPEN_READONLY, /*immutable=*/true);
 }
 
-bool SqliteJournal::InspectQuietly() {
+bool SqliteJournal::InspectQuietly(bool quick_check) {
   struct stat before;
   if (stat(path_.c_str(), &before) != 0) return false;
   try {
     const Database db = Connect(SQLITE_OPEN_READONLY, /*immutable=*/true);
-    Inspect(db.get(), /*quick_check=*/true);
+    Inspect(db.get(), quick_check);
     return true;
   } catch (const Failure& failure) {
     if (!failure.lasting()) throw;
@@ -1112,10 +1254,10 @@ int64_t SqliteJournal::Insert(const SheetRecord& record) {
   return id;
 }
 
-void SqliteJournal::Select(const SheetQuery& query,
-                           const std::function<void(const SheetRecord&)>& each) {
+SqliteJournal::Statement SqliteJournal::PrepareQuery(const char* columns, const SheetQuery& query,
+                                                     bool ordered) {
   // The statement is put together from fixed clauses; the values are bound.
-  std::string sql = query.listed_only ? schema::kSelectListedColumns : schema::kSelectColumns;
+  std::string sql = columns;
   sql += version_ == 1 ? schema::kFromVersion1 : schema::kFromTable;
   if (query.number) sql += schema::kWhereNumber;
   if (query.since) sql += schema::kWhereSince;
@@ -1125,12 +1267,12 @@ void SqliteJournal::Select(const SheetQuery& query,
   if (query.class_name) sql += schema::kWhereClass;
   if (query.set) sql += schema::kWhereSet;
   if (query.id) sql += schema::kWhereId;
-  sql += schema::kSelectOrder;
+  if (ordered) sql += schema::kSelectOrder;
 
   sqlite3* db = db_.get();
   sqlite3_stmt* raw = nullptr;
-  int rc = sqlite3_prepare_v2(db, sql.c_str(), -1, &raw, nullptr);
-  const Statement select(raw);
+  const int rc = sqlite3_prepare_v2(db, sql.c_str(), -1, &raw, nullptr);
+  Statement statement(raw);
   if (rc != SQLITE_OK) throw FailureOf(db, rc, busy_timeout_);
   const auto index = [&](const char* name) { return sqlite3_bind_parameter_index(raw, name); };
   int bound = SQLITE_OK;
@@ -1143,10 +1285,54 @@ void SqliteJournal::Select(const SheetQuery& query,
   if (query.set) bound |= sqlite3_bind_int64(raw, index(":set"), *query.set);
   if (query.id) bound |= sqlite3_bind_int64(raw, index(":id"), *query.id);
   if (bound != SQLITE_OK) throw FailureOf(db, sqlite3_errcode(db), busy_timeout_);
+  return statement;
+}
 
+void SqliteJournal::Select(const SheetQuery& query,
+                           const std::function<void(const SheetRecord&)>& each) {
+  const Statement select = PrepareQuery(
+      query.listed_only ? schema::kSelectListedColumns : schema::kSelectColumns, query, true);
   // One record at a time: a listing of many school years holds one row.
-  while ((rc = sqlite3_step(raw)) == SQLITE_ROW) each(RecordOfRow(raw));
-  if (rc != SQLITE_DONE) throw FailureOf(db, rc, busy_timeout_);
+  int rc;
+  while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) each(RecordOfRow(select.get()));
+  if (rc != SQLITE_DONE) throw FailureOf(db_.get(), rc, busy_timeout_);
+}
+
+ListedLengths SqliteJournal::Longest(const SheetQuery& query) {
+  ListedLengths longest;
+  try {
+    if (!Open(Access::kRead)) return longest;
+    const bool everything = !query.number && !query.since && !query.until && !query.kind &&
+                            !query.operation && !query.class_name && !query.set && !query.id;
+    Statement lengths;
+    if (everything && version_ >= 2) {
+      // A journal whose table of lengths was dropped by hand is measured
+      // record by record.
+      sqlite3_stmt* raw = nullptr;
+      if (sqlite3_prepare_v2(db_.get(), schema::kLongestOfAll, -1, &raw, nullptr) == SQLITE_OK) {
+        lengths.reset(raw);
+      } else {
+        sqlite3_finalize(raw);
+      }
+    }
+    if (lengths == nullptr) lengths = PrepareQuery(schema::kLongestColumns, query, false);
+    const int rc = sqlite3_step(lengths.get());
+    if (rc != SQLITE_ROW) throw FailureOf(db_.get(), rc, busy_timeout_);
+    size_t* const fields[] = {&longest.id,    &longest.printed_at, &longest.sheet_number,
+                              &longest.kind,  &longest.operation,  &longest.parameters,
+                              &longest.rules, &longest.count,      &longest.class_name,
+                              &longest.set};
+    for (int c = 0; c < static_cast<int>(std::size(fields)); ++c) {
+      *fields[c] =
+          static_cast<size_t>(std::max<int64_t>(0, sqlite3_column_int64(lengths.get(), c)));
+    }
+  } catch (const Failure& caught) {
+    const Failure failure = Explained(caught, path_, wait_cut_);
+    sound_ = false;
+    if (failure.lasting()) Refuse(failure.fault(), failure.reason());
+    throw RunFault(failure.fault(), Shown(name_ + " " + failure.reason()));
+  }
+  return longest;
 }
 
 }  // namespace drillsmith

@@ -30,13 +30,21 @@
 // read-only connection, which judges the marks again, checks that the
 // records' table is a journal's (a file with a journal's marks and another
 // layout is not a sheet journal) and runs PRAGMA quick_check over the
-// whole file, once for each connection, for reading as for writing: a
-// damaged index or page can give a wrong or empty answer without a word,
-// and a file that fails its check is called damaged whatever is asked of
-// it (on 100,000 records the check costs a quarter of what listing them
-// does). A file in WAL mode that no run has open (it has no -wal) is
+// whole file, for reading as for writing: a damaged index or page can give
+// a wrong or empty answer without a word, and a file that fails its check
+// is called damaged whatever is asked of it. That check reads every page,
+// so it is run only when the file may have changed since it was last
+// found sound: a connection that found it sound and met no fault notes,
+// as it closes with every change in the file itself (no -wal or rollback
+// journal left beside it), the file's identity, size and modification
+// time in an extended attribute (user.drillsmith.clean-close); a file that
+// still matches its note is judged by its header and its table alone, and
+// SQLite's own errors on use. A file whose note cannot be kept (no
+// extended attributes there, or no right to set them) is checked whole
+// every time. A file in WAL mode that no run has open (it has no -wal) is
 // judged through an immutable=1 connection, which makes no companions. A
-// refused file is never written, truncated, deleted or given companions.
+// refused file is never written, truncated, deleted or given companions
+// (its note, if any, goes).
 // When a reading connection to a sound journal closes and a -wal is left,
 // a connection that may write is opened and closed after it: if it is the
 // last one open, SQLite folds the log back into the file and removes the
@@ -71,6 +79,8 @@
 // locks of their own), and not across fork.
 #ifndef DRILLSMITH_PLATFORM_JOURNAL_SQLITE_JOURNAL_H_
 #define DRILLSMITH_PLATFORM_JOURNAL_SQLITE_JOURNAL_H_
+
+#include <sys/stat.h>
 
 #include <chrono>
 #include <functional>
@@ -112,6 +122,9 @@ class SqliteJournal : public SheetJournal {
   std::string Problem() const override;
   std::vector<SheetRecord> Find(const SheetQuery& query) override;
   void Each(const SheetQuery& query, const std::function<void(const SheetRecord&)>& each) override;
+  std::vector<std::pair<int, std::string>> LastPrinted(const std::string& since) override;
+  void NoteKeys(int64_t set, const std::string& received_by) override;
+  ListedLengths Longest(const SheetQuery& query) override;
 
  private:
   struct CloseDatabase {
@@ -146,7 +159,7 @@ class SqliteJournal : public SheetJournal {
   // an immutable connection. Throws when it is refused, and returns whether
   // it was judged (false: it changed meanwhile, and is to be judged again
   // through a connection that takes locks).
-  bool InspectQuietly();
+  bool InspectQuietly(bool quick_check);
   // Checks, without writing, that `db` is a sheet journal of a version this
   // program knows, with a journal's table (and, with `quick_check`, that it
   // is not damaged); returns its version (0: an empty database, still to
@@ -167,6 +180,9 @@ class SqliteJournal : public SheetJournal {
   void LayOut(sqlite3* db, bool checked);
   // Returns the id the record was given.
   int64_t Insert(const SheetRecord& record);
+  // The statement that reads `columns` of the records `query` asks for,
+  // newest first when `ordered`, its values bound.
+  Statement PrepareQuery(const char* columns, const SheetQuery& query, bool ordered);
   void Select(const SheetQuery& query, const std::function<void(const SheetRecord&)>& each);
   void Close();
   // After a reading connection: lets SQLite fold a -wal left beside the
@@ -193,12 +209,17 @@ class SqliteJournal : public SheetJournal {
   Access access_ = Access::kRead;  // what db_ was opened for
   bool fold_back_ = false;         // db_ reads a sound journal through its companions
   int64_t version_ = 0;            // the layout db_ reads: 1 until upgraded, or this program's
+  // db_ was opened on a file found sound, and nothing has failed on it
+  // since: its close may note the file as cleanly let go.
+  bool sound_ = false;
+  struct stat opened_as_ = {};  // the file as db_ was opened on it
   Statement insert_;
 
   // The first reason a record was not taken, and the sheet numbers of the
   // records that were not, in the order they came.
   std::string problem_;
   std::vector<int> lost_numbers_;
+  bool keys_not_noted_ = false;  // a NoteKeys was lost
   // A journal found not to be usable at all (not a journal, damaged, newer,
   // not a regular file) is not opened again: its fault and reason.
   std::string refused_fault_;

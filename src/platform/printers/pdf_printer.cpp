@@ -30,7 +30,10 @@ std::string Concerns(const std::string& path, const std::string& reason) {
 }  // namespace
 
 std::string PdfBaseName(const PrintJob& job) {
-  std::string name = "sheet-" + std::to_string(job.sheet_number);
+  // A set's keys are named after its sheets' file, so that the two pair.
+  const int number =
+      job.answer_keys && job.set_first_sheet ? *job.set_first_sheet : job.sheet_number;
+  std::string name = "sheet-" + std::to_string(number);
   // A job that names no sheet (a test's, or an empty document) is named by
   // its number alone.
   if (!job.spec.kind.empty()) {

@@ -371,6 +371,11 @@ void PdfWriter::AddPage(const PrintedPage& page) {
   surface_->CheckNow("page");
 }
 
+void PdfWriter::SetTitle(const std::string& title) {
+  cairo_pdf_surface_set_metadata(surface_->surface.get(), CAIRO_PDF_METADATA_TITLE,
+                                 TitleUtf8(title).c_str());
+}
+
 void PdfWriter::Finish() {
   Surface& s = *surface_;
   if (pages_ == 0) AddPage(PrintedPage{});

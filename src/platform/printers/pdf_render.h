@@ -87,6 +87,9 @@ class PdfWriter {
   // least one), and hands the rest of it to the sink. Nothing may be added
   // after it.
   void Finish();
+  // Gives the document the title `title` (UTF-8) instead of its own; any
+  // time before Finish.
+  void SetTitle(const std::string& title);
 
  private:
   struct Surface;

@@ -15,6 +15,7 @@
 #include "platform/printers/pdf_render.h"
 #include "pupil/notation.h"
 #include "pupil/page_plan.h"
+#include "runtime/class_name.h"
 #include "runtime/cp437.h"
 
 namespace drillsmith {
@@ -140,6 +141,10 @@ class PageSetter {
     cairo_stroke(cr_);
   }
 
+  void SetTitle(const std::string& title) {
+    cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_TITLE, title.c_str());
+  }
+
   void EndPage() {
     cairo_show_page(cr_);
     RethrowFailure();
@@ -182,9 +187,10 @@ class PageSetter {
   PangoLayout* layout_ = nullptr;
 };
 
+// As the classic PDF's title, and the queue's, name a sheet and its class.
 std::string DocumentTitle(const PupilSheet& sheet, bool keys) {
   return Utf8OfScreenText(keys ? sheet.key_title : sheet.title) + ", SHEET # " +
-         std::to_string(sheet.sheet_number);
+         std::to_string(sheet.sheet_number) + ClassSuffix(sheet.class_name);
 }
 
 // The top of a page: the banner centred, the title and the sheet line,
@@ -410,6 +416,7 @@ class PupilPdfWriter {
                 std::move(sink)) {}
 
   void AddSheet(const PupilSheet& sheet, bool pad) { SetSheetPages(setter_, sheet, pad); }
+  void SetTitle(const std::string& title) { setter_.SetTitle(title); }
   void AddKeys(const std::vector<std::shared_ptr<const PupilSheet>>& sheets, bool pad) {
     if (!sheets.empty()) SetKeyPages(setter_, sheets, pad);
   }
@@ -460,7 +467,8 @@ class PangoTypesetter : public PupilTypesetter {
 // very bytes; they are not needed here.
 class PupilDocumentPdf : public DocumentPdf {
  public:
-  PupilDocumentPdf(const PrintJob& first, bool duplex, PdfWriter::Sink sink) : duplex_(duplex) {
+  PupilDocumentPdf(const PrintJob& first, bool duplex, PdfWriter::Sink sink)
+      : first_(first), duplex_(duplex) {
     RequirePupilFont();
     const PupilSheet& sheet = first.pupil ? *first.pupil : *first.pupil_keys.front();
     writer_ = std::make_unique<PupilPdfWriter>(sheet, first.answer_keys, std::move(sink));
@@ -470,14 +478,23 @@ class PupilDocumentPdf : public DocumentPdf {
     if (!job.IsPupil()) {
       throw std::runtime_error("a classic sheet cannot go into a document of pupil pages");
     }
-    if (job.pupil) writer_->AddSheet(*job.pupil, duplex_);
+    if (job.pupil) {
+      numbers_.push_back(job.sheet_number);
+      writer_->AddSheet(*job.pupil, duplex_);
+    }
     writer_->AddKeys(job.pupil_keys, duplex_);
   }
   void AddBytes(std::string_view) override {}
   void EndJob() override {}
-  void Finish() override { writer_->Finish(); }
+  void Finish() override {
+    // A set's title names its sheets, as the classic set's does.
+    if (numbers_.size() > 1) writer_->SetTitle(SetPdfTitle(first_, numbers_));
+    writer_->Finish();
+  }
 
  private:
+  PrintJob first_;
+  std::vector<int> numbers_;  // of the sheets, in the order they came
   bool duplex_;
   std::unique_ptr<PupilPdfWriter> writer_;
 };

@@ -9,6 +9,7 @@
 
 #include "platform/posix.h"
 #include "platform/printers/print_command.h"
+#include "runtime/class_name.h"
 #include "runtime/fault.h"
 #include "runtime/outside_text.h"
 
@@ -75,7 +76,8 @@ std::string QueueJobTitle(const std::vector<DocumentJob>& jobs) {
     for (const DocumentJob& job : jobs) numbers.push_back(job.job.sheet_number);
     what = (numbers.size() == 1 ? "sheet " : "sheets ") + NumbersText(numbers);
   }
-  return first.description.empty() ? what : what + " " + first.description;
+  return (first.description.empty() ? what : what + " " + first.description) +
+         ClassSuffix(first.class_name);
 }
 
 std::vector<std::string> QueueCommand(const std::vector<std::string>& command,

@@ -5,12 +5,22 @@
 
 #include "platform/printers/printer_stream.h"
 #include "platform/printers/pupil_pdf.h"
+#include "runtime/class_name.h"
 
 namespace drillsmith {
 
 std::string SheetsPdfTitle(const PrintJob& job) {
   std::string title = job.sheet_title.empty() ? "DRILLSMITH" : job.sheet_title;
-  return title + ", SHEET # " + std::to_string(job.sheet_number);
+  return title + ", SHEET # " + std::to_string(job.sheet_number) + ClassSuffix(job.class_name);
+}
+
+std::string SetPdfTitle(const PrintJob& first, const std::vector<int>& numbers) {
+  if (numbers.size() <= 1) return SheetsPdfTitle(first);
+  std::string title = first.sheet_title.empty() ? "DRILLSMITH" : first.sheet_title;
+  title += ", sheets # " + std::to_string(numbers[0]) + ", # " + std::to_string(numbers[1]);
+  if (numbers.size() == 3) title += " and # " + std::to_string(numbers[2]);
+  if (numbers.size() > 3) title += " and " + std::to_string(numbers.size() - 2) + " more";
+  return title + ClassSuffix(first.class_name);
 }
 
 namespace {
@@ -25,9 +35,10 @@ PdfDocument DocumentOf(const PrintJob& first, PaperSize paper) {
 class SheetsPdf : public DocumentPdf {
  public:
   SheetsPdf(const PrintJob& first, PaperSize paper, bool duplex, PdfWriter::Sink sink)
-      : writer_(DocumentOf(first, paper), std::move(sink)), duplex_(duplex) {}
+      : writer_(DocumentOf(first, paper), std::move(sink)), first_(first), duplex_(duplex) {}
 
-  void BeginJob(const PrintJob&) override {
+  void BeginJob(const PrintJob& job) override {
+    if (!job.answer_keys) numbers_.push_back(job.sheet_number);
     job_pages_ = 0;
     decoder_ = std::make_unique<PrinterStreamDecoder>([this](const PrintedPage& page) {
       if (!HasInk(page)) return;
@@ -41,10 +52,16 @@ class SheetsPdf : public DocumentPdf {
     decoder_.reset();
     if (duplex_ && job_pages_ % 2 == 1) writer_.AddPage(PrintedPage{});
   }
-  void Finish() override { writer_.Finish(); }
+  void Finish() override {
+    // A set's title names its sheets, known only once they are all in.
+    if (numbers_.size() > 1) writer_.SetTitle(SetPdfTitle(first_, numbers_));
+    writer_.Finish();
+  }
 
  private:
   PdfWriter writer_;
+  PrintJob first_;
+  std::vector<int> numbers_;  // of the sheets, in the order they came
   bool duplex_;
   std::unique_ptr<PrinterStreamDecoder> decoder_;  // the job in progress
   int job_pages_ = 0;                              // its pages with ink so far

@@ -73,8 +73,14 @@ PdfMaker SheetsPdfMaker(bool duplex);
 // Throws std::runtime_error when the PDF cannot be made.
 std::string MakeSheetsPdf(const RecordedDocument& jobs, PaperSize paper);
 
-// «ARITHMETIC - WHOLE NUMBER ADDITION, SHEET # 417»
+// «ARITHMETIC - WHOLE NUMBER ADDITION, SHEET # 417», then «, class 5A»
+// when the job names its class.
 std::string SheetsPdfTitle(const PrintJob& job);
+// The title of a document of the sheets `numbers` (in the order they
+// came), the first of which is `first`: one sheet's title for one;
+// «ARITHMETIC - WHOLE NUMBER ADDITION, sheets # 824, # 17 and 28 more»
+// (all three named for three), with the class as above.
+std::string SetPdfTitle(const PrintJob& first, const std::vector<int>& numbers);
 
 }  // namespace drillsmith
 

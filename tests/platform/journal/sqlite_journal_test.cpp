@@ -9,6 +9,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -600,7 +601,92 @@ void DamageTheIndex(const std::string& path) {
   for (int cell = 1; cell <= 4; ++cell) {
     bytes.replace(pointers + 2 * cell, 2, bytes.substr(pointers, 2));
   }
+  struct stat before;
+  ASSERT_EQ(stat(path.c_str(), &before), 0);
   WriteFile(path, bytes);
+  // Written later than the journal's last run let it go, as any write by
+  // another program is, even within the file system's clock tick.
+  const timespec times[2] = {before.st_atim, {before.st_mtim.tv_sec + 1, before.st_mtim.tv_nsec}};
+  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+
+// The size and modification time of the file at `path` are set back to
+// those of `before`, as if nothing had written to it.
+void SetBack(const std::string& path, const struct stat& before) {
+  const timespec times[2] = {before.st_atim, before.st_mtim};
+  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+
+bool HasCleanCloseNote(const std::string& path) {
+  return getxattr(path.c_str(), "user.drillsmith.clean-close", nullptr, 0) > 0;
+}
+
+TEST_F(SqliteJournalTest, AJournalAsItsLastCleanCloseLeftItIsNotCheckedWholeAgain) {
+  MakeJournal(300);
+  const std::string path = JournalPath();
+  if (!HasCleanCloseNote(path)) {
+    GTEST_SKIP() << "the file system of " << path << " keeps no user extended attributes";
+  }
+  // Damage that no write made (the size and time are as noted) is not
+  // looked for: the listing reads the table, whose pages are sound.
+  struct stat noted;
+  ASSERT_EQ(stat(path.c_str(), &noted), 0);
+  DamageTheIndex(path);
+  SetBack(path, noted);
+  {
+    SqliteJournal journal(path);
+    EXPECT_EQ(journal.Find({}).size(), 300u);
+  }
+  // A write the note does not know of: the file is checked whole, called
+  // damaged, and its note goes.
+  struct stat now;
+  ASSERT_EQ(stat(path.c_str(), &now), 0);
+  const timespec later[2] = {now.st_atim, {now.st_mtim.tv_sec + 1, now.st_mtim.tv_nsec}};
+  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), later, 0), 0);
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run == 0 ? "the run that finds the damage" : "the next run");
+    SqliteJournal journal(path);
+    try {
+      journal.Find({});
+      ADD_FAILURE() << "a damaged journal was read";
+    } catch (const RunFault& fault) {
+      EXPECT_TRUE(StartsWith(fault.concerns(), Name() + " is damaged (quick check: "));
+    }
+    EXPECT_FALSE(HasCleanCloseNote(path));
+    SetBack(path, now);  // the note is gone: set back, the file is still checked
+  }
+}
+
+TEST_F(SqliteJournalTest, EveryCleanCloseNotesTheFileItLeft) {
+  MakeJournal(3);
+  const std::string path = JournalPath();
+  if (!HasCleanCloseNote(path)) GTEST_SKIP() << "no user extended attributes here";
+  // A run that records notes what it wrote; a run that only reads keeps
+  // the note; a run whose record was lost notes nothing.
+  {
+    SqliteJournal journal(path);
+    journal.Record(testing::SampleRecord(4));
+  }
+  struct stat after_write;
+  ASSERT_EQ(stat(path.c_str(), &after_write), 0);
+  {
+    SqliteJournal journal(path);
+    EXPECT_EQ(journal.Find({}).size(), 4u);
+  }
+  EXPECT_TRUE(HasCleanCloseNote(path));
+  // A copy is another file: its note, copied with it, is not its own.
+  const std::string copy = dir_.PathOf("copy.db");
+  WriteFile(copy, FileBytes(path));
+  ASSERT_EQ(setxattr(copy.c_str(), "user.drillsmith.clean-close", "x", 1, 0), 0);
+  {
+    SqliteJournal journal(copy);
+    EXPECT_EQ(journal.Find({}).size(), 4u);
+  }
+  EXPECT_TRUE(HasCleanCloseNote(copy));  // checked whole, then noted as found
+  std::string note(128, '\0');
+  note.resize(static_cast<size_t>(
+      getxattr(copy.c_str(), "user.drillsmith.clean-close", note.data(), note.size())));
+  EXPECT_NE(note, "x");
 }
 
 TEST_F(SqliteJournalTest, ADamagedIndexIsCalledDamagedWhateverIsAsked) {
