@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <string>
 #include <stdexcept>
 #include <string_view>
 #include <utility>
@@ -89,6 +90,16 @@ class PageSetter {
   }
   PageSetter(const PageSetter&) = delete;
   PageSetter& operator=(const PageSetter&) = delete;
+
+  // Where the ink of `text` at `size` stands, from the top of its line:
+  // its top and its bottom.
+  std::pair<double, double> Ink(std::string_view text, double size) {
+    Measure(text, size);
+    PangoRectangle ink;
+    pango_layout_get_extents(layout_, &ink, nullptr);
+    return {static_cast<double>(ink.y) / PANGO_SCALE,
+            static_cast<double>(ink.y + ink.height) / PANGO_SCALE};
+  }
 
   // The distance from the top of a line of `size` to its baseline.
   double Baseline(double size) {
@@ -243,6 +254,20 @@ struct CellFrame {
   double line = 0;
 };
 
+// The top of a line of digits whose ink ends `gap` above `y`, or (with
+// `below`) starts `gap` below it: the digits of a fraction hug its bar.
+double DigitsTop(PageSetter& page, double size, double y, double gap, bool below) {
+  const auto [ink_top, ink_bottom] = page.Ink("0123456789", size);
+  return below ? y + gap - ink_top : y - gap - ink_bottom;
+}
+
+// The top of a line whose sign (a minus, a plus, an equals sign) has its
+// ink centred on `y`, as a sign between fractions stands on their bars.
+double SignTop(PageSetter& page, std::string_view sign, double size, double y) {
+  const auto [ink_top, ink_bottom] = page.Ink(sign, size);
+  return y - (ink_top + ink_bottom) / 2;
+}
+
 // A number whose point stands at `point` (a number without one ends
 // there), with its top at `y`.
 void PointAligned(PageSetter& page, const NumberParts& parts, double size, double point, double y) {
@@ -282,7 +307,7 @@ void SetLongDivision(PageSetter& page, const PagePlan& plan, const ProblemData& 
                      const CellFrame& f) {
   const double bracket = f.x + plan.needs.divisor_ems * f.size + 0.25 * f.size;
   const double bar = f.y + 1.05 * f.line;
-  const double dividend_top = bar + 0.12 * f.line;
+  const double dividend_top = DigitsTop(page, f.size, bar, 0.3 * f.size, true);
   page.Text(NumberText(problem.second), f.size, bracket - 0.15 * f.size, dividend_top,
             Align::kRight);
   const double dividend =
@@ -298,30 +323,32 @@ void SetLongDivision(PageSetter& page, const PagePlan& plan, const ProblemData& 
 
 // A stacked fraction centred on `centre`, its bar at `bar`.
 void StackedFraction(PageSetter& page, const std::string& numerator, const std::string& denominator,
-                     double size, double line, double centre, double bar, double bar_width) {
-  page.Text(numerator, size, centre, bar - 1.02 * line, Align::kCentre);
+                     double size, double centre, double bar, double bar_width) {
+  const double gap = 0.2 * size;
+  page.Text(numerator, size, centre, DigitsTop(page, size, bar, gap, false), Align::kCentre);
   page.Line(centre - bar_width / 2, bar, centre + bar_width / 2, bar);
-  page.Text(denominator, size, centre, bar + 0.08 * line, Align::kCentre);
+  page.Text(denominator, size, centre, DigitsTop(page, size, bar, gap, true), Align::kCentre);
 }
 
 void SetFractions(PageSetter& page, const PagePlan& plan, const ProblemData& problem,
                   Operation operation, const CellFrame& f) {
   const double width = plan.needs.number_ems * f.size;
   const double bar = f.y + 1.1 * f.line;
-  const double sign_top = bar - 0.62 * f.line;
+  const std::string_view sign = OperationSign(operation);
   double x = f.x;
   for (const ExactNumber* fraction : {&problem.first, &problem.second}) {
     StackedFraction(page, GroupedDigits(static_cast<uint64_t>(fraction->units)),
-                    GroupedDigits(static_cast<uint64_t>(fraction->denominator)), f.size, f.line,
+                    GroupedDigits(static_cast<uint64_t>(fraction->denominator)), f.size,
                     x + width / 2, bar, width - 0.2 * f.size);
     x += width;
     if (fraction == &problem.first) {
-      page.Text(OperationSign(operation), f.size, x + kSignEm * f.size / 2, sign_top,
+      page.Text(sign, f.size, x + kSignEm * f.size / 2, SignTop(page, sign, f.size, bar),
                 Align::kCentre);
       x += kSignEm * f.size;
     }
   }
-  page.Text("=", f.size, x + kSignEm * f.size / 2, sign_top, Align::kCentre);
+  page.Text("=", f.size, x + kSignEm * f.size / 2, SignTop(page, "=", f.size, bar),
+            Align::kCentre);
   x += kSignEm * f.size;
   // The answer blank: room for a whole part, then the bar of a fraction
   // with room above and below it.
