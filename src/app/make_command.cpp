@@ -522,7 +522,7 @@ FreshNumbers RunMake(const MakeRequest& request, const KindRegistry& kinds,
     fresh.days = recent_days;
     std::vector<int> used;
     for (int number = 0; number < kSheetNumbers; ++number) {
-      if ((*recent)[number].empty()) continue;
+      if ((*recent)[number].id == 0) continue;
       used.push_back(number);
     }
     fresh.free = kSheetNumbers - static_cast<int>(used.size());
@@ -531,7 +531,7 @@ FreshNumbers RunMake(const MakeRequest& request, const KindRegistry& kinds,
                      [recent](int a, int b) { return (*recent)[a] < (*recent)[b]; });
     for (size_t k = static_cast<size_t>(short_by); k < used.size(); ++k) taken[used[k]] = true;
     fresh.reused = short_by;
-    if (short_by > 0) fresh.latest = (*recent)[used[short_by - 1]];
+    if (short_by > 0) fresh.latest = (*recent)[used[short_by - 1]].printed_at;
   }
   int seed_index = 0;
   std::optional<int> first_sheet;

@@ -20,6 +20,7 @@
 #include "runtime/operation.h"
 #include "runtime/services.h"
 #include "runtime/settings.h"
+#include "runtime/sheet_journal.h"
 #include "runtime/sheet_value.h"
 #include "worksheet/job.h"
 #include "worksheet/kind_registry.h"
@@ -78,9 +79,8 @@ std::string OneFilePerSheetProblem(const MakeRequest& request, PrinterKind print
 std::string MakeUsage(const KindRegistry& kinds);
 
 // When each sheet number was last printed within the days make keeps
-// numbers fresh for: "YYYY-MM-DD HH:MM:SS", or "" for a number not printed
-// then.
-using NumberUses = std::array<std::string, kSheetNumbers>;
+// numbers fresh for (an empty LastPrint for a number not printed then).
+using NumberUses = std::array<LastPrint, kSheetNumbers>;
 
 // The numbers a set passes over because the journal holds them from the
 // last days (NumberUses), and what became of them.

@@ -11,10 +11,19 @@ namespace drillsmith::cli {
 const std::vector<Command>& Commands() {
   static const std::vector<Command> kCommands = {
       {"make", "make KIND OPERATION [options]", RunMakeCommand, CompleteMake},
-      {"sheets", "sheets [--number N] [--since YYYY-MM-DD] [--kind KIND] [--csv]",
+      {"sheets",
+       "sheets [--number N] [--since DATE] [--until DATE]\n"
+       "                [--kind KIND] [--operation OP] [--class NAME] [--set ID] [--csv]",
        RunSheetsCommand, CompleteSheets, /*prints=*/false},
-      {"reprint", "reprint N [--id ID] [--key-only | --sheet-only] [--printer DEST] [--layout LAYOUT]",
+      {"reprint",
+       "reprint N [--id ID] [--kind KIND] [--operation OP]\n"
+       "                [--class NAME] [--key-only | --sheet-only] [--printer DEST]\n"
+       "                [--layout LAYOUT]\n"
+       "       drillsmith reprint --set ID [--key-only | --sheet-only] [--printer DEST]\n"
+       "                [--layout LAYOUT]",
        RunReprintCommand, CompleteReprint},
+      {"forget", "forget --before YYYY-MM-DD [--class NAME] [--dry-run]", RunForgetCommand,
+       CompleteForget, /*prints=*/false},
   };
   return kCommands;
 }

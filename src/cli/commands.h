@@ -24,7 +24,7 @@ inline constexpr int kExitBreak = 130;
 using Args = std::vector<std::string>;
 
 struct Command {
-  std::string_view name;   // "make", "sheets", "reprint"
+  std::string_view name;   // "make", "sheets", "reprint", "forget"
   std::string_view usage;  // its line of the usage text, after "drillsmith "
   int (*run)(const Args& args);  // the words after the name
   // The words that may stand at words.back() (the word being typed, maybe
@@ -32,8 +32,9 @@ struct Command {
   // start with what is typed.
   std::vector<std::string> (*complete)(const Args& words);
   // It prints sheets: a stop signal is noted and ends it in order, its
-  // finished sheets written. A command that only reads (sheets) ends at
-  // once on a stop signal.
+  // finished sheets written. A command that prints none (sheets, forget)
+  // ends at once on a stop signal; a removal it had under way is rolled
+  // back whole by SQLite.
   bool prints = true;
 };
 
@@ -56,8 +57,10 @@ int RunHelp();
 int RunMakeHelp();
 int RunSheetsHelp();
 int RunReprintHelp();
+int RunForgetHelp();
 std::string SheetsHelpText();
 std::string ReprintHelpText();
+std::string ForgetHelpText();
 int RunVersion();
 // Prints the words that may complete `words` (those after "drillsmith",
 // the last being typed), one per line.
@@ -71,6 +74,8 @@ int RunSheetsCommand(const Args& args);
 std::vector<std::string> CompleteSheets(const Args& words);
 int RunReprintCommand(const Args& args);
 std::vector<std::string> CompleteReprint(const Args& words);
+int RunForgetCommand(const Args& args);
+std::vector<std::string> CompleteForget(const Args& words);
 
 }  // namespace drillsmith::cli
 

@@ -116,9 +116,15 @@ std::vector<std::string> CompleteMake(const Args& words) {
   const DigitsForm* digits = form ? std::get_if<DigitsForm>(&*form) : nullptr;
 
   const Walk walk = WalkOptions(words, 2,
-                                {{"--digits", 2}, {"--places", 1}, {"--max-denominator", 1},
-                                 {"--max-numerator", 1}, {"--count", 1}, {"--copies", 1},
-                                 {"--seed", 1}, {"--printer", 1}, {"--layout", 1},
+                                {{"--digits", 2},
+                                 {"--places", 1},
+                                 {"--max-denominator", 1},
+                                 {"--max-numerator", 1},
+                                 {"--count", 1},
+                                 {"--copies", 1},
+                                 {"--seed", 1},
+                                 {"--printer", 1},
+                                 {"--layout", 1},
                                  {"--per-page", 1}});
   if (walk.pending == "--printer") return PrinterWords();
   if (walk.pending == "--layout") return {"classic", "pupil"};
@@ -138,12 +144,10 @@ std::vector<std::string> CompleteMake(const Args& words) {
   }
   if (!walk.pending.empty()) return {};  // a number of the teacher's own
 
-  std::vector<std::string> options = {"--count",   "--copies",
-                                      "--seed",    "--key",
-                                      "--printer", "--one-file-per-sheet",
-                                      "--duplex",  "--layout",
-                                      "--large",   "--per-page",
-                                      "--mixed-numbers"};
+  std::vector<std::string> options = {"--count",  "--copies",        "--seed",
+                                      "--key",    "--printer",       "--one-file-per-sheet",
+                                      "--duplex", "--layout",        "--large",
+                                      "--per-page", "--mixed-numbers"};
   if (digits != nullptr) {
     options.push_back("--digits");
     if (digits->asks_places) options.push_back("--places");
@@ -161,6 +165,12 @@ std::vector<std::string> CompleteReprint(const Args& words) {
   if (words.size() == 1) return {};  // the sheet number
   return JournalOptions(words, 1,
                         {"--id", "--key-only", "--sheet-only", "--printer", "--layout"});
+}
+
+std::vector<std::string> CompleteForget(const Args& words) {
+  const Walk walk = WalkOptions(words, 0, {{"--before", 1}, {"--class", 1}});
+  if (!walk.pending.empty()) return {};  // a date or a class of the teacher's own
+  return NotGiven({"--before", "--class", "--dry-run"}, walk);
 }
 
 std::vector<std::string> Completions(const Args& words) {

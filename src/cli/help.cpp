@@ -10,9 +10,9 @@
 #include "kinds/kinds.h"
 #include "platform/config_files.h"
 #include "platform/printers/printer_destination.h"
-#include "runtime/version.h"
 #include "runtime/fault.h"
 #include "runtime/settings.h"
+#include "runtime/version.h"
 
 namespace drillsmith::cli {
 
@@ -26,9 +26,14 @@ std::string UsageText() {
 
 std::string SheetsHelpText() {
   return "drillsmith sheets lists the journal, newest first:\n"
-         "  --number N              only sheet # N\n"
+         "  --number N              only sheet # N (#345 is 345)\n"
          "  --since YYYY-MM-DD      only sheets printed that day or later\n"
+         "  --until YYYY-MM-DD      only sheets printed that day or before\n"
          "  --kind KIND             only sheets of that kind\n"
+         "  --operation OP          only sheets of that operation\n"
+         "  --class NAME            only sheets made for that class\n"
+         "  --set ID                only the sheets of that set (a make run's sheets are\n"
+         "                          one set, named by the id of its first record)\n"
          "  --csv                   CSV for a spreadsheet instead of the table\n";
 }
 
@@ -36,11 +41,22 @@ std::string ReprintHelpText() {
   return "drillsmith reprint N prints sheet # N again, with its answer key, the\n"
          "same bytes as before (the newest record of N unless --id chooses):\n"
          "  --id ID                 the record with this id (drillsmith sheets shows ids)\n"
+         "  --kind KIND, --operation OP, --class NAME\n"
+         "                          the newest record of N that has them\n"
+         "  --set ID                every sheet of that set again, and their keys\n"
          "  --key-only              only the answer key\n"
          "  --sheet-only            only the sheet\n"
          "  --printer DEST          " +
          PrinterWordsText() + " [the settings file's]\n" +
          "  --layout LAYOUT         classic or pupil [the layout it was printed in]\n";
+}
+
+std::string ForgetHelpText() {
+  return "drillsmith forget removes old records from the journal, for good, and makes\n"
+         "the file smaller; the records that stay keep their ids:\n"
+         "  --before YYYY-MM-DD     the records printed before that day (needed)\n"
+         "  --class NAME            only those of the class NAME\n"
+         "  --dry-run               list and count them, change nothing\n";
 }
 
 int RunVersion() {
@@ -113,6 +129,10 @@ int RunHelp() {
       "A class set of 30 different sheets with their answer keys, in one PDF:\n"
       "  drillsmith make whole add --digits 3 2 --count 24 --copies 30 --key\n"
       "The same command with the same --seed makes the same sheets again.\n"
+      "Without --seed, a set passes over the sheet numbers the journal holds\n"
+      "from the last fresh_days days (a setting, 120 unless set; 0 for none), so\n"
+      "that a number names one pupil's sheet across a term; when too few are\n"
+      "free, it takes those printed longest ago and says so.\n"
       "\n"
       "Every printed sheet is recorded in the sheet journal, the SQLite file\n"
       "%s when the current directory has one, else\n"
@@ -122,9 +142,11 @@ int RunHelp() {
       "\n"
       "%s"
       "\n"
+      "%s"
+      "\n"
       "%s",
       MakeUsage(ShippedKinds()).c_str(), std::string(Settings::kDefaultJournal).c_str(),
-      SheetsHelpText().c_str(), ReprintHelpText().c_str());
+      SheetsHelpText().c_str(), ReprintHelpText().c_str(), ForgetHelpText().c_str());
   // Where a run started here would print.
   std::string here;
   try {
@@ -161,6 +183,13 @@ int RunSheetsHelp() {
 int RunReprintHelp() {
   std::printf("Usage: drillsmith %s\n\n%s\nReport bugs to: %s\n",
               std::string(FindCommand("reprint")->usage).c_str(), ReprintHelpText().c_str(),
+              std::string(kBugReportAddress).c_str());
+  return kExitOk;
+}
+
+int RunForgetHelp() {
+  std::printf("Usage: drillsmith %s\n\n%s\nReport bugs to: %s\n",
+              std::string(FindCommand("forget")->usage).c_str(), ForgetHelpText().c_str(),
               std::string(kBugReportAddress).c_str());
   return kExitOk;
 }

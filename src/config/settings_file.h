@@ -28,7 +28,8 @@
 //   pdf_directory    a path: the directory of the PDF files
 //   paper            "letter" or "a4"; not set: the system's paper
 //   duplex           true or false (the default): PDF and queue output
-//                    padded to an even number of pages per sheet
+//                    padded to an even number of pages per sheet, and lp
+//                    asked for both sides of the paper
 //   printer_file     a path: the file the text printer appends to
 //   printer_device   a path: the device file the device printer writes to
 //   print_command    a list of texts: the queue's command and its arguments

@@ -6,8 +6,9 @@
 // journal keeps, for each sheet printed, when it was printed, what it held
 // (kind, operation, parameters, count, the seed its draws came from) and
 // where it went, so that a teacher can find a sheet again by its number and
-// make it again, key included. The program records into it and lists it;
-// the real journal lives in the platform, tests use an in-memory one.
+// make it again, key included. The program records into it, lists it and,
+// when the teacher asks, forgets its old records; the real journal lives
+// in the platform, tests use an in-memory one.
 #ifndef DRILLSMITH_RUNTIME_SHEET_JOURNAL_H_
 #define DRILLSMITH_RUNTIME_SHEET_JOURNAL_H_
 
@@ -68,9 +69,21 @@ struct SheetQuery {
       std::nullopt;  // this operation's word: "add", "subtract", ...
   std::optional<std::string> class_name = std::nullopt;  // made for this class ("" for none named)
   std::optional<int64_t> set = std::nullopt;             // of this set (the id of its first record)
+  std::optional<std::string> before = std::nullopt;      // printed before this day, "YYYY-MM-DD"
   // The records are only listed: their checksums need not be read (they
   // come back "").
   bool listed_only = false;
+};
+
+// When a sheet number was last printed: its newest record's time and id.
+// Ordered by time, then by id (records of the same second in the order
+// they were recorded).
+struct LastPrint {
+  std::string printed_at;  // "YYYY-MM-DD HH:MM:SS"; "" for none
+  int64_t id = 0;
+
+  auto operator<=>(const LastPrint&) const = default;
+  bool operator==(const LastPrint&) const = default;
 };
 
 // How long the longest value of each column a listing shows is, in
@@ -78,6 +91,14 @@ struct SheetQuery {
 struct ListedLengths {
   size_t id = 0, printed_at = 0, sheet_number = 0, kind = 0, operation = 0, parameters = 0,
          rules = 0, count = 0, class_name = 0, set = 0;
+};
+
+// What Forget did.
+struct Forgotten {
+  int64_t records = 0;  // how many records went
+  // "" when the file gave the room they took back; else why it could not
+  // (the records are gone all the same).
+  std::string not_compacted;
 };
 
 // What the program relies on:
@@ -95,6 +116,13 @@ struct ListedLengths {
 //    saying why; a journal that was never written holds no records.
 //  - A journal that is damaged or newer than this program is never
 //    altered.
+//  - Forget removes every record Find would give for the same query, in
+//    one transaction (all of them or none), checksums and all, then gives
+//    the room they took back to the file system. The records that stay keep
+//    their ids; a record recorded later gets an id above theirs. A journal
+//    that was never written holds nothing to forget and is not made; one
+//    that cannot be used ends the run with a RunFault, as Find does, and is
+//    left as it is.
 class SheetJournal {
  public:
   virtual ~SheetJournal() = default;
@@ -111,23 +139,25 @@ class SheetJournal {
   // could not take them and how many were lost.
   virtual std::string Problem() const = 0;
   virtual std::vector<SheetRecord> Find(const SheetQuery& query) = 0;
+  virtual Forgotten Forget(const SheetQuery& query) = 0;
   // The records Find gives, handed to `each` one at a time as they are
   // read, so that a long listing never holds them all.
   virtual void Each(const SheetQuery& query, const std::function<void(const SheetRecord&)>& each) {
     for (const SheetRecord& record : Find(query)) each(record);
   }
   // The sheet numbers printed on or after the day `since` ("YYYY-MM-DD"),
-  // each with the time of its newest record then, in number order. Throws
-  // as Find does.
-  virtual std::vector<std::pair<int, std::string>> LastPrinted(const std::string& since) {
-    std::vector<std::string> last(1000);
+  // each with its newest record then (the latest time, the highest id
+  // among records of that time), in number order. Throws as Find does.
+  virtual std::vector<std::pair<int, LastPrint>> LastPrinted(const std::string& since) {
+    std::vector<LastPrint> last(1000);
     Each({.since = since, .listed_only = true}, [&last](const SheetRecord& record) {
-      std::string& at = last[static_cast<size_t>(record.sheet_number) % last.size()];
-      if (record.printed_at > at) at = record.printed_at;
+      LastPrint& newest = last[static_cast<size_t>(record.sheet_number) % last.size()];
+      const LastPrint print{record.printed_at, record.id};
+      if (newest < print) newest = print;
     });
-    std::vector<std::pair<int, std::string>> printed;
+    std::vector<std::pair<int, LastPrint>> printed;
     for (size_t number = 0; number < last.size(); ++number) {
-      if (!last[number].empty()) printed.emplace_back(static_cast<int>(number), last[number]);
+      if (last[number].id != 0) printed.emplace_back(static_cast<int>(number), last[number]);
     }
     return printed;
   }

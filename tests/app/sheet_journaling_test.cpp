@@ -730,7 +730,7 @@ TEST(FreshNumbers, ASetPassesOverRecentNumbersAndTakesTheOldestWhenShort) {
 
   // 990 numbers printed lately: 10 free, and a set of 5 takes 5 of them.
   NumberUses recent;
-  for (int n = 0; n < 990; ++n) recent[n] = "2026-09-01 08:00:00";
+  for (int n = 0; n < 990; ++n) recent[n] = {"2026-09-01 08:00:00", n + 1};
   {
     MemoryPrinter printer;
     const FreshNumbers fresh =
@@ -743,9 +743,12 @@ TEST(FreshNumbers, ASetPassesOverRecentNumbersAndTakesTheOldestWhenShort) {
   }
   // 997 printed lately: the set takes the 3 free ones and the 2 printed
   // longest ago (numbers 10 and 20).
-  for (int n = 990; n < 997; ++n) recent[n] = "2026-09-02 08:00:00";
-  recent[10] = "2026-08-01 09:00:00";
-  recent[20] = "2026-08-02 09:00:00";
+  // Numbers 10 and 20 were printed longest ago; of those printed in the
+  // same second, the ones recorded first (30 and 40 before 50) count as
+  // older.
+  for (int n = 990; n < 997; ++n) recent[n] = {"2026-09-02 08:00:00", n + 1};
+  recent[10] = {"2026-08-01 09:00:00", 2000};
+  recent[20] = {"2026-08-02 09:00:00", 2001};
   MemoryPrinter printer;
   const FreshNumbers fresh =
       RunMake(request, ShippedKinds(), settings, files, printer, {}, &recent, 120);

@@ -35,6 +35,23 @@ except ImportError as e:  # pexpect or pyte missing
     sys.exit("FAIL: the end-to-end tests need python3-pexpect and python3-pyte "
              "(scripts/setup.sh --tests installs them): %s" % e)
 
+# The line after a make (or a reprint of a set) that names the set its
+# sheets were recorded in, last on standard output.
+kSetLine = re.compile(r"drillsmith: set (\d+) \((\d+) sheets?(?:, class (.*))?\) "
+                      r"in sheet journal (.*)")
+
+
+def SplitSetLine(out):
+    """The lines of a run's standard output about its sheets, and the match
+    of the set line after them (None when there is none)."""
+    lines = out.splitlines()
+    if lines:
+        found = kSetLine.fullmatch(lines[-1])
+        if found:
+            return lines[:-1], found
+    return lines, None
+
+
 kBinary = None  # the built program, set by Main()
 kSourceDir = None  # the source tree, set by Main()
 

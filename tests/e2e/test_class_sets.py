@@ -87,7 +87,9 @@ class ClassSets(harness.Case):
         status, out, err = self.Run("make", *args, dir=dir)
         self.assertEqual(status, 0, "make %s: %s" % (" ".join(args), err))
         self.assertEqual(err, "")
-        return out.splitlines()
+        lines, set_line = harness.SplitSetLine(out)
+        self.assertTrue(set_line, out)
+        return lines
 
     def Pdfs(self, dir=None):
         return self.Files(r".*\.pdf", dir)

@@ -31,7 +31,8 @@ kPrinterFile = "DRILLSMITH.PRN"
 # The fields of a record, as the CSV listing names them, in its order.
 kFields = ("id,printed_at,sheet_number,kind,operation,parameters,first_digits,second_digits,"
            "places,max_denominator,max_numerator,problem_count,seed,origin,reprint_of,"
-           "destination,received_by,finished,version,sheet_sha256,key_sha256").split(",")
+           "destination,received_by,finished,version,sheet_sha256,key_sha256,rules,layout,class,"
+           "set_id,keys_received_by").split(",")
 
 # make's size options for each kind, for the table of every kind and operation.
 kKindOptions = {
@@ -389,9 +390,9 @@ class Listing(JournalCase):
         lines = self.Ok("sheets").splitlines()
         self.assertEqual(len(lines), 4, lines)
         for line, record in zip(lines[1:], self.all):
-            self.assertRegex(line, r"^ *%s  %s  #%s +%s +add +\S.* +12  text DRILLSMITH\.PRN$" %
+            self.assertRegex(line, r"^ *%s  %s  #%s +%s +add +\S.* +12 +%s  text DRILLSMITH\.PRN$" %
                              (record["id"], record["printed_at"], record["sheet_number"],
-                              record["kind"]))
+                              record["kind"], record["set_id"]))
 
     def test_bad_values(self):
         for options in (("--number", "1000"), ("--number", "-1"), ("--number", "x"),

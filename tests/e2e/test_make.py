@@ -29,7 +29,12 @@ class Make(harness.Case):
         that it succeeded; returns its standard output."""
         status, out, err = self.Run("make", *args, dir=dir)
         self.assertEqual(status, 0, "make %s: %s" % (" ".join(args), err))
-        return out
+        # The sheets' lines, then the set they were recorded in.
+        lines, set_line = harness.SplitSetLine(out)
+        self.assertTrue(set_line, "no set line after make %s: %s" % (" ".join(args), out))
+        sheets = sum(line.startswith("drillsmith: sheet # ") for line in lines)
+        self.assertEqual(int(set_line[2]), sheets, out)
+        return "".join(line + "\n" for line in lines)
 
     def test_a_class_set_on_the_text_stream(self):
         args = ("whole", "add", "--digits", "3", "2", "--count", "24", "--copies", "30",
@@ -128,7 +133,7 @@ class Make(harness.Case):
                 time.sleep(chooser.uniform(0.02, 1.2))
                 run.send_signal(stop)
                 out, err = run.communicate(timeout=60)
-                lines = out.decode().splitlines()
+                lines, _ = harness.SplitSetLine(out.decode())
                 if run.returncode == 0:  # the whole set was done before the signal
                     self.assertEqual(len(lines), 1000)
                     continue

@@ -128,6 +128,52 @@ class Destinations(harness.Case):
         self.AssertNoPrinterFile()
         self.assertEqual(app.Stderr(), "")
 
+    def test_duplex_on_the_print_queue(self):
+        # With duplex the queue's jobs, the sheets' and the keys', are to be
+        # printed on both sides of the paper, unless the site's own
+        # print_command says which sides; without it they say nothing of
+        # sides, and the printer's default stands.
+        server = printing.PrintServer(tempfile.mkdtemp(prefix="drillsmith-e2e-cups-"))
+        self.addCleanup(shutil.rmtree, server.dir, ignore_errors=True)
+        missing = server.Missing()
+        if missing:
+            self.skipTest(missing)
+        self.addCleanup(server.Stop)
+        server.Start()
+        lp = ["lp", "-h", server.Socket(), "-d", server.kQueue]
+        cases = (
+            ("--duplex", [], ["--duplex"], "two-sided-long-edge"),
+            ("duplex = true", [], [], "two-sided-long-edge", "duplex = true"),
+            ("the site's sides", ["-o", "sides=one-sided"], ["--duplex"], "one-sided"),
+            ("no duplex", [], [], None),
+        )
+        for what, site, options, sides, *settings in cases:
+            with self.subTest(what):
+                dir = self.FreshDir()
+                title = "drillsmith_e2e_duplex_%d" % os.getpid()
+                self.Settings('printer = "queue"\nprint_command = [%s]\n%s' %
+                              (", ".join('"%s"' % w for w in lp + site + ["-t", title]),
+                               "\n".join(settings)), dir=dir)
+                status, out, err = self.Run("make", "whole", "add", "--count", "15", "--key",
+                                            "--seed", "4", *options, dir=dir)
+                self.assertEqual((status, err), (0, ""), out)
+                requests = re.findall(r": print queue lp: request (%s-\d+)$" % server.kQueue,
+                                      out, re.M)
+                self.assertEqual(len(requests), 2, "a job for the sheet, one for its key: " + out)
+                for request in requests:
+                    self.assertEqual(server.JobAttribute(request, "sides"), sides, request)
+                    self.assertEqual(server.JobAttribute(request, "job-name"), title)
+                # Both jobs print: the sheet of two pages, and the key of
+                # one, padded to two with duplex.
+                pages = []
+                for request in requests:
+                    printed = printing.WaitForPrinted(title)
+                    self.assertTrue(printed, "the queue printed nothing\n" + server.Log())
+                    pages.append(printing.PdfInfo(printed)["Pages"])
+                    os.remove(printed)
+                self.assertEqual(sorted(pages), ["2", "2"] if "--duplex" in options or settings
+                                 else ["1", "2"])
+
 
 class EndsAndFaults(harness.Case):
 

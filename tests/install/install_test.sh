@@ -247,7 +247,7 @@ LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$root/usr/share/man/man1/drillsmith.1.gz" >"$
 if ! grep -q '^NAME' "$work/man.txt" || ! grep -q 'drillsmith make' "$work/man.txt"; then
   fail "man -l rendered no NAME section or no make command"
 fi
-for command in sheets reprint; do
+for command in sheets reprint forget; do
   grep -q "^ *drillsmith $command " "$work/man.txt" || fail "the SYNOPSIS has no drillsmith $command"
 done
 # Every line fits a terminal of 80 columns (counted in characters: the
@@ -288,7 +288,7 @@ section_options() {
     on && term {print; term = 0} on && /^\.TP/ {term = 1}' "$page" | sed 's/\\-/-/g' |
     grep -oE -- '^\.[BIR]+ +--[A-Za-z0-9][A-Za-z0-9-]*' | options
 }
-for command in sheets reprint; do
+for command in sheets reprint forget; do
   [ -n "$(command_options "$command")" ] || fail "--help lists no options of $command"
   title="THE $(echo "$command" | tr a-z A-Z) COMMAND"
   expect_eq "options of $command in --help against the entries of $title" \
@@ -409,7 +409,7 @@ complete_line() {
 }
 
 # A line (the cursor at its end) | the completions offered.
-completion_cases="drillsmith |make reprint sheets
+completion_cases="drillsmith |forget make reprint sheets
 drillsmith -|--help --version
 drillsmith s|sheets
 drillsmith r|reprint
@@ -454,7 +454,13 @@ drillsmith reprint 417 --id |
 drillsmith reprint 417 --id 3 --p|--printer
 drillsmith reprint 417 --printer text --|--id --key-only --layout --sheet-only
 drillsmith make whole add --layout |classic pupil
-drillsmith reprint 417 --layout |classic pupil"
+drillsmith reprint 417 --layout |classic pupil
+drillsmith f|forget
+drillsmith forget |--before --class --dry-run
+drillsmith forget --before |
+drillsmith forget --class |
+drillsmith forget --before 2026-09-01 --|--class --dry-run
+drillsmith forget --dry-run --class 4B --|--before"
 for mode in plain loader; do
   while IFS='|' read -r line expected; do
     expect_eq "completion ($mode) of [$line]" "$expected" "$(complete_line "$mode" "$line")"
@@ -462,15 +468,16 @@ for mode in plain loader; do
 done
 
 # The completion offers exactly the options --help lists: those of the
-# program, over the four kinds those of make, and those of sheets and
-# reprint, each command's own.
+# program, over the four kinds those of make, and those of sheets, reprint
+# and forget, each command's own.
 offered=$(for kind in whole integer decimal fraction; do
   complete_line loader "drillsmith make $kind add -"
 done
 complete_line loader "drillsmith -"
 complete_line loader "drillsmith sheets -"
-complete_line loader "drillsmith reprint 417 -")
-for command in "sheets" "reprint 417"; do
+complete_line loader "drillsmith reprint 417 -"
+complete_line loader "drillsmith forget -")
+for command in "sheets" "reprint 417" "forget"; do
   expect_eq "options the completion offers for drillsmith $command against --help" \
     "$(command_options "${command% *}" | xargs)" \
     "$(complete_line loader "drillsmith $command -" | tr ' ' '\n' | sort -u | xargs)"

@@ -2,10 +2,11 @@
 // A sheet journal held in memory, for tests of what records sheets and what
 // lists them.
 //
-// It keeps the records in the order they came, gives ids from 1 up, finds
-// them as the real journal does (every filter given must match; newest
-// first) and can be told to refuse records or to fail when read, the way a
-// journal that cannot be written or read does.
+// It keeps the records in the order they came, gives ids from 1 up (each
+// one above the highest kept, as SQLite does), finds and forgets them as
+// the real journal does (every filter given must match; newest first) and
+// can be told to refuse records or to fail when read, the way a journal
+// that cannot be written or read does.
 #ifndef DRILLSMITH_TESTS_SUPPORT_MEMORY_JOURNAL_H_
 #define DRILLSMITH_TESTS_SUPPORT_MEMORY_JOURNAL_H_
 
@@ -28,6 +29,7 @@ inline bool Matches(const SheetRecord& record, const SheetQuery& query) {
   if (query.number && record.sheet_number != *query.number) return false;
   if (query.since && record.printed_at < *query.since) return false;
   if (query.until && record.printed_at.substr(0, 10) > *query.until) return false;
+  if (query.before && record.printed_at >= *query.before) return false;
   if (query.kind && record.spec.kind != *query.kind) return false;
   if (query.operation && OperationWord(record.spec.operation) != *query.operation) return false;
   if (query.class_name && record.class_name != *query.class_name) return false;
@@ -49,9 +51,10 @@ class MemoryJournal : public SheetJournal {
       ++lost_;
       return 0;
     }
+    const int64_t id = records_.empty() ? 1 : records_.back().id + 1;
     records_.push_back(record);
     SheetRecord& kept = records_.back();
-    kept.id = static_cast<int64_t>(records_.size());
+    kept.id = id;
     if (kept.set_id == 0) kept.set_id = kept.id;
     return kept.id;
   }
@@ -76,12 +79,23 @@ class MemoryJournal : public SheetJournal {
     return found;
   }
 
+  Forgotten Forget(const SheetQuery& query) override {
+    if (read_fault_) throw *read_fault_;
+    const auto gone =
+        std::remove_if(records_.begin(), records_.end(),
+                       [&](const SheetRecord& record) { return Matches(record, query); });
+    Forgotten forgotten;
+    forgotten.records = records_.end() - gone;
+    records_.erase(gone, records_.end());
+    return forgotten;
+  }
+
   // Every later Record is lost, with `reason` (as it follows the journal's
   // name: "is locked by another program").
   void RefuseRecords(std::string reason) { refusal_ = std::move(reason); }
   // Records are taken again (a lock has gone).
   void TakeRecords() { refusal_.reset(); }
-  // Every later Find throws `fault`.
+  // Every later Find and Forget throws `fault`.
   void FailReads(RunFault fault) { read_fault_ = std::move(fault); }
 
   // What was recorded, oldest first, with the ids given.

@@ -134,10 +134,17 @@ AFTER UPDATE OF printed_at, kind, operation, parameters, rules, class_name ON sh
                      rules = max(rules, length(NEW.rules)),
                      class_name = max(class_name, length(NEW.class_name));
 END;
+)sql";
+
+// Measures the records again into the table `longest`: after an upgrade,
+// and after records were forgotten (which may leave it too long).
+inline constexpr char kMeasureLongest[] = R"sql(
 UPDATE longest SET printed_at = (SELECT coalesce(max(length(printed_at)), 0) FROM sheets),
                    kind = (SELECT coalesce(max(length(kind)), 0) FROM sheets),
                    operation = (SELECT coalesce(max(length(operation)), 0) FROM sheets),
-                   parameters = (SELECT coalesce(max(length(parameters)), 0) FROM sheets);
+                   parameters = (SELECT coalesce(max(length(parameters)), 0) FROM sheets),
+                   rules = (SELECT coalesce(max(length(rules)), 0) FROM sheets),
+                   class_name = (SELECT coalesce(max(length(class_name)), 0) FROM sheets)
 )sql";
 
 // The table of version 1, whose shape a version-1 journal is judged by.
@@ -225,11 +232,11 @@ inline constexpr char kNoteKeys[] =
 // same on a journal of a term as of a week.
 inline constexpr char kLastPrinted[] = R"sql(
 WITH RECURSIVE numbers(n) AS (SELECT 0 UNION ALL SELECT n + 1 FROM numbers WHERE n < 999)
-SELECT n, last FROM (
-  SELECT n, (SELECT printed_at FROM sheets WHERE sheet_number = n AND printed_at >= :since
-             ORDER BY printed_at DESC LIMIT 1) AS last
+SELECT n, (SELECT printed_at FROM sheets WHERE id = newest), newest FROM (
+  SELECT n, (SELECT id FROM sheets WHERE sheet_number = n AND printed_at >= :since
+             ORDER BY printed_at DESC, id DESC LIMIT 1) AS newest
   FROM numbers)
-WHERE last IS NOT NULL)sql";
+WHERE newest IS NOT NULL)sql";
 
 // The filters, each a fixed clause with its own parameter, then the order.
 inline constexpr char kWhereNumber[] = " AND sheet_number = :number";
@@ -242,7 +249,13 @@ inline constexpr char kWhereClass[] = " AND class_name = :class";
 // A set's first record holds no set_id; the others hold its id.
 inline constexpr char kWhereSet[] = " AND ((id = :set AND set_id IS NULL) OR set_id = :set)";
 inline constexpr char kWhereId[] = " AND id = :id";
+// Before the day :before ("YYYY-MM-DD"): a time of that day is after it.
+inline constexpr char kWhereBefore[] = " AND printed_at < :before";
 inline constexpr char kSelectOrder[] = " ORDER BY id DESC";
+
+// Forgets the records the same filters pick, from the table itself: a
+// journal is upgraded to this layout before anything is taken out of it.
+inline constexpr char kDeleteFrom[] = "DELETE FROM sheets WHERE 1";
 
 }  // namespace drillsmith::journal_schema
 

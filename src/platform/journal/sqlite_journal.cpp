@@ -668,6 +668,42 @@ std::string NotRecorded(const std::vector<int>& numbers) {
   return text + " were not recorded";
 }
 
+// The filters of `query`, each a fixed clause with a parameter of its
+// own, for a statement that goes on from " WHERE 1": the statement is put
+// together from the program's own texts, and the values are bound.
+std::string WhereOf(const SheetQuery& query) {
+  std::string where;
+  if (query.number) where += schema::kWhereNumber;
+  if (query.since) where += schema::kWhereSince;
+  if (query.until) where += schema::kWhereUntil;
+  if (query.before) where += schema::kWhereBefore;
+  if (query.kind) where += schema::kWhereKind;
+  if (query.operation) where += schema::kWhereOperation;
+  if (query.class_name) where += schema::kWhereClass;
+  if (query.set) where += schema::kWhereSet;
+  if (query.id) where += schema::kWhereId;
+  return where;
+}
+
+// Binds the values of `query` to the parameters WhereOf gave `statement`:
+// SQLITE_OK, or an error code whose words are on the connection.
+int BindQuery(sqlite3_stmt* statement, const SheetQuery& query) {
+  const auto index = [&](const char* name) {
+    return sqlite3_bind_parameter_index(statement, name);
+  };
+  int bound = SQLITE_OK;
+  if (query.number) bound |= sqlite3_bind_int(statement, index(":number"), *query.number);
+  if (query.since) bound |= BindText(statement, index(":since"), *query.since);
+  if (query.until) bound |= BindText(statement, index(":until"), *query.until);
+  if (query.before) bound |= BindText(statement, index(":before"), *query.before);
+  if (query.kind) bound |= BindText(statement, index(":kind"), *query.kind);
+  if (query.operation) bound |= BindText(statement, index(":operation"), *query.operation);
+  if (query.class_name) bound |= BindText(statement, index(":class"), *query.class_name);
+  if (query.set) bound |= sqlite3_bind_int64(statement, index(":set"), *query.set);
+  if (query.id) bound |= sqlite3_bind_int64(statement, index(":id"), *query.id);
+  return bound;
+}
+
 }  // namespace
 
 void SqliteJournal::CloseDatabase::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
@@ -819,8 +855,8 @@ void SqliteJournal::Each(const SheetQuery& query,
   }
 }
 
-std::vector<std::pair<int, std::string>> SqliteJournal::LastPrinted(const std::string& since) {
-  std::vector<std::pair<int, std::string>> printed;
+std::vector<std::pair<int, LastPrint>> SqliteJournal::LastPrinted(const std::string& since) {
+  std::vector<std::pair<int, LastPrint>> printed;
   try {
     if (!Open(Access::kRead)) return printed;
     sqlite3* db = db_.get();
@@ -832,7 +868,8 @@ std::vector<std::pair<int, std::string>> SqliteJournal::LastPrinted(const std::s
       throw FailureOf(db, sqlite3_errcode(db), busy_timeout_);
     }
     while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
-      printed.emplace_back(sqlite3_column_int(raw, 0), ColumnText(raw, 1));
+      printed.emplace_back(sqlite3_column_int(raw, 0),
+                           LastPrint{ColumnText(raw, 1), sqlite3_column_int64(raw, 2)});
     }
     if (rc != SQLITE_DONE) throw FailureOf(db, rc, busy_timeout_);
   } catch (const Failure& caught) {
@@ -879,6 +916,71 @@ void SqliteJournal::NoteKeys(int64_t set, const std::string& received_by) {
   keys_not_noted_ = true;
   sound_ = false;
   Close();
+}
+
+Forgotten SqliteJournal::Forget(const SheetQuery& query) {
+  Forgotten forgotten;
+  // A journal that is not there holds nothing to forget: none is made.
+  struct stat info;
+  if (lstat(path_.c_str(), &info) != 0 && (errno == ENOENT || errno == ENOTDIR)) return forgotten;
+  try {
+    Open(Access::kWrite);
+    forgotten.records = Delete(query);
+  } catch (const Failure& caught) {
+    const Failure failure = Explained(caught, path_, wait_cut_);
+    if (failure.lasting()) Refuse(failure.fault(), failure.reason());
+    Close();
+    throw RunFault(failure.fault(), Shown(name_ + " " + failure.reason()));
+  } catch (const std::exception& error) {
+    Close();
+    throw RunFault(kFileAccessError, Shown(name_ + " cannot be used (" +
+                                           Shown(error.what(), kOutsideTextAtMost) + ")"));
+  }
+  forgotten.not_compacted = Compact();
+  return forgotten;
+}
+
+int64_t SqliteJournal::Delete(const SheetQuery& query) {
+  sqlite3* db = db_.get();
+  const std::string sql = schema::kDeleteFrom + WhereOf(query);
+  sqlite3_stmt* raw = nullptr;
+  int rc = sqlite3_prepare_v2(db, sql.c_str(), -1, &raw, nullptr);
+  const Statement remove(raw);
+  if (rc != SQLITE_OK) throw FailureOf(db, rc, busy_timeout_);
+  if (BindQuery(raw, query) != SQLITE_OK) throw FailureOf(db, sqlite3_errcode(db), busy_timeout_);
+  // Taken for writing at once, so that a run recording meanwhile waits for
+  // the whole removal rather than meeting half of it.
+  Execute(db, "BEGIN IMMEDIATE", busy_timeout_);
+  try {
+    rc = sqlite3_step(raw);
+    if (rc != SQLITE_DONE) throw FailureOf(db, rc, busy_timeout_);
+    const int64_t removed = sqlite3_changes64(db);
+    if (removed > 0 && version_ >= 2) Execute(db, schema::kMeasureLongest, busy_timeout_);
+    Execute(db, "COMMIT", busy_timeout_);
+    return removed;
+  } catch (...) {
+    RollBack(db);
+    throw;
+  }
+}
+
+std::string SqliteJournal::Compact() {
+  sqlite3* db = db_.get();
+  try {
+    // The pages the records took are free now; a forget whose VACUUM failed
+    // left some too, and this one gives them back.
+    if (QueryWhole(db, "PRAGMA freelist_count", busy_timeout_) == 0) return "";
+    // VACUUM keeps every id: the table's ids are its INTEGER PRIMARY KEY.
+    // In WAL mode the smaller file goes through the log, which is folded
+    // back into the file when the last connection to it closes (this one,
+    // unless a listing is still reading), as after every run.
+    Execute(db, "VACUUM", busy_timeout_);
+    return "";
+  } catch (const Failure& caught) {
+    return Shown(Explained(caught, path_, wait_cut_).reason());
+  } catch (const std::exception& error) {
+    return "cannot be used (" + Shown(error.what(), kOutsideTextAtMost) + ")";
+  }
 }
 
 bool SqliteJournal::Open(Access access) {
@@ -1156,6 +1258,7 @@ void SqliteJournal::LayOut(sqlite3* db, bool checked) {
       // In the same transaction as the marks: a run stopped meanwhile
       // leaves the journal of version 1, whole.
       Execute(db, schema::kUpgradeFrom1, busy_timeout_);
+      Execute(db, schema::kMeasureLongest, busy_timeout_);
       Execute(db, mark_version, busy_timeout_);
     }
     Execute(db, "COMMIT", busy_timeout_);
@@ -1259,14 +1362,7 @@ SqliteJournal::Statement SqliteJournal::PrepareQuery(const char* columns, const 
   // The statement is put together from fixed clauses; the values are bound.
   std::string sql = columns;
   sql += version_ == 1 ? schema::kFromVersion1 : schema::kFromTable;
-  if (query.number) sql += schema::kWhereNumber;
-  if (query.since) sql += schema::kWhereSince;
-  if (query.until) sql += schema::kWhereUntil;
-  if (query.kind) sql += schema::kWhereKind;
-  if (query.operation) sql += schema::kWhereOperation;
-  if (query.class_name) sql += schema::kWhereClass;
-  if (query.set) sql += schema::kWhereSet;
-  if (query.id) sql += schema::kWhereId;
+  sql += WhereOf(query);
   if (ordered) sql += schema::kSelectOrder;
 
   sqlite3* db = db_.get();
@@ -1274,17 +1370,7 @@ SqliteJournal::Statement SqliteJournal::PrepareQuery(const char* columns, const 
   const int rc = sqlite3_prepare_v2(db, sql.c_str(), -1, &raw, nullptr);
   Statement statement(raw);
   if (rc != SQLITE_OK) throw FailureOf(db, rc, busy_timeout_);
-  const auto index = [&](const char* name) { return sqlite3_bind_parameter_index(raw, name); };
-  int bound = SQLITE_OK;
-  if (query.number) bound |= sqlite3_bind_int(raw, index(":number"), *query.number);
-  if (query.since) bound |= BindText(raw, index(":since"), *query.since);
-  if (query.until) bound |= BindText(raw, index(":until"), *query.until);
-  if (query.kind) bound |= BindText(raw, index(":kind"), *query.kind);
-  if (query.operation) bound |= BindText(raw, index(":operation"), *query.operation);
-  if (query.class_name) bound |= BindText(raw, index(":class"), *query.class_name);
-  if (query.set) bound |= sqlite3_bind_int64(raw, index(":set"), *query.set);
-  if (query.id) bound |= sqlite3_bind_int64(raw, index(":id"), *query.id);
-  if (bound != SQLITE_OK) throw FailureOf(db, sqlite3_errcode(db), busy_timeout_);
+  if (BindQuery(raw, query) != SQLITE_OK) throw FailureOf(db, sqlite3_errcode(db), busy_timeout_);
   return statement;
 }
 

@@ -122,9 +122,16 @@ class SqliteJournal : public SheetJournal {
   std::string Problem() const override;
   std::vector<SheetRecord> Find(const SheetQuery& query) override;
   void Each(const SheetQuery& query, const std::function<void(const SheetRecord&)>& each) override;
-  std::vector<std::pair<int, std::string>> LastPrinted(const std::string& since) override;
+  std::vector<std::pair<int, LastPrint>> LastPrinted(const std::string& since) override;
   void NoteKeys(int64_t set, const std::string& received_by) override;
   ListedLengths Longest(const SheetQuery& query) override;
+  // Opens the journal for writing (a journal of layout 1 is upgraded
+  // first), takes the records out and VACUUMs the file, so that it is as
+  // small as its records once the log is folded back into it.
+  Forgotten Forget(const SheetQuery& query) override;
+
+  // How messages name the journal: «sheet journal NAME in directory DIR».
+  const std::string& Name() const { return name_; }
 
  private:
   struct CloseDatabase {
@@ -184,6 +191,12 @@ class SqliteJournal : public SheetJournal {
   // newest first when `ordered`, its values bound.
   Statement PrepareQuery(const char* columns, const SheetQuery& query, bool ordered);
   void Select(const SheetQuery& query, const std::function<void(const SheetRecord&)>& each);
+  // Takes the records `query` picks out, in one transaction; returns how
+  // many went.
+  int64_t Delete(const SheetQuery& query);
+  // Gives the room of removed records back to the file system: "" when
+  // done (or there was none), else why not. Never throws.
+  std::string Compact();
   void Close();
   // After a reading connection: lets SQLite fold a -wal left beside the
   // journal back into it, when no other connection has the journal open.

@@ -32,6 +32,7 @@ std::unique_ptr<PrinterDevice> MakePrinterDestination(const Settings& settings,
           std::make_unique<QueuePrinter>(settings.print_command, PaperOf(settings), printed,
                                          SheetsPdfMaker(settings.duplex), std::move(waits));
       printer->SetJobsPerDocument(jobs_per_document);
+      printer->SetDuplex(settings.duplex);
       return printer;
     }
     case PrinterKind::kDevice:

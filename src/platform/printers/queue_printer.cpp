@@ -80,12 +80,75 @@ std::string QueueJobTitle(const std::vector<DocumentJob>& jobs) {
          ClassSuffix(first.class_name);
 }
 
+namespace {
+
+// Whether one of the options an -o of lp holds ("name=value name=value",
+// separated by spaces, a value perhaps in quotes or braces) is named
+// sides or Duplex.
+bool OptionsNameSides(std::string_view options) {
+  size_t at = 0;
+  const auto is_space = [](char c) { return c == ' ' || c == '\t' || c == '\n'; };
+  while (at < options.size()) {
+    while (at < options.size() && is_space(options[at])) ++at;
+    const size_t start = at;
+    while (at < options.size() && options[at] != '=' && !is_space(options[at])) ++at;
+    std::string name(options.substr(start, at - start));
+    for (char& c : name) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    if (name == "sides" || name == "duplex") return true;
+    if (at < options.size() && options[at] == '=') {
+      ++at;
+      // The value: quoted, in braces, or up to the next space.
+      char closing = 0;
+      if (at < options.size() && (options[at] == '\'' || options[at] == '"')) closing = options[at];
+      if (at < options.size() && options[at] == '{') closing = '}';
+      if (closing != 0) {
+        const size_t end = options.find(closing, at + 1);
+        at = end == std::string_view::npos ? options.size() : end + 1;
+      }
+      while (at < options.size() && !is_space(options[at])) ++at;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+bool LpChoosesSides(const std::vector<std::string>& command) {
+  // lp's options that take a value (the rest of the word, or the next
+  // word); -E, -c, -m and -s take none and may share a word with others.
+  static constexpr std::string_view kWithValue = "UdhinoqtHP";
+  for (size_t i = 1; i < command.size(); ++i) {
+    const std::string& word = command[i];
+    if (word == "--") break;  // the rest are files
+    if (word.size() < 2 || word[0] != '-') continue;
+    for (size_t letter = 1; letter < word.size(); ++letter) {
+      if (kWithValue.find(word[letter]) == std::string_view::npos) continue;
+      const bool rest = letter + 1 < word.size();
+      const bool next = !rest && i + 1 < command.size();
+      if (word[letter] == 'o' && (rest || next)) {
+        if (OptionsNameSides(rest ? std::string_view(word).substr(letter + 1)
+                                  : std::string_view(command[i + 1]))) {
+          return true;
+        }
+      }
+      if (next) ++i;  // the value is the next word
+      break;
+    }
+  }
+  return false;
+}
+
 std::vector<std::string> QueueCommand(const std::vector<std::string>& command,
-                                      const std::string& title, PaperSize paper) {
+                                      const std::string& title, PaperSize paper, bool duplex) {
   if (!IsLpCommand(command)) return command;
   std::vector<std::string> run = {command.front()};
   if (!title.empty()) run.insert(run.end(), {"-t", title});
   run.insert(run.end(), {"-o", paper == PaperSize::kA4 ? "media=A4" : "media=Letter"});
+  // Long-edge binding: the back of a portrait page reads the right way up
+  // when the sheet is turned like a book's page.
+  if (duplex && !LpChoosesSides(command)) {
+    run.insert(run.end(), {"-o", "sides=two-sided-long-edge"});
+  }
   run.insert(run.end(), command.begin() + 1, command.end());
   return run;
 }
@@ -166,8 +229,8 @@ void QueuePrinter::HandOn(std::unique_ptr<Output> output, const std::vector<Docu
 
 std::exception_ptr QueuePrinter::Send(Spool& spool, const std::vector<DocumentJob>& jobs,
                                       const WaitOptions& waits) {
-  const PrintCommandOutcome outcome =
-      HandToPrintCommand(QueueCommand(command_, QueueJobTitle(jobs), paper()), spool.fd(), waits);
+  const PrintCommandOutcome outcome = HandToPrintCommand(
+      QueueCommand(command_, QueueJobTitle(jobs), paper(), duplex_), spool.fd(), waits);
   const bool lp = IsLpCommand(command_);
   const LpRequest said = lp ? ReadLpRequest(outcome.output, outcome.output_cut) : LpRequest{};
   const std::string& request = said.id;

@@ -33,8 +33,13 @@
 // lp prints («request id is classroom-42 (1 file(s))») goes into the
 // sheets' lines: «print queue lp: request classroom-42»; one that runs past
 // the kKeptOutputBytes of lp's output kept is not stored cut short, and the
-// lines say the request is unknown. Any other command gets the PDF with
-// its arguments exactly as written.
+// lines say the request is unknown. With SetDuplex(true) (duplex in the
+// settings), lp also gets -o sides=two-sided-long-edge, so that a
+// double-sided printer prints the padded sheets on both sides of the
+// paper, unless the site's own arguments choose the sides themselves (an
+// -o of theirs that names sides, or the printer's Duplex option), which
+// then stand alone. Any other command gets the PDF with its arguments
+// exactly as written.
 // SetJobsPerDocument(n) sends n jobs as one PDF, as the PDF printer does.
 #ifndef DRILLSMITH_PLATFORM_PRINTERS_QUEUE_PRINTER_H_
 #define DRILLSMITH_PLATFORM_PRINTERS_QUEUE_PRINTER_H_
@@ -65,6 +70,9 @@ class QueuePrinter : public DocumentPrinter {
   QueuePrinter(const QueuePrinter&) = delete;
   QueuePrinter& operator=(const QueuePrinter&) = delete;
 
+  // Whether lp is asked to print on both sides of the paper.
+  void SetDuplex(bool duplex) { duplex_ = duplex; }
+
  private:
   class Spool;
 
@@ -82,6 +90,7 @@ class QueuePrinter : public DocumentPrinter {
                           const WaitOptions& waits);
 
   std::vector<std::string> command_;
+  bool duplex_ = false;
   WaitOptions waits_;
   WaitOptions end_waits_;  // the waits while the run ends
   struct Interrupted {
@@ -102,10 +111,18 @@ bool IsLpCommand(const std::vector<std::string>& command);
 std::string QueueJobTitle(const std::vector<DocumentJob>& jobs);
 
 // The command run for a document: with lp, the title and the media
-// (-t TITLE -o media=A4|Letter) after the program, then the site's words;
-// any other command as it is.
+// (-t TITLE -o media=A4|Letter) after the program, with `duplex` the sides
+// (-o sides=two-sided-long-edge) unless the site's words choose them, then
+// the site's words; any other command as it is.
 std::vector<std::string> QueueCommand(const std::vector<std::string>& command,
-                                      const std::string& title, PaperSize paper);
+                                      const std::string& title, PaperSize paper,
+                                      bool duplex = false);
+
+// Whether lp's arguments after the program (`command`, lp first) choose
+// the sides of the paper: an -o ("-o sides=one-sided", "-osides=...", or
+// among the options of one -o, "-o 'media=A4 sides=one-sided'") naming
+// sides, or Duplex, the option a printer's PPD gives, in any case.
+bool LpChoosesSides(const std::vector<std::string>& command);
 
 // The request id in the part of lp's output that was kept («request id is
 // classroom-42 (1 file(s))» gives «classroom-42»), or "". When lp said

@@ -5,6 +5,8 @@
 // filters combine, newest first.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,10 +38,12 @@ struct MemoryMaker {
   std::unique_ptr<SheetJournal> Make() { return std::make_unique<MemoryJournal>(); }
 };
 
+// Each journal made is a file of its own.
 struct SqliteMaker {
   ScratchDir dir;
+  int made = 0;
   std::unique_ptr<SheetJournal> Make() {
-    return std::make_unique<SqliteJournal>(dir.PathOf("journal.db"));
+    return std::make_unique<SqliteJournal>(dir.PathOf("journal-" + std::to_string(++made) + ".db"));
   }
 };
 
@@ -176,10 +180,110 @@ TYPED_TEST(SheetJournalContract, FiltersCombineAndTheLastRecordedComesFirst) {
       {"a set of one", {.set = 4}, {4}},
       {"a record in a set is not a set", {.set = 3}, {}},
       {"a set and a number", {.number = 417, .set = 2}, {3}},
+      {"before a day, none of that day", {.before = "2024-09-02"}, {5, 1}},
+      {"before the first day", {.before = "2024-08-31"}, {}},
+      {"before a day, of one class", {.class_name = "4B", .before = "2024-09-03"}, {3, 2}},
   };
   for (const auto& c : kCases) {
     EXPECT_EQ(IdsOf(journal->Find(c.query)), c.ids) << c.what;
   }
+}
+
+TYPED_TEST(SheetJournalContract, TellsWhenEachNumberWasLastPrinted) {
+  auto journal = this->maker_.Make();
+  const struct {
+    const char* at;
+    int number;
+  } kPrinted[] = {
+      {"2024-08-30 09:00:00", 5},    // 1: before the day asked for
+      {"2024-09-02 08:00:00", 417},  // 2
+      {"2024-09-03 10:00:00", 417},  // 3: the newest of 417
+      {"2024-09-02 08:00:00", 12},   // 4
+      {"2024-09-02 08:00:00", 12},   // 5: the same second, recorded later
+      {"2024-09-01 23:59:59", 5},    // 6: the day before
+  };
+  for (const auto& p : kPrinted) {
+    SheetRecord r = SampleRecord(p.number);
+    r.printed_at = p.at;
+    r.sheet_number = p.number;
+    journal->Record(r);
+  }
+  const std::vector<std::pair<int, LastPrint>> want = {
+      {12, {"2024-09-02 08:00:00", 5}},
+      {417, {"2024-09-03 10:00:00", 3}},
+  };
+  EXPECT_EQ(journal->LastPrinted("2024-09-02"), want);
+  EXPECT_EQ(journal->LastPrinted("2024-09-04"), (std::vector<std::pair<int, LastPrint>>{}));
+  EXPECT_EQ(journal->LastPrinted("2024-08-01").size(), 3u);
+}
+
+// Forget takes out what Find gives for the same query, whole, and nothing
+// else: the records that stay come back as they were, ids and checksums
+// included, and the next record's id is above theirs.
+TYPED_TEST(SheetJournalContract, ForgetTakesOutWhatFindGivesAndKeepsTheRest) {
+  struct Printed {
+    const char* at;
+    const char* class_name;
+  };
+  // Record 5 was printed before the others (a clock set back) but recorded
+  // after them; record 6 is the newest.
+  const Printed kPrinted[] = {
+      {"2024-08-30 08:00:00", ""},   {"2024-08-31 23:59:59", "4B"}, {"2024-09-01 00:00:00", "4B"},
+      {"2024-09-01 10:00:00", "5A"}, {"2024-08-15 10:00:00", "5A"}, {"2024-09-03 07:00:00", "4B"},
+  };
+  const struct {
+    const char* what;
+    SheetQuery query;
+    std::vector<int64_t> kept;
+  } kCases[] = {
+      {"before a day: that day's records stay", {.before = "2024-09-01"}, {6, 4, 3}},
+      {"of one class", {.class_name = "4B", .before = "2024-09-01"}, {6, 5, 4, 3, 1}},
+      {"a clock set back", {.class_name = "5A", .before = "2024-09-01"}, {6, 4, 3, 2, 1}},
+      {"the records made for no class",
+       {.class_name = "", .before = "2024-09-02"},
+       {6, 5, 4, 3, 2}},
+      {"the newest among them", {.class_name = "4B", .before = "2024-09-04"}, {5, 4, 1}},
+      {"a class never named", {.class_name = "9Z", .before = "2024-09-04"}, {6, 5, 4, 3, 2, 1}},
+      {"before every record", {.before = "2024-08-01"}, {6, 5, 4, 3, 2, 1}},
+      {"every record", {.before = "2024-09-04"}, {}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    auto journal = this->maker_.Make();
+    for (int n = 0; n < static_cast<int>(std::size(kPrinted)); ++n) {
+      SheetRecord r = SampleRecord(n + 1);
+      r.printed_at = kPrinted[n].at;
+      r.class_name = kPrinted[n].class_name;
+      r.key_sha256 = std::string(64, static_cast<char>('0' + n));
+      journal->Record(r);
+    }
+    ASSERT_EQ(journal->Problem(), "");
+    const std::vector<SheetRecord> all = journal->Find({});
+    const size_t picked = journal->Find(c.query).size();
+
+    const Forgotten forgotten = journal->Forget(c.query);
+    EXPECT_EQ(forgotten.records, static_cast<int64_t>(all.size() - c.kept.size()));
+    EXPECT_EQ(static_cast<size_t>(forgotten.records), picked) << "not what Find gave";
+    EXPECT_EQ(forgotten.not_compacted, "");
+    std::vector<SheetRecord> kept;
+    for (const SheetRecord& r : all) {
+      if (std::count(c.kept.begin(), c.kept.end(), r.id) > 0) kept.push_back(r);
+    }
+    EXPECT_EQ(journal->Find({}), kept);
+    EXPECT_TRUE(journal->Find(c.query).empty());
+    // Forgetting again finds nothing more.
+    EXPECT_EQ(journal->Forget(c.query).records, 0);
+
+    const int64_t next = journal->Record(SampleRecord(7));
+    EXPECT_GT(next, kept.empty() ? 0 : kept.front().id);
+    EXPECT_EQ(IdsOf(journal->Find({.id = next})), std::vector<int64_t>{next});
+  }
+}
+
+TYPED_TEST(SheetJournalContract, AFreshJournalHasNothingToForget) {
+  auto journal = this->maker_.Make();
+  EXPECT_EQ(journal->Forget({.before = "2999-01-01"}).records, 0);
+  EXPECT_TRUE(journal->Find({}).empty());
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 
 #include "platform/printers/print_command.h"
 #include "platform/printers/printer_checks.h"
+#include "platform/printers/printer_destination.h"
 #include "platform/printers/sheets_pdf.h"
 #include "platform/process_checks.h"
 #include "runtime/fault.h"
@@ -510,6 +511,96 @@ TEST(QueueCommand, LpIsToldTheTitleAndThePaper) {
     EXPECT_EQ(IsLpCommand(c.command), c.run != c.command) << CommandText(c.command);
   }
   EXPECT_FALSE(IsLpCommand({}));
+}
+
+// With duplex, lp is asked for both sides of the paper, bound on the long
+// edge, unless the site's own words choose the sides; without it the
+// command is as it always was.
+TEST(QueueCommand, DuplexAsksLpForBothSidesUnlessTheSiteChoosesThem) {
+  const std::vector<std::string> kOurs = {"-t", "T", "-o", "media=A4"};
+  const std::vector<std::string> kBothSides = {"-o", "sides=two-sided-long-edge"};
+  const struct {
+    std::vector<std::string> site;  // the words after lp
+    bool site_chooses;
+  } kCases[] = {
+      {{}, false},
+      {{"-d", "classroom"}, false},
+      {{"-d", "classroom", "-o", "media=Letter"}, false},
+      {{"-o", "sides=one-sided"}, true},
+      {{"-d", "classroom", "-o", "sides=two-sided-short-edge"}, true},
+      {{"-osides=one-sided"}, true},
+      {{"-o", "media=A4 sides=one-sided"}, true},
+      {{"-o", "fit-to-page sides=one-sided"}, true},
+      {{"-o", "Sides=one-sided"}, true},
+      {{"-o", "Duplex=None"}, true},
+      {{"-o", "Duplex"}, true},
+      {{"-so", "sides=one-sided"}, true},  // -s and -o in one word
+      // A value of another option, or of another -o option, is no choice.
+      {{"-t", "-o sides=one-sided"}, false},
+      {{"-d", "-osides"}, false},
+      {{"-o", "job-name=sides=x"}, false},
+      {{"-o", "job-name='sides of beef' media=A4"}, false},
+      {{"-o", "job-name={a sides=b} media=A4"}, false},
+      {{"-o", "sidesways=1"}, false},
+      {{"--", "-o", "sides=one-sided"}, false},  // files after --
+      {{"-o"}, false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(CommandText(c.site));
+    std::vector<std::string> lp = {"lp"};
+    lp.insert(lp.end(), c.site.begin(), c.site.end());
+    EXPECT_EQ(LpChoosesSides(lp), c.site_chooses);
+    std::vector<std::string> want = {"lp"};
+    want.insert(want.end(), kOurs.begin(), kOurs.end());
+    if (!c.site_chooses) want.insert(want.end(), kBothSides.begin(), kBothSides.end());
+    want.insert(want.end(), c.site.begin(), c.site.end());
+    EXPECT_EQ(QueueCommand(lp, "T", PaperSize::kA4, /*duplex=*/true), want);
+    // Without duplex, nothing is added.
+    std::vector<std::string> plain = {"lp"};
+    plain.insert(plain.end(), kOurs.begin(), kOurs.end());
+    plain.insert(plain.end(), c.site.begin(), c.site.end());
+    EXPECT_EQ(QueueCommand(lp, "T", PaperSize::kA4, /*duplex=*/false), plain);
+  }
+  // Another command is never given lp's options.
+  const std::vector<std::string> lpr = {"lpr", "-P", "classroom"};
+  EXPECT_EQ(QueueCommand(lpr, "T", PaperSize::kA4, /*duplex=*/true), lpr);
+}
+
+// The settings' duplex reaches the queue's lp through the destination they
+// choose, for the sheets' jobs and the keys' alike.
+TEST(QueuePrinter, DuplexInTheSettingsReachesLp) {
+  for (const bool duplex : {false, true}) {
+    SCOPED_TRACE(duplex ? "duplex" : "one side");
+    TempDir dir;
+    const std::string lp =
+        Script(dir, "lp", kKeepingLp + std::string("\ncat \"$DIR/argv\" >>\"$DIR/all\""));
+    Settings settings;
+    settings.printer = PrinterKind::kQueue;
+    settings.print_command = {lp, "-d", "classroom"};
+    settings.paper = PaperSize::kLetter;
+    settings.duplex = duplex;
+    PrintedSheets printed;
+    {
+      const std::unique_ptr<PrinterDevice> printer = MakePrinterDestination(settings, printed);
+      printer->BeginJob(SampleJob(417));
+      printer->Write(SamplePage("sheet"));
+      printer->SheetComplete();
+      printer->EndJob();
+      PrintJob keys = SampleJob(417);
+      keys.answer_keys = true;
+      keys.key_sheet_numbers = {417};
+      printer->BeginJob(keys);
+      printer->Write(SamplePage("ANSWER KEY"));
+      printer->SheetComplete();
+      printer->EndJob();
+    }
+    const std::string sides = duplex ? "-o\nsides=two-sided-long-edge\n" : "";
+    EXPECT_EQ(Contents(dir.PathOf("all")),
+              "-t\nsheet # 417 whole-number addition\n-o\nmedia=Letter\n" + sides +
+                  "-d\nclassroom\n"
+                  "-t\nanswer key of sheet # 417 whole-number addition\n-o\nmedia=Letter\n" +
+                  sides + "-d\nclassroom\n");
+  }
 }
 
 TEST(QueueJobTitle, NamesTheSheetsOrTheKeysShortly) {
