@@ -8,7 +8,9 @@ import fractions
 import os
 import re
 import shlex
+import struct
 import subprocess
+import zlib
 
 import harness
 import printing
@@ -25,9 +27,9 @@ kKindOptions = {
 kOperations = ["add", "subtract", "multiply", "divide"]
 
 # A page of each kind as it was looked at and found right, rendered small
-# and grey (pdftoppm -r 16 -gray, a binary PGM): a change to the layout
-# shows as a difference. DRILLSMITH_UPDATE_REFERENCES=1 writes them anew,
-# to be looked at again.
+# and grey (pdftoppm -r 16 -gray -png): a change to the layout shows as a
+# difference. DRILLSMITH_UPDATE_REFERENCES=1 writes them anew, to be looked
+# at again.
 kReferenceDir = os.path.join(os.path.dirname(os.path.abspath(__file__)), "pupil_references")
 kReferenceSheets = {
     "whole-division": ["whole", "divide", "--digits", "3", "1", "--count", "24"],
@@ -38,89 +40,54 @@ kReferenceSheets = {
 }
 
 
-def ReadPgm(data):
-    """(width, height, pixels) of a binary PGM of 8-bit greys."""
-    match = re.match(rb"P5\s+(\d+)\s+(\d+)\s+255\s", data)
-    if not match:
-        raise AssertionError("not a binary PGM")
-    width, height = int(match.group(1)), int(match.group(2))
-    return width, height, data[match.end():match.end() + width * height]
+def ReadPng(data):
+    """(width, height, greys) of an 8-bit grey or RGB PNG (as pdftoppm writes
+    them), an RGB pixel taken by its red."""
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        raise AssertionError("not a PNG")
+    at, idat, width, height, bpp = 8, b"", 0, 0, 1
+    while at < len(data):
+        length, kind = struct.unpack(">I4s", data[at:at + 8])
+        body = data[at + 8:at + 8 + length]
+        if kind == b"IHDR":
+            width, height, depth, colour = struct.unpack(">IIBB", body[:10])
+            if depth != 8 or colour not in (0, 2) or body[12] != 0:
+                raise AssertionError("not an 8-bit grey or RGB PNG without interlacing")
+            bpp = 1 if colour == 0 else 3
+        elif kind == b"IDAT":
+            idat += body
+        at += 12 + length
+    raw = zlib.decompress(idat)
+    stride = width * bpp
+    greys, previous = bytearray(), bytearray(stride)
+    for row in range(height):
+        start = row * (stride + 1)
+        kind = raw[start]
+        line = bytearray(raw[start + 1:start + 1 + stride])
+        for x in range(stride):
+            left = line[x - bpp] if x >= bpp else 0
+            up = previous[x]
+            corner = previous[x - bpp] if x >= bpp else 0
+            if kind == 1:
+                line[x] = (line[x] + left) & 0xFF
+            elif kind == 2:
+                line[x] = (line[x] + up) & 0xFF
+            elif kind == 3:
+                line[x] = (line[x] + (left + up) // 2) & 0xFF
+            elif kind == 4:  # Paeth: the nearest of left, up and corner, in that order
+                guess = left + up - corner
+                near = min((abs(guess - left), 0, left), (abs(guess - up), 1, up),
+                           (abs(guess - corner), 2, corner))[2]
+                line[x] = (line[x] + near) & 0xFF
+        greys += line[::bpp]
+        previous = line
+    return width, height, bytes(greys)
 
 
 def Rendered(pdf, page=1):
-    """Page `page` of a PDF rendered small and grey, as PGM bytes."""
-    return subprocess.run(["pdftoppm", "-r", "16", "-gray", "-f", str(page), "-l", str(page),
-                           pdf], capture_output=True, check=True).stdout
-
-# A classic key's answer on paper: "1.   961", " 1 .   10 ; R = 15",
-# "1.  47; R =-3", "%12,345.6789".
-kClassicAnswer = re.compile(r"(\d+) ?\.\s+%%?(%s)(?:\s*;\s*R\s*=\s*(%s))?" %
-                            (sheets.kNumber, sheets.kNumber))
-
-
-def ClassicParts(stream):
-    """The classic text stream of a sheet and its key: (the sheet's lines
-    after its first header, the key's lines)."""
-    lines = stream.decode("cp437").replace("\f", "").split("\r\n")
-    key_at = next(i for i, l in enumerate(lines) if "ANSWER KEY" in l)
-    first_sheet_line = next(i for i, l in enumerate(lines) if l.startswith("SHEET #"))
-    return lines[first_sheet_line + 1:key_at], lines[key_at:]
-
-
-def ClassicOperands(lines):
-    """Every operand of the classic sheet, a sorted list of exact values:
-    the numbers of its rows, labels, headings and rules left out."""
-    values = []
-    for line in lines:
-        if line.startswith(("SHEET #", "DATE")) or "ARITHMETIC" in line:
-            continue
-        line = re.sub(r"\d+ ?\.(?!\d)", " ", line).replace("%", " ")  # labels, overflow
-        for match in re.finditer(r"(?<![\d,.])(" + sheets.kNumber + ")", line):
-            values.append(sheets.Number(match.group(1)))
-    return sorted(values)
-
-
-def ClassicFractionKey(lines):
-    """A classic fraction key's answers by number: each label's numerator on
-    its line, the denominator under the bar below it."""
-    answers = {}
-    for i, line in enumerate(lines[:-2]):
-        for label in re.finditer(r"(\d+)\.\s+(\d+)", line):
-            top = label.span(2)
-            bar = next(m.span() for m in re.finditer(r"-+", lines[i + 1])
-                       if m.start() <= top[1] and m.end() >= top[0])
-            bottom = next(m.group() for m in re.finditer(r"\d+", lines[i + 2])
-                          if m.start() < bar[1] and m.end() > bar[0])
-            answers[int(label.group(1))] = fractions.Fraction(int(label.group(2)), int(bottom))
-    return answers
-
-
-def ClassicKey(lines, kind):
-    """The classic key's answers: {k: (value, remainder or None)}."""
-    if kind == "fraction":
-        return {k: (v, None) for k, v in ClassicFractionKey(lines).items()}
-    key = {}
-    for line in lines:
-        for match in kClassicAnswer.finditer(line):
-            remainder = sheets.Number(match.group(3)) if match.group(3) else None
-            key[int(match.group(1))] = (sheets.Number(match.group(2)), remainder)
-    return key
-
-
-def Worked(kind, operation, first, second, places):
-    """The exact answer of a problem, as the classic key gives it."""
-    if operation == "add":
-        return first + second, None
-    if operation == "subtract":
-        return first - second, None
-    if operation == "multiply":
-        return first * second, None
-    if kind == "fraction":
-        return first / second, None
-    if kind == "decimal":
-        return sheets.RoundHalfUp(first / second, 2 * places), None
-    quotient, remainder = sheets.TruncatingDivision(int(first), int(second))
-    return fractions.Fraction(quotient), fractions.Fraction(remainder)
+    """Page `page` of a PDF rendered small and grey, as PNG bytes."""
+    return subprocess.run(["pdftoppm", "-r", "16", "-gray", "-png", "-f", str(page), "-l",
+                           str(page), pdf], capture_output=True, check=True).stdout
 
 
 class Pupil(harness.Case):
@@ -364,14 +331,14 @@ class Pupil(harness.Case):
                 if "--key" in args:
                     renderings[name + "-key"] = Rendered(self.Pdf(r".*-keys\.pdf", dir))
                 for reference, rendered in renderings.items():
-                    path = os.path.join(kReferenceDir, reference + ".pgm")
+                    path = os.path.join(kReferenceDir, reference + ".png")
                     if os.environ.get("DRILLSMITH_UPDATE_REFERENCES") == "1":
                         os.makedirs(kReferenceDir, exist_ok=True)
                         with open(path, "wb") as f:
                             f.write(rendered)
                     with open(path, "rb") as f:
-                        width, height, expected = ReadPgm(f.read())
-                    got_width, got_height, got = ReadPgm(rendered)
+                        width, height, expected = ReadPng(f.read())
+                    got_width, got_height, got = ReadPng(rendered)
                     self.assertEqual((got_width, got_height), (width, height), reference)
                     # Within a tolerance: anti-aliasing may differ a little
                     # between versions of poppler, a moved line may not.
