@@ -90,6 +90,77 @@ def Rendered(pdf, page=1):
                            str(page), pdf], capture_output=True, check=True).stdout
 
 
+# A classic key's answer on paper: "1.   961", " 1 .   10 ; R = 15",
+# "1.  47; R =-3", "%12,345.6789".
+kClassicAnswer = re.compile(r"(\d+) ?\.\s+%%?(%s)(?:\s*;\s*R\s*=\s*(%s))?" %
+                            (sheets.kNumber, sheets.kNumber))
+
+
+def ClassicParts(stream):
+    """The classic text stream of a sheet and its key: (the sheet's lines
+    after its first header, the key's lines)."""
+    lines = stream.decode("cp437").replace("\f", "").split("\r\n")
+    key_at = next(i for i, l in enumerate(lines) if "ANSWER KEY" in l)
+    first_sheet_line = next(i for i, l in enumerate(lines) if l.startswith("SHEET #"))
+    return lines[first_sheet_line + 1:key_at], lines[key_at:]
+
+
+def ClassicOperands(lines):
+    """Every operand of the classic sheet, a sorted list of exact values:
+    the numbers of its rows, labels, headings and rules left out."""
+    values = []
+    for line in lines:
+        if line.startswith(("SHEET #", "DATE")) or "ARITHMETIC" in line:
+            continue
+        line = re.sub(r"\d+ ?\.(?!\d)", " ", line).replace("%", " ")  # labels, overflow
+        for match in re.finditer(r"(?<![\d,.])(" + sheets.kNumber + ")", line):
+            values.append(sheets.Number(match.group(1)))
+    return sorted(values)
+
+
+def ClassicFractionKey(lines):
+    """A classic fraction key's answers by number: each label's numerator on
+    its line, the denominator under the bar below it."""
+    answers = {}
+    for i, line in enumerate(lines[:-2]):
+        for label in re.finditer(r"(\d+)\.\s+(\d+)", line):
+            top = label.span(2)
+            bar = next(m.span() for m in re.finditer(r"-+", lines[i + 1])
+                       if m.start() <= top[1] and m.end() >= top[0])
+            bottom = next(m.group() for m in re.finditer(r"\d+", lines[i + 2])
+                          if m.start() < bar[1] and m.end() > bar[0])
+            answers[int(label.group(1))] = fractions.Fraction(int(label.group(2)), int(bottom))
+    return answers
+
+
+def ClassicKey(lines, kind):
+    """The classic key's answers: {k: (value, remainder or None)}."""
+    if kind == "fraction":
+        return {k: (v, None) for k, v in ClassicFractionKey(lines).items()}
+    key = {}
+    for line in lines:
+        for match in kClassicAnswer.finditer(line):
+            remainder = sheets.Number(match.group(3)) if match.group(3) else None
+            key[int(match.group(1))] = (sheets.Number(match.group(2)), remainder)
+    return key
+
+
+def Worked(kind, operation, first, second, places):
+    """The exact answer of a problem, as the classic key gives it."""
+    if operation == "add":
+        return first + second, None
+    if operation == "subtract":
+        return first - second, None
+    if operation == "multiply":
+        return first * second, None
+    if kind == "fraction":
+        return first / second, None
+    if kind == "decimal":
+        return sheets.RoundHalfUp(first / second, 2 * places), None
+    quotient, remainder = sheets.TruncatingDivision(int(first), int(second))
+    return fractions.Fraction(quotient), fractions.Fraction(remainder)
+
+
 class Pupil(harness.Case):
 
     def Make(self, *args, dir=None):
