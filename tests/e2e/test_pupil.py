@@ -419,6 +419,20 @@ class Pupil(harness.Case):
                     self.assertLess(mean, 1.5, "%s: mean difference of the greys" % reference)
                     self.assertLess(far, 0.004, "%s: pixels far from the reference" % reference)
 
+    def test_a_set_of_pupil_sheets_is_reprinted_byte_for_byte(self):
+        self.Settings('journal = "sheets.sqlite"')
+        out = self.Make("decimal", "divide", "--places", "1", "--digits", "2", "1", "--count",
+                        "12", "--copies", "3", "--seed", "5", "--layout", "pupil", "--key")
+        set_id = re.search(r"set (\d+) \(3 sheets", out).group(1)
+        first = {name: self.Read(name) for name in self.Files(r".*\.pdf")}
+        self.assertEqual(len(first), 2, "one file of sheets, one of keys")
+        again = self.FreshDir()
+        self.Write("drillsmith.toml", 'journal = "%s"\n' % self.Path("sheets.sqlite"), dir=again)
+        status, out, err = self.Run("reprint", "--set", set_id, dir=again)
+        self.assertEqual(status, 0, err)
+        self.assertEqual({name: self.Read(name, again) for name in self.Files(r".*\.pdf", again)},
+                         first)
+
     def test_the_queue_takes_the_pupil_pdf(self):
         lp = self.Path("lp")
         self.Write("lp", '#!/bin/sh\ncat >>"$0.pdf"\necho "request id is room-1 (1 file(s))"\n')
