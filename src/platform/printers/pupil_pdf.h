@@ -7,9 +7,10 @@
 // signs and brackets drawn, and a footer with the command that makes the
 // sheet again. Keys go on pages of their own, several to a page.
 //
-// The type is Andika, a face made for beginning readers (a 1 with its
-// flag and foot, an open 4, a 7 and a 9 that are not confused), found
-// through fontconfig; without it (the Debian package fonts-sil-andika) no
+// The type is Andika, a face made for beginning readers, whose 1, 4, 7
+// and 9 are plain, distinct shapes (a 1 with its flag, a 9 with a straight
+// tail) and whose digits all have one width, so that columns line up; it
+// is found through fontconfig; without it (the Debian package fonts-sil-andika) no
 // page is set. Nothing that changes from run to run goes into the file, so
 // the same sheets give the same bytes.
 #ifndef DRILLSMITH_PLATFORM_PRINTERS_PUPIL_PDF_H_
