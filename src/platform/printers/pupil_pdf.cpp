@@ -7,8 +7,8 @@
 
 #include <algorithm>
 #include <exception>
-#include <string>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -183,12 +183,10 @@ class PageSetter {
     return CAIRO_STATUS_SUCCESS;
   }
 
- public:
   void RethrowFailure() {
     if (failure_) std::rethrow_exception(failure_);
   }
 
- private:
   PdfWriter::Sink sink_;
   std::exception_ptr failure_;
   cairo_surface_t* surface_ = nullptr;
@@ -205,7 +203,7 @@ std::string DocumentTitle(const PupilSheet& sheet, bool keys) {
 }
 
 // The top of a page: the banner centred, the title and the sheet line,
-// then (on a pupil's page) the name and date line, and a rule under them.
+// then the name and date line on a pupil's page, a rule on a key's.
 void SetHeader(PageSetter& page, const PageBox& header, const std::string& banner,
                const std::string& title, const std::string& sheet_line, bool name_line) {
   const double centre = header.x + header.width / 2;
