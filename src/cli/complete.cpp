@@ -2,6 +2,7 @@
 // Shell completion: the words that may come next on a drillsmith command
 // line, from the program's own kinds, forms and commands, so that the bash
 // completion never holds a copy of them.
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <optional>
@@ -82,13 +83,25 @@ std::vector<std::string> NotGiven(const std::vector<std::string>& options, const
 // The options of sheets or reprint from word `from` on.
 std::vector<std::string> JournalOptions(const Args& words, size_t from,
                                         const std::vector<std::string>& options) {
-  const Walk walk = WalkOptions(
-      words, from,
-      {{"--number", 1}, {"--since", 1}, {"--kind", 1}, {"--id", 1}, {"--printer", 1},
-       {"--layout", 1}});
+  const Walk walk = WalkOptions(words, from,
+                                {{"--number", 1},
+                                 {"--since", 1},
+                                 {"--until", 1},
+                                 {"--kind", 1},
+                                 {"--operation", 1},
+                                 {"--class", 1},
+                                 {"--set", 1},
+                                 {"--id", 1},
+                                 {"--printer", 1},
+                                 {"--layout", 1}});
   if (walk.pending == "--kind") return KindSlugs();
   if (walk.pending == "--layout") return {"classic", "pupil"};
   if (walk.pending == "--printer") return PrinterWords();
+  if (walk.pending == "--operation") {
+    std::vector<std::string> operations;
+    for (const Operation operation : kOperations) operations.emplace_back(OperationWord(operation));
+    return operations;
+  }
   if (!walk.pending.empty()) return {};  // a number, a date or an id
   Walk shown = walk;
   // Only the sheet or only the key: not both.
@@ -124,6 +137,7 @@ std::vector<std::string> CompleteMake(const Args& words) {
                                  {"--copies", 1},
                                  {"--seed", 1},
                                  {"--printer", 1},
+                                 {"--class", 1},
                                  {"--layout", 1},
                                  {"--per-page", 1}});
   if (walk.pending == "--printer") return PrinterWords();
@@ -144,10 +158,10 @@ std::vector<std::string> CompleteMake(const Args& words) {
   }
   if (!walk.pending.empty()) return {};  // a number of the teacher's own
 
-  std::vector<std::string> options = {"--count",  "--copies",        "--seed",
-                                      "--key",    "--printer",       "--one-file-per-sheet",
-                                      "--duplex", "--layout",        "--large",
-                                      "--per-page", "--mixed-numbers"};
+  std::vector<std::string> options = {"--count",    "--copies",  "--seed",
+                                      "--key",      "--printer", "--one-file-per-sheet",
+                                      "--duplex",   "--class",   "--layout",
+                                      "--large",    "--per-page", "--mixed-numbers"};
   if (digits != nullptr) {
     options.push_back("--digits");
     if (digits->asks_places) options.push_back("--places");
@@ -158,13 +172,22 @@ std::vector<std::string> CompleteMake(const Args& words) {
 }
 
 std::vector<std::string> CompleteSheets(const Args& words) {
-  return JournalOptions(words, 0, {"--number", "--since", "--kind", "--csv"});
+  return JournalOptions(
+      words, 0,
+      {"--number", "--since", "--until", "--kind", "--operation", "--class", "--set", "--csv"});
 }
 
 std::vector<std::string> CompleteReprint(const Args& words) {
+  // A set is named by --set instead of a number, and takes no filters.
+  const bool set = std::find(words.begin(), words.end(), "--set") != words.end();
+  if (set || (!words.empty() && words[0].starts_with("-"))) {
+    return JournalOptions(words, 0,
+                          {"--set", "--key-only", "--sheet-only", "--printer", "--layout"});
+  }
   if (words.size() == 1) return {};  // the sheet number
   return JournalOptions(words, 1,
-                        {"--id", "--key-only", "--sheet-only", "--printer", "--layout"});
+                        {"--id", "--kind", "--operation", "--class", "--key-only", "--sheet-only",
+                         "--printer", "--layout"});
 }
 
 std::vector<std::string> CompleteForget(const Args& words) {

@@ -126,7 +126,7 @@ expect_eq "Section" education "$(field Section)"
 # Every shared library the binary links comes from a package it depends on
 # (dpkg-shlibdeps ran); the font PDF pages load by name is there too, from
 # the package that holds it on Debian 12 or the one on Debian 13. The
-# journal's SHA-256 is libmd's, with no crypto library linked.
+# journal's SHA-256 is Nettle's, with neither OpenSSL library linked.
 depends=$(field Depends)
 [[ ", $depends, " == *", fonts-dejavu-core | fonts-dejavu-mono, "* ]] ||
   fail "Depends lacks fonts-dejavu-core | fonts-dejavu-mono: $depends"
@@ -142,7 +142,7 @@ while read -r soname; do
   done
   [ "$found" = yes ] || fail "Depends ($depends) names no package holding $soname (${owners:-none})"
 done <<<"$needed"
-for soname in libmd.so.0 libfontconfig.so.1; do
+for soname in libnettle.so.8 libfontconfig.so.1; do
   grep -qx "$soname" <<<"$needed" || fail "the program does not link $soname"
 done
 if grep -E '^lib(crypto|ssl)\.' <<<"$needed"; then
@@ -282,7 +282,13 @@ only_page=$(comm -13 <(echo "$help_options") <(echo "$page_options") | xargs)
 
 # The journal's commands: the options on a command's usage line in --help
 # are exactly those with an entry in its own section of the page.
-command_options() { "$binary" --help | grep -m1 -- "^ *\(Usage: \)\?drillsmith $1 " | options; }
+# A usage line goes on in the lines under it that begin with "[".
+command_options() {
+  "$binary" --help | awk -v command="drillsmith $1 " '
+    /^ *(Usage: )?drillsmith / && index($0, command) {on = 1; print; next}
+    on && /^ +\[/ {print; next}
+    {on = 0}' | options
+}
 section_options() {
   awk -v title=".SH $1" '$0 == title {on = 1; next} /^\.SH/ {on = 0}
     on && term {print; term = 0} on && /^\.TP/ {term = 1}' "$page" | sed 's/\\-/-/g' |
@@ -436,23 +442,27 @@ drillsmith make whole add --digits 3 2 --k|--key
 drillsmith make decimal divide --places 3 --pl|
 drillsmith make whole add --seed |
 drillsmith make whole add --copies 30 --seed 5 --one|--one-file-per-sheet
-drillsmith sheets |--csv --kind --number --since
+drillsmith sheets |--class --csv --kind --number --operation --set --since --until
 drillsmith sheets --kind |decimal fraction integer whole
 drillsmith sheets --kind f|fraction
 drillsmith sheets --number |
 drillsmith sheets --since |
-drillsmith sheets --csv --|--kind --number --since
-drillsmith sheets --number 417 --since 2026-09-01 --|--csv --kind
-drillsmith sheets --kind whole --c|--csv
+drillsmith sheets --csv --|--class --kind --number --operation --set --since --until
+drillsmith sheets --number 417 --since 2026-09-01 --|--class --csv --kind --operation --set --until
+drillsmith sheets --kind whole --cs|--csv
+drillsmith sheets --kind whole --c|--class --csv
+drillsmith sheets --operation |add divide multiply subtract
 drillsmith reprint |
-drillsmith reprint 417 |--id --key-only --layout --printer --sheet-only
-drillsmith reprint 417 --key-only --|--id --layout --printer
-drillsmith reprint 417 --sheet-only --|--id --layout --printer
+drillsmith reprint 417 |--class --id --key-only --kind --layout --operation --printer --sheet-only
+drillsmith reprint 417 --key-only --|--class --id --kind --layout --operation --printer
+drillsmith reprint 417 --sheet-only --|--class --id --kind --layout --operation --printer
+drillsmith reprint --|--key-only --layout --printer --set --sheet-only
+drillsmith reprint --set 41 --|--key-only --layout --printer --sheet-only
 drillsmith reprint 417 --printer |device pdf queue text
 drillsmith reprint 417 --printer q|queue
 drillsmith reprint 417 --id |
 drillsmith reprint 417 --id 3 --p|--printer
-drillsmith reprint 417 --printer text --|--id --key-only --layout --sheet-only
+drillsmith reprint 417 --printer text --|--class --id --key-only --kind --layout --operation --sheet-only
 drillsmith make whole add --layout |classic pupil
 drillsmith reprint 417 --layout |classic pupil
 drillsmith f|forget
@@ -478,9 +488,12 @@ complete_line loader "drillsmith sheets -"
 complete_line loader "drillsmith reprint 417 -"
 complete_line loader "drillsmith forget -")
 for command in "sheets" "reprint 417" "forget"; do
+  offered_here=$(complete_line loader "drillsmith $command -")
+  # A set is reprinted without a number: its options are offered before one.
+  [ "$command" = "reprint 417" ] && offered_here+=" $(complete_line loader "drillsmith reprint -")"
   expect_eq "options the completion offers for drillsmith $command against --help" \
     "$(command_options "${command% *}" | xargs)" \
-    "$(complete_line loader "drillsmith $command -" | tr ' ' '\n' | sort -u | xargs)"
+    "$(echo "$offered_here" | tr ' ' '\n' | sort -u | xargs)"
 done
 expect_eq "options the completion offers against --help" "$(echo "$help_options" | xargs)" \
   "$(echo "$offered" | tr ' ' '\n' | sort -u | xargs)"
