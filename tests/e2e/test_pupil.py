@@ -324,6 +324,24 @@ class Pupil(harness.Case):
                 self.AssertNoPrinterFile()
                 self.assertEqual(self.Files(r".*\.pdf"), [])
 
+    def test_a_job_on_the_screens_prints_in_the_settings_layout(self):
+        self.Settings('journal = false\nlayout = "pupil"\nanswer_key_on_printer = true')
+        app = self.Start()
+        harness.PassTitleScreen(app)
+        printing.PrintWholeJob(app, 15)
+        printing.FinishJobAndQuit(app)
+        lines = printing.SheetLines(app)
+        self.assertEqual(len(lines), 2, lines)
+        number = re.search(r"sheet # (\d+)", lines[0]).group(1)
+        sheet = self.Path("sheet-%s-whole-addition.pdf" % number)
+        pages = pupil.Pages(sheet)
+        self.assertEqual(len(pages), 1, "15 problems of three and two digits on one page")
+        self.assertIn("Sheet %s \u00b7 page 1 of 1" % number, pages[0].Text())
+        self.assertEqual(sorted(pupil.Cells(pages)), list(range(1, 16)))
+        keys = pupil.KeyAnswers(pupil.Pages(self.Path("sheet-%s-whole-addition-keys.pdf" % number)))
+        self.assertEqual([n for n, _ in keys], [int(number)])
+        self.assertEqual(sorted(keys[0][1]), list(range(1, 16)))
+
     def test_the_screens_refuse_a_layout_their_printer_cannot_print(self):
         self.Settings('journal = false\nprinter = "device"\nlayout = "pupil"')
         app = self.Start()
