@@ -13,12 +13,13 @@ constexpr double kA4Width = 595.276, kA4Height = 841.89;
 // Banner, title with the sheet and page numbers, the name and date line.
 constexpr double kHeaderHeight = 56.0;
 constexpr double kFooterHeight = 14.0;
-// Around each problem: its number's line above it, and some air. The
-// widest number of a cell is the answer the pupil writes, so little air
-// is left beside it.
+// Around each problem: its number's line above it, and air between it and
+// the next one. A cell is never narrower than kNarrowestCellEms, so that
+// small sums do not crowd each other.
 constexpr double kLabelLines = 0.7;
 constexpr double kCellPaddingLines = 0.35;
-constexpr double kCellPaddingEms = 0.3;
+constexpr double kCellPaddingEms = 0.8;
+constexpr double kNarrowestCellEms = 4.0;
 // The answers of a key, and the line that names its sheet.
 constexpr double kKeyTypeSize = 12.0;
 constexpr double kLargeKeyTypeSize = 16.0;
@@ -172,7 +173,8 @@ Fit FitPage(const SheetSpec& spec, const PupilOptions& options, PaperSize paper)
       plan.needs.lines = 2 + most_work;
     }
   }
-  const double need_width = (plan.needs.width_ems + kCellPaddingEms) * plan.type_size;
+  const double need_width =
+      std::max(plan.needs.width_ems + kCellPaddingEms, kNarrowestCellEms) * plan.type_size;
   const double need_height = (plan.needs.lines + padding_lines) * plan.line;
   const int columns = std::max(1, static_cast<int>(plan.body.width / need_width));
   const int rows = std::max(1, static_cast<int>(plan.body.height / need_height));

@@ -419,8 +419,18 @@ void SetKeyPages(PageSetter& page, const std::vector<std::shared_ptr<const Pupil
           const double label =
               page.Text(std::to_string(i + 1) + ".", label_size, x,
                         y + page.Baseline(keys.type_size) - page.Baseline(label_size));
-          page.Text(AnswerText(sheet.problems[static_cast<size_t>(i)], sheet.options.mixed_numbers),
-                    keys.type_size, x + label + 0.35 * keys.type_size, y);
+          // An answer too wide for its column (a long product in a narrow
+          // grid) is set smaller, on the same baseline, rather than run into
+          // the next one.
+          const std::string answer =
+              AnswerText(sheet.problems[static_cast<size_t>(i)], sheet.options.mixed_numbers);
+          const double answer_x = x + label + 0.35 * keys.type_size;
+          const double room = plan.cell_width - (answer_x - x) - 0.4 * keys.type_size;
+          double size = keys.type_size;
+          const double width = page.Measure(answer, size);
+          if (width > room) size *= room / width;
+          page.Text(answer, size, answer_x,
+                    y + page.Baseline(keys.type_size) - page.Baseline(size));
         }
       }
     }

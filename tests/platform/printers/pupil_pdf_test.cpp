@@ -107,7 +107,9 @@ TEST(PupilPdf, TheSameSheetGivesTheSameBytesSetInAndika) {
   const std::string key_text = PdfPageTexts(key).at(0);
   // Problem 26: 1,062 / 7 = 151 R 5, its dividend grouped on the sheet.
   EXPECT_NE(key_text.find("151 R 5"), std::string::npos) << key_text;
-  EXPECT_NE(texts[0].find("1,062"), std::string::npos) << texts[0];
+  std::string all;
+  for (const std::string& text : texts) all += text;
+  EXPECT_NE(all.find("1,062"), std::string::npos) << all;
 }
 
 TEST(PupilPdf, APdfPrintersFileOfOneJobIsTheTypesettersPdf) {
