@@ -22,9 +22,15 @@ inline constexpr int kJournalVersion = 2;
 // PRAGMA application_id of a sheet journal: "DSJ1" in ASCII.
 inline constexpr int32_t kApplicationId = 0x44534a31;
 
+// The table `latest` holds, for each sheet number, its newest record's
+// time and id, so that make finds the numbers of the last days' sheets in
+// a few pages, however many records the journal holds.
+//
 // Beside the records, the table `longest` holds, in its one row, how long
 // the longest text of each column a listing shows has been (triggers keep
-// it as records come and change; a record that goes leaves it as it was),
+// it as records come and change, writing it only when a text is longer
+// than any before, so that a record costs no more writes; forget measures
+// it again),
 // so that a listing of the whole journal sizes its columns without reading
 // every record twice.
 //
@@ -77,7 +83,13 @@ CREATE TABLE longest (
   class_name INTEGER NOT NULL
 );
 INSERT INTO longest VALUES (1, 0, 0, 0, 0, 0, 0);
-CREATE TRIGGER longest_after_insert AFTER INSERT ON sheets BEGIN
+CREATE TRIGGER longest_after_insert AFTER INSERT ON sheets
+WHEN length(NEW.printed_at) > (SELECT printed_at FROM longest)
+  OR length(NEW.kind) > (SELECT kind FROM longest)
+  OR length(NEW.operation) > (SELECT operation FROM longest)
+  OR length(NEW.parameters) > (SELECT parameters FROM longest)
+  OR length(NEW.rules) > (SELECT rules FROM longest)
+  OR length(NEW.class_name) > (SELECT class_name FROM longest) BEGIN
   UPDATE longest SET printed_at = max(printed_at, length(NEW.printed_at)),
                      kind = max(kind, length(NEW.kind)),
                      operation = max(operation, length(NEW.operation)),
@@ -93,6 +105,23 @@ AFTER UPDATE OF printed_at, kind, operation, parameters, rules, class_name ON sh
                      parameters = max(parameters, length(NEW.parameters)),
                      rules = max(rules, length(NEW.rules)),
                      class_name = max(class_name, length(NEW.class_name));
+END;
+CREATE TABLE latest (
+  sheet_number INTEGER PRIMARY KEY,
+  printed_at   TEXT    NOT NULL,
+  record       INTEGER NOT NULL
+);
+CREATE TRIGGER latest_after_insert AFTER INSERT ON sheets BEGIN
+  INSERT INTO latest VALUES (NEW.sheet_number, NEW.printed_at, NEW.id)
+  ON CONFLICT (sheet_number) DO UPDATE SET printed_at = excluded.printed_at,
+                                           record = excluded.record
+  WHERE excluded.printed_at >= latest.printed_at;
+END;
+CREATE TRIGGER latest_after_update AFTER UPDATE OF sheet_number, printed_at ON sheets BEGIN
+  INSERT INTO latest VALUES (NEW.sheet_number, NEW.printed_at, NEW.id)
+  ON CONFLICT (sheet_number) DO UPDATE SET printed_at = excluded.printed_at,
+                                           record = excluded.record
+  WHERE excluded.printed_at >= latest.printed_at;
 END;
 )sql";
 
@@ -117,7 +146,13 @@ CREATE TABLE longest (
   class_name INTEGER NOT NULL
 );
 INSERT INTO longest VALUES (1, 0, 0, 0, 0, 0, 0);
-CREATE TRIGGER longest_after_insert AFTER INSERT ON sheets BEGIN
+CREATE TRIGGER longest_after_insert AFTER INSERT ON sheets
+WHEN length(NEW.printed_at) > (SELECT printed_at FROM longest)
+  OR length(NEW.kind) > (SELECT kind FROM longest)
+  OR length(NEW.operation) > (SELECT operation FROM longest)
+  OR length(NEW.parameters) > (SELECT parameters FROM longest)
+  OR length(NEW.rules) > (SELECT rules FROM longest)
+  OR length(NEW.class_name) > (SELECT class_name FROM longest) BEGIN
   UPDATE longest SET printed_at = max(printed_at, length(NEW.printed_at)),
                      kind = max(kind, length(NEW.kind)),
                      operation = max(operation, length(NEW.operation)),
@@ -134,17 +169,40 @@ AFTER UPDATE OF printed_at, kind, operation, parameters, rules, class_name ON sh
                      rules = max(rules, length(NEW.rules)),
                      class_name = max(class_name, length(NEW.class_name));
 END;
+CREATE TABLE latest (
+  sheet_number INTEGER PRIMARY KEY,
+  printed_at   TEXT    NOT NULL,
+  record       INTEGER NOT NULL
+);
+CREATE TRIGGER latest_after_insert AFTER INSERT ON sheets BEGIN
+  INSERT INTO latest VALUES (NEW.sheet_number, NEW.printed_at, NEW.id)
+  ON CONFLICT (sheet_number) DO UPDATE SET printed_at = excluded.printed_at,
+                                           record = excluded.record
+  WHERE excluded.printed_at >= latest.printed_at;
+END;
+CREATE TRIGGER latest_after_update AFTER UPDATE OF sheet_number, printed_at ON sheets BEGIN
+  INSERT INTO latest VALUES (NEW.sheet_number, NEW.printed_at, NEW.id)
+  ON CONFLICT (sheet_number) DO UPDATE SET printed_at = excluded.printed_at,
+                                           record = excluded.record
+  WHERE excluded.printed_at >= latest.printed_at;
+END;
 )sql";
 
-// Measures the records again into the table `longest`: after an upgrade,
-// and after records were forgotten (which may leave it too long).
-inline constexpr char kMeasureLongest[] = R"sql(
+// Measures the records again into the tables `longest` and `latest`:
+// after an upgrade, and after records were forgotten (which may leave the
+// one too long and the other naming records that are gone).
+inline constexpr char kMeasureSummaries[] = R"sql(
+DELETE FROM latest;
+INSERT INTO latest
+SELECT sheet_number, printed_at, max(id) FROM sheets AS s
+WHERE printed_at = (SELECT max(printed_at) FROM sheets WHERE sheet_number = s.sheet_number)
+GROUP BY sheet_number;
 UPDATE longest SET printed_at = (SELECT coalesce(max(length(printed_at)), 0) FROM sheets),
                    kind = (SELECT coalesce(max(length(kind)), 0) FROM sheets),
                    operation = (SELECT coalesce(max(length(operation)), 0) FROM sheets),
                    parameters = (SELECT coalesce(max(length(parameters)), 0) FROM sheets),
                    rules = (SELECT coalesce(max(length(rules)), 0) FROM sheets),
-                   class_name = (SELECT coalesce(max(length(class_name)), 0) FROM sheets)
+                   class_name = (SELECT coalesce(max(length(class_name)), 0) FROM sheets);
 )sql";
 
 // The table of version 1, whose shape a version-1 journal is judged by.
@@ -222,18 +280,30 @@ inline constexpr char kFromTable[] = " FROM sheets WHERE 1";
 inline constexpr char kFromVersion1[] =
     " FROM (SELECT *, '' AS rules, '' AS layout, '' AS class_name, NULL AS set_id,"
     " '' AS keys_received_by FROM sheets) WHERE 1";
-// Where a set's keys went, into each of its records.
+// Where a set's keys went, into each of its records: they are the set's
+// first record and those after it that name it, so only the ids from the
+// first on are read (the newest records), not the whole table.
 inline constexpr char kNoteKeys[] =
-    "UPDATE sheets SET keys_received_by = :keys WHERE (id = :set AND set_id IS NULL) OR "
-    "set_id = :set";
+    "UPDATE sheets SET keys_received_by = :keys WHERE id >= :set AND "
+    "((id = :set AND set_id IS NULL) OR set_id = :set)";
 
-// When each sheet number was last printed since a day: one look into the
-// index by number for each of the numbers 0 to 999, so that it costs the
-// same on a journal of a term as of a week.
+// When each sheet number was last printed since a day, from the table
+// `latest`, which its triggers keep: a record of each number, the newest
+// (the latest time; of one second, the last recorded).
+inline constexpr char kLatestSince[] =
+    "SELECT sheet_number, printed_at, record FROM latest WHERE printed_at >= :since "
+    "ORDER BY sheet_number";
+
+// The same for a journal without that table (of version 1, not upgraded
+// yet, or with the table dropped by hand): one look into the
+// index by number for each of the numbers 0 to 999, which holds all it
+// gives (the id, a space and the time), so that no record is read and it
+// costs about the same on a journal of a term as of a week.
 inline constexpr char kLastPrinted[] = R"sql(
 WITH RECURSIVE numbers(n) AS (SELECT 0 UNION ALL SELECT n + 1 FROM numbers WHERE n < 999)
-SELECT n, (SELECT printed_at FROM sheets WHERE id = newest), newest FROM (
-  SELECT n, (SELECT id FROM sheets WHERE sheet_number = n AND printed_at >= :since
+SELECT n, newest FROM (
+  SELECT n, (SELECT id || ' ' || printed_at FROM sheets
+             WHERE sheet_number = n AND printed_at >= :since
              ORDER BY printed_at DESC, id DESC LIMIT 1) AS newest
   FROM numbers)
 WHERE newest IS NOT NULL)sql";

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string_view>
@@ -861,15 +862,34 @@ std::vector<std::pair<int, LastPrint>> SqliteJournal::LastPrinted(const std::str
     if (!Open(Access::kRead)) return printed;
     sqlite3* db = db_.get();
     sqlite3_stmt* raw = nullptr;
-    int rc = sqlite3_prepare_v2(db, schema::kLastPrinted, -1, &raw, nullptr);
+    // The table of each number's newest record; a journal without it is
+    // looked into number by number.
+    const bool kept = version_ >= 2 &&
+                      sqlite3_prepare_v2(db, schema::kLatestSince, -1, &raw, nullptr) == SQLITE_OK;
+    int rc = SQLITE_OK;
+    if (!kept) {
+      sqlite3_finalize(raw);
+      raw = nullptr;
+      rc = sqlite3_prepare_v2(db, schema::kLastPrinted, -1, &raw, nullptr);
+    }
     const Statement select(raw);
     if (rc != SQLITE_OK) throw FailureOf(db, rc, busy_timeout_);
     if (BindText(raw, sqlite3_bind_parameter_index(raw, ":since"), since) != SQLITE_OK) {
       throw FailureOf(db, sqlite3_errcode(db), busy_timeout_);
     }
     while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
-      printed.emplace_back(sqlite3_column_int(raw, 0),
-                           LastPrint{ColumnText(raw, 1), sqlite3_column_int64(raw, 2)});
+      if (kept) {
+        printed.emplace_back(sqlite3_column_int(raw, 0),
+                             LastPrint{ColumnText(raw, 1), sqlite3_column_int64(raw, 2)});
+        continue;
+      }
+      // "ID TIME": the id's digits, then the time as it is stored.
+      const std::string newest = ColumnText(raw, 1);
+      const size_t space = newest.find(' ');
+      LastPrint print;
+      print.id = std::strtoll(newest.c_str(), nullptr, 10);
+      if (space != std::string::npos) print.printed_at = newest.substr(space + 1);
+      printed.emplace_back(sqlite3_column_int(raw, 0), std::move(print));
     }
     if (rc != SQLITE_DONE) throw FailureOf(db, rc, busy_timeout_);
   } catch (const Failure& caught) {
@@ -955,7 +975,7 @@ int64_t SqliteJournal::Delete(const SheetQuery& query) {
     rc = sqlite3_step(raw);
     if (rc != SQLITE_DONE) throw FailureOf(db, rc, busy_timeout_);
     const int64_t removed = sqlite3_changes64(db);
-    if (removed > 0 && version_ >= 2) Execute(db, schema::kMeasureLongest, busy_timeout_);
+    if (removed > 0 && version_ >= 2) Execute(db, schema::kMeasureSummaries, busy_timeout_);
     Execute(db, "COMMIT", busy_timeout_);
     return removed;
   } catch (...) {
@@ -1258,7 +1278,7 @@ void SqliteJournal::LayOut(sqlite3* db, bool checked) {
       // In the same transaction as the marks: a run stopped meanwhile
       // leaves the journal of version 1, whole.
       Execute(db, schema::kUpgradeFrom1, busy_timeout_);
-      Execute(db, schema::kMeasureLongest, busy_timeout_);
+      Execute(db, schema::kMeasureSummaries, busy_timeout_);
       Execute(db, mark_version, busy_timeout_);
     }
     Execute(db, "COMMIT", busy_timeout_);

@@ -286,5 +286,34 @@ TYPED_TEST(SheetJournalContract, AFreshJournalHasNothingToForget) {
   EXPECT_TRUE(journal->Find({}).empty());
 }
 
+// A listing sizes its columns by the longest values, of every record or of
+// those a filter keeps, whether the journal keeps them or measures them.
+TYPED_TEST(SheetJournalContract, TellsTheLongestValuesOfTheListedColumns) {
+  auto journal = this->maker_.Make();
+  SheetRecord plain = SampleRecord(7);
+  plain.class_name = "5A";
+  SheetRecord long_one = SampleRecord(417);
+  long_one.spec.kind = "fraction";
+  long_one.parameters = "max 20/15 and some";
+  long_one.rules = "exact-digits no-trivial";
+  long_one.class_name = "Année 4 «Érables»";  // 17 characters, more bytes
+  long_one.spec.operation = Operation::kMultiply;
+  journal->Record(plain);
+  journal->Record(long_one);
+  journal->Record(plain);
+  const auto lengths = [](const ListedLengths& l) {
+    return std::vector<size_t>{l.id,         l.printed_at, l.kind,      l.operation,
+                               l.parameters, l.rules,      l.class_name};
+  };
+  const std::vector<size_t> all = {1, 19, 8, 8, 18, 23, 17};
+  EXPECT_EQ(lengths(journal->Longest({})), all);
+  EXPECT_EQ(lengths(journal->Longest({.number = 7})),
+            (std::vector<size_t>{1, 19, plain.spec.kind.size(), 3, plain.parameters.size(), 0, 2}));
+  EXPECT_EQ(lengths(journal->Longest({.number = 999})), (std::vector<size_t>(7, 0)));
+  // Once the long record is forgotten, the columns are as short as the rest.
+  journal->Forget({.class_name = "Année 4 «Érables»"});
+  EXPECT_EQ(lengths(journal->Longest({})), lengths(journal->Longest({.number = 7})));
+}
+
 }  // namespace
 }  // namespace drillsmith

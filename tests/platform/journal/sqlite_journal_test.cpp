@@ -1206,6 +1206,9 @@ TEST(SqliteJournalUpgrade, AJournalOfVersion1IsReadAsItIsAndUpgradedByItsFirstWr
   SqliteJournal journal(path);
   std::vector<SheetRecord> after = journal.Find({});
   ASSERT_EQ(after.size(), 5u);
+  // The numbers' newest records, kept by the upgraded journal, are those
+  // its records give.
+  EXPECT_EQ(journal.LastPrinted("2000-01-01"), journal.SheetJournal::LastPrinted("2000-01-01"));
   EXPECT_EQ(after.front().class_name, "5A");
   EXPECT_EQ(after.front().rules, "exact-digits");
   after.erase(after.begin());
