@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "worksheet/sheet_maker.h"
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include <variant>
-
-#include <algorithm>
 
 #include "pupil/layout_text.h"
 #include "pupil/page_plan.h"
@@ -130,6 +129,9 @@ void PrintPupilKeyJob(Context& ctx, const WorksheetKind& kind,
 
 MadeSheet MakeSheetFrom(Context& ctx, WorksheetKind& kind, const SheetSpec& spec,
                         const LayoutChoice& layout, const ProblemProgress& progress) {
+  if (const std::string problem = SpecProblem(kind, spec); !problem.empty()) {
+    throw std::invalid_argument(problem);
+  }
   PupilTypesetter* typesetter = nullptr;
   if (layout.IsPupil()) {
     typesetter = ctx.printer.Typesetter();
@@ -141,9 +143,6 @@ MadeSheet MakeSheetFrom(Context& ctx, WorksheetKind& kind, const SheetSpec& spec
         !problem.empty()) {
       throw std::invalid_argument(problem);
     }
-  }
-  if (const std::string problem = SpecProblem(kind, spec); !problem.empty()) {
-    throw std::invalid_argument(problem);
   }
   MadeSheet made;
   made.spec = spec;
