@@ -174,10 +174,22 @@ ReprintChoice ChooseRecord(const ReprintArgs& args, SheetJournal& journal) {
   return choice;
 }
 
-RemadeSheet RemakeChecked(const SheetRecord& record, const KindRegistry& kinds,
+SheetRecord WithRulesRead(SheetRecord record) {
+  std::string error;
+  const std::optional<SheetRules> rules = ParseRulesText(record.rules, &error);
+  if (rules) {
+    record.spec.rules = *rules;
+  } else if (record.fault.empty()) {
+    record.fault = "its rules \"" + record.rules + "\" cannot be read: " + error;
+  }
+  return record;
+}
+
+RemadeSheet RemakeChecked(const SheetRecord& stored, const KindRegistry& kinds,
                           const Settings& settings, FileReader& files,
                           const std::function<std::string(std::string_view)>& checksum,
                           PupilTypesetter* typesetter, std::optional<SheetLayout> layout) {
+  const SheetRecord record = WithRulesRead(stored);
   const std::string which = "sheet # " + std::to_string(record.sheet_number) + " (record " +
                             std::to_string(record.id) + ")";
   const auto cannot = [&which](const std::string& why) {

@@ -86,11 +86,16 @@ struct RemadeSheet {
   const std::string& KeyBytes() const { return made.made_streams->key; }
 };
 
-// Makes the record's sheet again from its SheetSpec, with the site banner read
-// through `files`, and checks it against the record: its number and both
-// checksums must be the record's (an empty checksum never matches). Throws
-// ReprintRefused saying why when it is not the same, or when the record's
-// stored values make no sheet.
+// The record with its rules' text read into its SheetSpec; a text that is
+// not the rules' text form makes the record's fault instead. A record from
+// before sheets had rules holds "": no rules.
+SheetRecord WithRulesRead(SheetRecord record);
+
+// Makes the record's sheet again from its SheetSpec and its rules, with the
+// site banner read through `files`, and checks it against the record: its
+// number and both checksums must be the record's (an empty checksum never
+// matches). Throws ReprintRefused saying why when it is not the same, or
+// when the record's stored values make no sheet.
 //
 // The sheet is made in the layout its record names (none: classic), a
 // pupil one by `typesetter`, which must set pages on the record's paper

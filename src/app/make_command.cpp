@@ -116,8 +116,39 @@ const std::vector<OptionSpec>& MakeOptions() {
       {"per-page", 1},
       {"mixed-numbers", 0},
       {"help", 0},
+      {"exact-digits", 0}, {"no-trivial", 0}, {"no-repeats", 0}, {"whole-quotients", 0},
+      {"carry", 0},        {"no-carry", 0},   {"no-negative", 0}, {"table", 1},
+      {"like-denominators", 0}, {"proper", 0},
   };
   return kOptions;
+}
+
+// Takes a rule's option (and --table's value) into `rules`.
+bool ReadRuleOption(Rule rule, const std::optional<std::string>& value, SheetRules& rules,
+                    std::string* error) {
+  if (rule == Rule::kTable) {
+    if (!value || value->rfind("--", 0) == 0) {
+      *error = "--table needs its times tables, such as --table 7,8";
+      return false;
+    }
+    std::string why;
+    const std::optional<std::vector<int>> tables = ParseTables(*value, &why);
+    if (!tables) {
+      *error = "--table " + why;
+      return false;
+    }
+    std::vector<int> all = rules.tables;
+    all.insert(all.end(), tables->begin(), tables->end());
+    rules.SetTables(std::move(all));
+    return true;
+  }
+  if ((rule == Rule::kCarry && rules.Has(Rule::kNoCarry)) ||
+      (rule == Rule::kNoCarry && rules.Has(Rule::kCarry))) {
+    *error = "--carry and --no-carry exclude each other";
+    return false;
+  }
+  rules.Set(rule);
+  return true;
 }
 
 // Takes the options of `line` into `typed` and `r`, and its own words
@@ -172,6 +203,8 @@ bool ReadOptions(const CommandLine& line, TypedOptions& typed, MakeRequest& r,
       }
     } else if (option == "--help") {
       help = true;
+    } else if (const std::optional<Rule> rule = RuleOfWord(option.substr(2))) {
+      if (!ReadRuleOption(*rule, word.values[0], r.spec.rules, error)) return false;
     } else if (option == "--class") {
       const std::string name = word.values[0] ? Trimmed(*word.values[0]) : "";
       if (const std::string problem = ClassNameProblem(name, "--class"); !problem.empty()) {
@@ -361,6 +394,34 @@ std::optional<DigitsForm> FirstPlacesForm(const KindRegistry& kinds) {
 // average); reaching it would mean the draws cannot give some number.
 constexpr int kMostSeedsTried = 10'000'000;
 
+// Which rules each kind takes for each operation, as a table: a column
+// of four marks per kind, for add, subtract, multiply and divide.
+std::string RulesTable(const KindRegistry& kinds) {
+  std::string table = "Rules each kind takes (+) for add, subtract, multiply, divide:\n";
+  std::string heading(22, ' ');
+  for (const KindEntry& entry : kinds.Entries()) {
+    std::string name = entry.slug;
+    name.resize(9, ' ');
+    heading += name;
+  }
+  while (!heading.empty() && heading.back() == ' ') heading.pop_back();
+  table += heading + "\n";
+  for (const Rule rule : kAllRules) {
+    std::string line = "  --" + std::string(RuleWord(rule));
+    line.resize(22, ' ');
+    for (const KindEntry& entry : kinds.Entries()) {
+      const std::unique_ptr<WorksheetKind> kind = entry.make();
+      for (const Operation operation : kOperations) {
+        line += kind->RulesTaken(operation).Has(rule) ? "+ " : ". ";
+      }
+      line += " ";
+    }
+    while (line.back() == ' ') line.pop_back();
+    table += line + "\n";
+  }
+  return table;
+}
+
 }  // namespace
 
 std::string MakeUsage(const KindRegistry& kinds) {
@@ -408,8 +469,43 @@ std::string MakeUsage(const KindRegistry& kinds) {
       "                          today's classroom, pdf and queue) [the settings file's]\n"
       "  --large                 pupil: large type for young pupils\n"
       "  --per-page N            pupil: at most N problems to a page\n"
-      "  --mixed-numbers         pupil: fraction answers above 1 as mixed numbers\n";
-  return usage;
+      "  --mixed-numbers         pupil: fraction answers above 1 as mixed numbers\n"
+      "Number rules (added to the settings file's rules; the table below says which\n"
+      "kinds and operations take each):\n"
+      "  --exact-digits          every operand has exactly the digits asked for\n"
+      "  --no-trivial            no 0 or 1 in multiplication and division, no adding\n"
+      "                          or subtracting 0\n"
+      "  --no-repeats            no problem twice on a sheet (a sum or product and its\n"
+      "                          swap count as one)\n"
+      "  --whole-quotients       divisions without remainder (decimals: quotients that\n"
+      "                          end within the places)\n"
+      "  --carry, --no-carry     addition carries (subtraction borrows) in some column,\n"
+      "                          or in none\n"
+      "  --no-negative           integer answers are never negative\n"
+      "  --table N[,M...]        the second number (the divisor) from these times\n"
+      "                          tables, " +
+      std::to_string(kLowestTable) + "-" + std::to_string(kHighestTable) +
+      "\n"
+      "  --like-denominators     fractions over the same denominator\n"
+      "  --proper                every fraction below 1\n";
+  return usage + RulesTable(kinds);
+}
+
+std::string AddSettingsRules(MakeRequest& request, const Settings& settings,
+                             const KindRegistry& kinds) {
+  const KindEntry* entry = kinds.Find(request.spec.kind);
+  if (entry == nullptr) return "unknown kind \"" + request.spec.kind + "\"";
+  const std::unique_ptr<WorksheetKind> kind = entry->make();
+  const SheetRules from_settings =
+      RulesTakenOnly(*kind, request.spec.operation, settings.rules);
+  const std::optional<SheetRules> merged = MergedRules(request.spec.rules, from_settings);
+  if (!merged) {
+    const bool carry = request.spec.rules.carrying == Carrying::kCarry;
+    return std::string(carry ? "--carry" : "--no-carry") + " and the settings' " +
+           (carry ? "no-carry" : "carry") + " exclude each other";
+  }
+  request.spec.rules = *merged;
+  return RulesProblem(*kind, request.spec);
 }
 
 LayoutChoice LayoutOf(const MakeRequest& request, const Settings& settings) {
@@ -480,6 +576,8 @@ MakeParse ParseMakeArguments(const std::vector<std::string>& args, const KindReg
       !CheckParameters(kinds, entry->make()->Form(r.spec.operation), typed, r, &error)) {
     return parse;
   }
+  error = RulesProblem(*entry->make(), r.spec);
+  if (!error.empty()) return parse;
   parse.request = r;
   return parse;
 }

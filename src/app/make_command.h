@@ -65,10 +65,18 @@ inline constexpr int kMaxCopies = kSheetNumbers;
 
 // Parses the arguments that follow "make" (options as getopt_long reads
 // them: "--count=12", unambiguous abbreviations, "--") and checks every value against
-// the ranges of the kind's parameter form. Options a kind does not use are
+// the ranges of the kind's parameter form, and the rules given against the
+// kind, the operation and the ranges (RulesProblem). Options a kind does not use are
 // refused; those not given take the form's defaults, shown by MakeUsage.
 // A value out of range is quoted as it was typed.
 MakeParse ParseMakeArguments(const std::vector<std::string>& args, const KindRegistry& kinds);
+
+// Adds to the request's rules those of the settings that its sheet's kind
+// and operation take (the others are for other sheets). "" when the rules
+// can then be drawn together; else why not: the settings' carrying
+// against the command line's, or what RulesProblem finds.
+std::string AddSettingsRules(MakeRequest& request, const Settings& settings,
+                             const KindRegistry& kinds);
 
 // "" unless --one-file-per-sheet is asked for a destination that takes one
 // stream (text, device): then why it is refused. `printer` is the run's

@@ -105,6 +105,7 @@ void SheetJournaling::Delivered(const PrintJob& job, const std::string& where, b
   record.sheet_number = p.job.sheet_number;
   record.spec = p.job.spec;
   record.parameters = ParametersText(record.spec.parameters);
+  record.rules = RulesText(record.spec.rules);
   record.origin = origin_;
   record.reprint_of = p.reprint_of;
   record.class_name = p.job.class_name;

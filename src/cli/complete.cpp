@@ -15,6 +15,7 @@
 #include "kinds/kinds.h"
 #include "runtime/operation.h"
 #include "runtime/settings.h"
+#include "runtime/sheet_rules.h"
 #include "worksheet/parameter_screen.h"
 
 namespace drillsmith::cli {
@@ -137,11 +138,13 @@ std::vector<std::string> CompleteMake(const Args& words) {
                                  {"--copies", 1},
                                  {"--seed", 1},
                                  {"--printer", 1},
+                                 {"--table", 1},
                                  {"--class", 1},
                                  {"--layout", 1},
                                  {"--per-page", 1}});
   if (walk.pending == "--printer") return PrinterWords();
   if (walk.pending == "--layout") return {"classic", "pupil"};
+  if (walk.pending == "--table") return Range(kLowestTable, kHighestTable);
   if (walk.pending == "--count") return Range(3, 99, 3);
   if (walk.pending == "--places") {
     return digits != nullptr && digits->asks_places ? Range(digits->min_places, digits->max_places)
@@ -168,7 +171,19 @@ std::vector<std::string> CompleteMake(const Args& words) {
   } else if (form) {
     options.insert(options.end(), {"--max-denominator", "--max-numerator"});
   }
-  return NotGiven(options, walk);
+  // The rules the kind takes for the operation; carrying one way or the
+  // other, not both.
+  if (entry != nullptr) {
+    const RuleSet taken = entry->make()->RulesTaken(operation);
+    for (const Rule rule : kAllRules) {
+      if (taken.Has(rule)) options.push_back("--" + std::string(RuleWord(rule)));
+    }
+  }
+  Walk shown = walk;
+  if (walk.given.count("--carry") || walk.given.count("--no-carry")) {
+    shown.given.insert({"--carry", "--no-carry"});
+  }
+  return NotGiven(options, shown);
 }
 
 std::vector<std::string> CompleteSheets(const Args& words) {

@@ -44,6 +44,9 @@ int RunMakeCommand(const Args& args) {
     ConfigFileReader files;
     Settings settings = LoadSettings(files);
     ResolveJournal(settings, /*writing=*/true);
+    if (const std::string problem = AddSettingsRules(request, settings, kinds); !problem.empty()) {
+      return UsageError("make", problem);
+    }
     if (request.printer) settings.printer = *request.printer;
     if (request.duplex) settings.duplex = true;
     if (const std::string problem = OneFilePerSheetProblem(request, settings.printer);

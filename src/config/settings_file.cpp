@@ -239,10 +239,73 @@ std::string JournalSetting(const toml::node& node, std::string_view key, std::st
   return PathSetting(node, key, file, line);
 }
 
+// The node as an array, or an error naming what it should hold.
+const toml::array& ArrayOf(const toml::node& node, std::string_view key, std::string_view file,
+                           std::string_view example) {
+  if (const toml::array* array = node.as_array()) return *array;
+  std::ostringstream type;
+  type << node.type();
+  throw SettingsError(file, LineOf(node),
+                      std::string(key) + " must be a list in square brackets, such as " +
+                          std::string(example) + ", not " +
+                          (type.str().find_first_of("aeiou") == 0 ? "an " : "a ") + type.str());
+}
+
+// The number rules, by their options' names without the dashes. The
+// tables have a setting of their own.
+void RulesSetting(const toml::node& node, std::string_view key, std::string_view file,
+                  SheetRules& rules) {
+  const toml::array& array = ArrayOf(node, key, file, "[\"exact-digits\", \"no-trivial\"]");
+  for (const toml::node& item : array) {
+    const std::string word = PathText(TextOf(item, key, file), key, file, LineOf(item));
+    const std::optional<Rule> rule = RuleOfWord(word);
+    if (rule == Rule::kTable) {
+      throw SettingsError(file, LineOf(item),
+                          std::string(key) + ": the times tables are a setting of their own, "
+                                             "such as tables = [7, 8]");
+    }
+    if (!rule) {
+      std::vector<std::string> words;
+      for (Rule known : kAllRules) {
+        if (known != Rule::kTable) words.push_back("\"" + std::string(RuleWord(known)) + "\"");
+      }
+      throw SettingsError(file, LineOf(item),
+                          std::string(key) + " holds \"" + word + "\", which is none of " +
+                              ListWithOr(words));
+    }
+    const Rule other = *rule == Rule::kCarry ? Rule::kNoCarry : Rule::kCarry;
+    if ((*rule == Rule::kCarry || *rule == Rule::kNoCarry) && rules.Has(other)) {
+      throw SettingsError(file, LineOf(item),
+                          std::string(key) + ": \"carry\" and \"no-carry\" exclude each other");
+    }
+    rules.Set(*rule);
+  }
+}
+
+// The times tables of the table rule: whole numbers kLowestTable to
+// kHighestTable.
+void TablesSetting(const toml::node& node, std::string_view key, std::string_view file,
+                   SheetRules& rules) {
+  const toml::array& array = ArrayOf(node, key, file, "[7, 8]");
+  std::vector<int> tables;
+  for (const toml::node& item : array) {
+    const auto* value = item.as_integer();
+    if (value == nullptr || value->get() < kLowestTable || value->get() > kHighestTable) {
+      throw SettingsError(file, LineOf(item),
+                          std::string(key) + " must hold times tables, whole numbers " +
+                              std::to_string(kLowestTable) + " to " +
+                              std::to_string(kHighestTable));
+    }
+    tables.push_back(static_cast<int>(value->get()));
+  }
+  rules.SetTables(std::move(tables));
+}
 // Ten years of school days and holidays.
 constexpr int64_t kMostFreshDays = 3650;
 
-// Sets the printer setting `name` from `node`; false when `name` is not one.
+// Sets the setting `name` from `node` when it is one of the settings that
+// are not screen texts (the printer's, the journal's, the rules, ...);
+// false when it is not.
 bool SetPrinterSetting(std::string_view name, const toml::node& node, std::string_view file,
                        int line, Settings& settings) {
   if (name == "printer") {
@@ -259,6 +322,10 @@ bool SetPrinterSetting(std::string_view name, const toml::node& node, std::strin
     settings.print_command = CommandSetting(node, name, file, line);
   } else if (name == "answer_key_on_printer") {
     settings.answer_key_on_printer = SwitchSetting(node, name, file, line);
+  } else if (name == "rules") {
+    RulesSetting(node, name, file, settings.rules);
+  } else if (name == "tables") {
+    TablesSetting(node, name, file, settings.rules);
   } else if (name == "duplex") {
     settings.duplex = SwitchSetting(node, name, file, line);
   } else if (name == "layout") {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "runtime/operation.h"
+#include "runtime/sheet_rules.h"
 
 namespace drillsmith {
 namespace {
@@ -73,6 +74,12 @@ std::string RecipeCommand(const SheetSpec& spec, const LayoutChoice& layout) {
   } else {
     if (p.places > 0) out << " --places " << p.places;
     out << " --digits " << p.first_digits << " " << p.second_digits;
+  }
+  // The rules as make's options: each word with its dashes, the tables
+  // after --table.
+  for (const Rule rule : RulesIn(spec.rules)) {
+    out << " --" << RuleWord(rule);
+    if (rule == Rule::kTable) out << " " << TablesText(spec.rules.tables);
   }
   out << " --count " << spec.count << " --seed " << spec.seed;
   if (layout.IsPupil()) {

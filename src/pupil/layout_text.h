@@ -36,8 +36,9 @@ std::string LayoutText(const RecordedLayout& recorded);
 std::optional<RecordedLayout> ParseLayoutText(std::string_view text);
 
 // The make command that makes the sheet of `spec` again, one copy with its
-// own seed, in `layout`: «drillsmith make whole add --digits 3 2 --count 24
-// --seed 123456 --layout pupil».
+// own seed and its rules, in `layout`: «drillsmith make whole add --digits 3
+// 2 --count 24 --seed 123456 --layout pupil», «... --digits 2 1
+// --exact-digits --table 7,8 --count 12 ...».
 std::string RecipeCommand(const SheetSpec& spec, const LayoutChoice& layout);
 
 }  // namespace drillsmith

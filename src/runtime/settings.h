@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "runtime/layout_choice.h"
+#include "runtime/sheet_rules.h"
 #include "runtime/word_list.h"
 
 namespace drillsmith {
@@ -94,6 +95,10 @@ struct Settings {
   // Whether a worksheet job prints its answer key too, on a page of its own
   // after the worksheet (the screen still shows it).
   bool answer_key_on_printer = false;
+
+  // The number rules every sheet keeps where its kind and operation take
+  // them, on the screen and from make (whose options add to them).
+  SheetRules rules;
 
   // Where printed worksheets go: the printer destinations.
   PrinterKind printer = PrinterKind::kPdf;

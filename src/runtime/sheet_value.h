@@ -3,7 +3,8 @@
 //
 // A worksheet's problems, its printer stream and its answer key follow from
 // its kind, its operation, the parameters its kind asks for, its problem
-// count and the seed of its draws, and from nothing else (the site banner
+// count, the seed of its draws and the rules its numbers keep, and from
+// nothing else (the site banner
 // aside, which heads its first page). The screens, make, the sheet journal
 // and reprint all hold a sheet as this one value and make it through one
 // function; nothing rebuilds it from display names or command-line words.
@@ -14,6 +15,7 @@
 #include <string>
 
 #include "runtime/operation.h"
+#include "runtime/sheet_rules.h"
 
 namespace drillsmith {
 
@@ -34,6 +36,7 @@ struct SheetSpec {
   SheetParameters parameters;
   int count = 12;     // problems: a multiple of 3 from 3 to 99
   uint32_t seed = 0;  // of the sheet's draws, below kSeedCount
+  SheetRules rules;   // none: the numbers are drawn as the kind always drew them
 
   bool operator==(const SheetSpec&) const = default;
 };

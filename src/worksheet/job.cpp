@@ -26,6 +26,7 @@ Job JobOf(const SheetSpec& spec) {
   job.max_numerator = static_cast<float>(spec.parameters.max_numerator);
   job.problem_count = static_cast<float>(spec.count);
   job.seed = spec.seed;
+  job.rules = spec.rules;
   return job;
 }
 
@@ -83,6 +84,17 @@ std::optional<Operation> ChooseOperation(Context& ctx, const WorksheetKind& kind
     ColorWhiteOnBlue(screen);
     if (operation || key == kMenuKey) return operation;
   }
+}
+
+// The settings' rules that the job's kind and operation take. The screens
+// have no room to say why rules cannot be met together with the ranges
+// chosen on them: such a sheet is drawn without rules (its description,
+// the journal and the line after the run then name none).
+SheetRules ScreenRules(const WorksheetKind& kind, const Job& job, const SheetRules& settings) {
+  Job ruled = job;
+  ruled.rules = RulesTakenOnly(kind, job.operation, settings);
+  if (!RulesProblem(kind, SpecOfJob(kind, ruled)).empty()) return {};
+  return ruled.rules;
 }
 
 // The printer prompt and the wait for Space (true) or Esc (false).
@@ -177,6 +189,7 @@ void RunWorksheetJob(Context& ctx, WorksheetKind& kind) {
   }
   // The one place a sheet's seed comes from the clock.
   job.seed = SeedFromClock(ctx);
+  job.rules = ScreenRules(kind, job, ctx.settings.rules);
   const int progress_row = job.progress_row;
   const SheetSpec spec = SpecOfJob(kind, job);
   LayoutChoice layout = ctx.settings.layout;

@@ -80,6 +80,7 @@ struct Job {
   OperandPool second_pool{};
   int32_t start_seconds = 0;
   uint32_t seed = 0;  // of the sheet's draws: the same seed makes the same sheet
+  SheetRules rules;   // the rules the numbers keep; none for the kind's own draws
   float sheet_number = 0;
   std::string sheet_text;
 
@@ -121,6 +122,13 @@ class WorksheetKind {
   virtual SheetPlan Plan(Operation operation) const = 0;
   // Whether the sheet number is drawn before or after the pools.
   virtual DrawOrder Order(Operation) const { return DrawOrder::kSheetNumberThenPools; }
+
+  // The number rules the kind takes for an operation; none by default.
+  virtual RuleSet RulesTaken(Operation) const { return {}; }
+  // How many different problems the ranges of `job` hold under its rules
+  // (no-repeats aside), counted up to `enough` and no further: 0 when the
+  // rules cannot be met together. Asked only of rules the kind takes.
+  virtual int ProblemsUnderRules(const Job&, int enough) const { return enough; }
 
   // The steps of making a sheet, which MakeProblems runs in order: start
   // (make room for the count's problems; no draws), the seed, the sheet

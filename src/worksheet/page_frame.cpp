@@ -2,6 +2,7 @@
 #include "worksheet/page_frame.h"
 
 #include <algorithm>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,15 @@ PageFrame FrameOf(const WorksheetKind& kind, const Job& job, const SheetPlan& pl
   return frame;
 }
 
+// The rules in the titles of a sheet's document, in their capitals:
+// ", CARRYING"; "" for none.
+std::string RulesTitle(const SheetSpec& spec) {
+  if (!spec.rules.Any()) return "";
+  std::string brief = RulesBrief(spec.rules, spec.operation);
+  for (char& c : brief) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return ", " + brief;
+}
+
 // A printer device that keeps what it is sent.
 class StreamCapture : public PrinterDevice {
  public:
@@ -136,15 +146,17 @@ PrintJob DescribePrintJob(const WorksheetKind& kind, const SheetSpec& spec, int 
   PrintJob print_job;
   print_job.sheet_number = sheet_number;
   print_job.spec = spec;
-  print_job.sheet_title = "ARITHMETIC" + std::string(kind.Labels(spec.operation).operation_title);
+  print_job.sheet_title = "ARITHMETIC" + std::string(kind.Labels(spec.operation).operation_title) +
+                          RulesTitle(spec);
   print_job.description =
       std::string(kind.Texts().noun) + " " + std::string(OperationName(spec.operation));
+  if (spec.rules.Any()) print_job.description += ", " + RulesBrief(spec.rules, spec.operation);
   return print_job;
 }
 
 SheetSpec SpecOfJob(const WorksheetKind& kind, const Job& job) {
   return SheetSpec{std::string(kind.Texts().slug), job.operation, ParametersOf(job), job.Count(),
-                   job.seed};
+                   job.seed, job.rules};
 }
 
 SheetStreams RenderSheet(WorksheetKind& kind, const Job& job, const SheetPlan& plan,
@@ -215,7 +227,8 @@ PrintJob DescribeKeyJob(const WorksheetKind& kind, const SheetSpec& spec, std::v
   std::sort(numbers.begin(), numbers.end());
   PrintJob print_job = DescribePrintJob(kind, spec, numbers.empty() ? 0 : numbers.front());
   print_job.answer_keys = true;
-  print_job.sheet_title = "ANSWER KEY" + std::string(kind.Labels(spec.operation).operation_title);
+  print_job.sheet_title =
+      "ANSWER KEY" + std::string(kind.Labels(spec.operation).operation_title) + RulesTitle(spec);
   print_job.key_sheet_numbers = std::move(numbers);
   return print_job;
 }

@@ -38,6 +38,8 @@ struct SheetStreams {
 SheetSpec SpecOfJob(const WorksheetKind& kind, const Job& job);
 
 // What the printer is told about the sheet of `spec` before its first byte.
+// Its rules, if any, follow in a few words: "whole-number addition,
+// carrying", and in the title "ARITHMETIC - WHOLE NUMBER ADDITION, CARRYING".
 PrintJob DescribePrintJob(const WorksheetKind& kind, const SheetSpec& spec, int sheet_number);
 
 // Lays out the printed sheet of `job` (its problems made) as `plan` says.

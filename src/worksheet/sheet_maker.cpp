@@ -5,6 +5,7 @@
 #include <memory>
 #include <stdexcept>
 #include <variant>
+#include <vector>
 
 #include "pupil/layout_text.h"
 #include "pupil/page_plan.h"
@@ -53,7 +54,83 @@ std::string MaximaProblem(const MaximaForm& form, const SheetParameters& p) {
   return problem;
 }
 
+// "addition and subtraction", "division".
+std::string OperationNames(const std::vector<Operation>& operations) {
+  std::string names;
+  for (size_t k = 0; k < operations.size(); ++k) {
+    if (k > 0) names += k + 1 == operations.size() ? " and " : ", ";
+    names += OperationName(operations[k]);
+  }
+  return names;
+}
+
+std::string Option(Rule rule) { return "--" + std::string(RuleWord(rule)); }
+
+// A rule the kind does not take for the operation, named with where it
+// does apply.
+std::string UntakenRule(const WorksheetKind& kind, Operation operation, Rule rule) {
+  std::vector<Operation> taking;
+  for (Operation other : kOperations) {
+    if (kind.RulesTaken(other).Has(rule)) taking.push_back(other);
+  }
+  const std::string noun(kind.Texts().noun);
+  if (taking.empty()) return Option(rule) + " does not apply to " + noun + " sheets";
+  return Option(rule) + " does not apply to " + noun + " " + std::string(OperationName(operation)) +
+         ", only to " + OperationNames(taking);
+}
+
+int DigitCount(int value) { return static_cast<int>(std::to_string(value).size()); }
+
+// A table the second number's digits cannot hold.
+std::string TableProblem(const SheetRules& rules, const SheetParameters& p) {
+  for (int table : rules.tables) {
+    const int digits = DigitCount(table);
+    const std::string named = "--table " + std::to_string(table) + " has " +
+                              std::to_string(digits) + (digits == 1 ? " digit" : " digits");
+    if (digits > p.second_digits) {
+      return named + ", more than the second number's " + std::to_string(p.second_digits);
+    }
+    if (rules.exact_digits && digits != p.second_digits) {
+      return named + ", but --exact-digits asks for second numbers of " +
+             std::to_string(p.second_digits);
+    }
+  }
+  return "";
+}
+
 }  // namespace
+
+std::string RulesProblem(const WorksheetKind& kind, const SheetSpec& spec) {
+  const SheetRules& rules = spec.rules;
+  if (!rules.Any()) return "";
+  const RuleSet taken = kind.RulesTaken(spec.operation);
+  for (Rule rule : RulesIn(rules)) {
+    if (!taken.Has(rule)) return UntakenRule(kind, spec.operation, rule);
+  }
+  if (const std::string problem = TableProblem(rules, spec.parameters); !problem.empty()) {
+    return problem;
+  }
+  const int enough = rules.no_repeats ? spec.count : 1;
+  const int problems = kind.ProblemsUnderRules(JobOf(spec), enough);
+  const std::string ranges = ParametersText(spec.parameters);
+  if (problems == 0) {
+    return "no problem with " + ranges + " meets all of the rules " + RulesText(rules);
+  }
+  if (problems < enough) {
+    return "--no-repeats: with " + ranges + " the rules leave only " + std::to_string(problems) +
+           " different problems, fewer than the " + std::to_string(spec.count) + " asked for";
+  }
+  return "";
+}
+
+SheetRules RulesTakenOnly(const WorksheetKind& kind, Operation operation, const SheetRules& rules) {
+  SheetRules kept = rules;
+  const RuleSet taken = kind.RulesTaken(operation);
+  for (Rule rule : RulesIn(rules)) {
+    if (!taken.Has(rule)) kept.Clear(rule);
+  }
+  return kept;
+}
 
 std::string SpecProblem(const WorksheetKind& kind, const SheetSpec& spec) {
   if (spec.kind != kind.Texts().slug) {
@@ -71,10 +148,12 @@ std::string SpecProblem(const WorksheetKind& kind, const SheetSpec& spec) {
            std::to_string(spec.seed) + ")";
   }
   const ParameterForm form = kind.Form(spec.operation);
-  if (const auto* maxima = std::get_if<MaximaForm>(&form)) {
-    return MaximaProblem(*maxima, spec.parameters);
-  }
-  return DigitsProblem(std::get<DigitsForm>(form), spec.parameters);
+  const auto* maxima = std::get_if<MaximaForm>(&form);
+  const std::string problem = maxima != nullptr
+                                  ? MaximaProblem(*maxima, spec.parameters)
+                                  : DigitsProblem(std::get<DigitsForm>(form), spec.parameters);
+  if (!problem.empty()) return problem;
+  return RulesProblem(kind, spec);
 }
 
 MadeSheet MakeSheetFrom(Context& ctx, WorksheetKind& kind, const SheetSpec& spec,

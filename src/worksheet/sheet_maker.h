@@ -48,8 +48,20 @@ struct MadeSheet {
 // "" when `kind` makes sheets of `spec`; else what is wrong, naming the
 // value: a kind or operation it does not make, a parameter out of its
 // form's range, a count that is not a multiple of 3 from 3 to 99, a seed
-// out of range.
+// out of range, rules it cannot draw by (RulesProblem).
 std::string SpecProblem(const WorksheetKind& kind, const SheetSpec& spec);
+
+// "" when `kind` can draw the problems of `spec` under its rules; else why
+// not, before anything is drawn: a rule the kind or operation does not
+// take ("--whole-quotients does not apply to fraction sheets"), a table
+// the second number's digits cannot hold, rules no problem of the ranges
+// meets together, or fewer different problems than the count when
+// no-repeats is set. SpecProblem asks it once the parameters are good.
+std::string RulesProblem(const WorksheetKind& kind, const SheetSpec& spec);
+
+// The rules of `rules` that `kind` takes for `operation`: the settings'
+// rules, which apply to every sheet they fit.
+SheetRules RulesTakenOnly(const WorksheetKind& kind, Operation operation, const SheetRules& rules);
 
 // Makes the sheet of `spec` with `kind` (a fresh object, which then holds
 // the problems), drawing from ctx.random seeded with spec.seed, under the

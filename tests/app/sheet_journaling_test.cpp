@@ -406,8 +406,8 @@ TEST(SheetJournal, OneSeedFromMakeToTheRecordAndTheReprint) {
       settings, files, run.tee);
   ASSERT_EQ(run.journal.records().size(), 3u);
   const SheetRecord& first = run.journal.records()[0];
-  EXPECT_EQ(first.spec,
-            (SheetSpec{"decimal", Operation::kMultiply, {3, 2, 2, 0, 0}, 24, 1202241535u}));
+  EXPECT_EQ(first.spec, (SheetSpec{"decimal", Operation::kMultiply, {3, 2, 2, 0, 0}, 24,
+                                   1202241535u, {}}));
   // The second copy's seed wraps to 0 (or a later one when its number is taken).
   EXPECT_LT(run.journal.records()[1].spec.seed, 1000u);
 
@@ -831,6 +831,62 @@ TEST(ReprintChoice, ARecordNamingNoSheetThisVersionMakesIsRefused) {
     EXPECT_NE(refused.message.find("no sheets of kind \"?]0;x?kkk"), std::string::npos)
         << refused.message;
   }
+}
+
+}  // namespace
+}  // namespace drillsmith
+
+namespace drillsmith {
+namespace {
+
+// The journal keeps a sheet's rules as their text alone: a record read
+// back holds the text, and the reprint reads the rules from it.
+TEST(SheetJournal, ASheetsRulesAreRecordedAndItsReprintKeepsThem) {
+  MemoryFileReader files;
+  files.Put("CDE.DAT", kSite);
+  const Settings settings;
+  JournalledRun run(settings, files, "make");
+  RunMakeOf("whole subtract --digits 3 2 --exact-digits --carry --no-repeats --count 24 --key "
+            "--seed 557",
+            settings, files, run.tee);
+  ASSERT_EQ(run.journal.records().size(), 1u);
+  SheetRecord record = run.journal.records()[0];
+  EXPECT_EQ(record.rules, "exact-digits no-repeats carry");
+  record.spec.rules = {};  // as the journal reads a record back
+
+  const RemadeSheet remade = RemakeChecked(record, ShippedKinds(), settings, files, SameBytes);
+  EXPECT_EQ(remade.made.spec.rules, WithRulesRead(record).spec.rules);
+  EXPECT_EQ(remade.SheetBytes(), run.device.JobBytes(0));
+
+  const struct {
+    const char* rules;
+    const char* says;
+  } kEdits[] = {
+      {"exact-digits sometimes",
+       "its record was changed: its rules \"exact-digits sometimes\" cannot be read: unknown rule "
+       "\"sometimes\""},
+      {"carry no-carry", "carry and no-carry exclude each other"},
+      // Without its rules the record names another sheet: never printed.
+      {"", "the sheet this version"},
+      {"exact-digits no-repeats no-carry", "the sheet this version"},
+  };
+  for (const auto& c : kEdits) {
+    SheetRecord edited = record;
+    edited.rules = c.rules;
+    try {
+      RemakeChecked(edited, ShippedKinds(), settings, files, SameBytes);
+      ADD_FAILURE() << c.rules << ": remade";
+    } catch (const ReprintRefused& refused) {
+      EXPECT_NE(refused.message.find(c.says), std::string::npos) << c.rules << ": " << refused.message;
+    }
+  }
+}
+
+TEST(SheetJournal, ARecordFromBeforeRulesHasNone) {
+  SheetRecord record;
+  record.rules = "";
+  EXPECT_FALSE(WithRulesRead(record).spec.rules.Any());
+  EXPECT_EQ(WithRulesRead(record).fault, "");
 }
 
 }  // namespace

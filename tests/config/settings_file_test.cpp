@@ -87,12 +87,16 @@ TEST(SettingsFile, ShippedExampleSetsEveryKeyToItsDefault) {
            {"printer = \"pdf\"", "printer = \"text\""},
            {"# paper = \"letter\"", "paper = \"a4\""},
            {"duplex = false", "duplex = true"},
-           {"print_command = [\"lp\"]", "print_command = [\"lpr\"]"}}) {
+           {"print_command = [\"lp\"]", "print_command = [\"lpr\"]"},
+           {"rules = []", "rules = [\"no-repeats\"]"},
+           {"tables = []", "tables = [7]"}}) {
     const size_t at = document.find("\n" + line + "\n");
     ASSERT_NE(at, std::string::npos) << line;
     std::string changed = document;
     changed.replace(at + 1, line.size(), other);
-    EXPECT_NE(PrinterFields(ParseSettings(changed, "example")), PrinterFields(Settings{})) << line;
+    const Settings settings = ParseSettings(changed, "example");
+    EXPECT_TRUE(PrinterFields(settings) != PrinterFields(Settings{}) || settings.rules.Any())
+        << line;
   }
 }
 
@@ -351,6 +355,61 @@ TEST(SettingsFileErrors, NameTheFileTheLineAndTheProblem) {
       EXPECT_EQ(error.line(), c.line) << c.document;
       EXPECT_EQ(std::string(error.what()), c.message) << c.document;
       EXPECT_EQ(error.name(), kBadFileData) << c.document;
+    }
+  }
+}
+
+TEST(RulesSettings, ListTheRulesByTheirOptionsNamesAndTheTables) {
+  const struct {
+    const char* document;
+    const char* rules;  // as text
+  } kCases[] = {
+      {"", ""},
+      {"rules = []\ntables = []", ""},
+      {"rules = [\"exact-digits\", \"no-trivial\"]\ntables = [8, 7, 8]",
+       "exact-digits no-trivial table 7,8"},
+      {"rules = [\"no-carry\", \"no-repeats\", \"no-carry\"]", "no-repeats no-carry"},
+      {"rules = [\"like-denominators\", \"proper\", \"whole-quotients\", \"no-negative\"]",
+       "whole-quotients no-negative like-denominators proper"},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(RulesText(ParseSettings(c.document, "drillsmith.toml").rules), c.rules) << c.document;
+  }
+  const struct {
+    const char* document;
+    const char* message;
+  } kErrors[] = {
+      {"rules = \"carry\"",
+       "Bad file data: drillsmith.toml, line 1: rules must be a list in square brackets, such as "
+       "[\"exact-digits\", \"no-trivial\"], not a string"},
+      {"\nrules = [\"carry\",\n  \"carrying\"]",
+       "Bad file data: drillsmith.toml, line 3: rules holds \"carrying\", which is none of "
+       "\"exact-digits\", \"no-trivial\", \"no-repeats\", \"whole-quotients\", \"carry\", "
+       "\"no-carry\", \"no-negative\", \"like-denominators\" or \"proper\""},
+      {"rules = [\"carry\", \"no-carry\"]",
+       "Bad file data: drillsmith.toml, line 1: rules: \"carry\" and \"no-carry\" exclude each other"},
+      {"rules = [\"table\"]",
+       "Bad file data: drillsmith.toml, line 1: rules: the times tables are a setting of their own, "
+       "such as tables = [7, 8]"},
+      {"rules = [7]",
+       "Bad file data: drillsmith.toml, line 1: rules must be a text in double quotes, not an "
+       "integer"},
+      {"tables = [7, 13]",
+       "Bad file data: drillsmith.toml, line 1: tables must hold times tables, whole numbers 2 to "
+       "12"},
+      {"tables = [\"7\"]",
+       "Bad file data: drillsmith.toml, line 1: tables must hold times tables, whole numbers 2 to "
+       "12"},
+      {"tables = 7",
+       "Bad file data: drillsmith.toml, line 1: tables must be a list in square brackets, such as "
+       "[7, 8], not an integer"},
+  };
+  for (const auto& c : kErrors) {
+    try {
+      ParseSettings(c.document, "drillsmith.toml");
+      ADD_FAILURE() << c.document << ": accepted";
+    } catch (const SettingsError& error) {
+      EXPECT_EQ(std::string(error.what()), c.message) << c.document;
     }
   }
 }

@@ -6,6 +6,7 @@ must give the same bytes, which is what the sheets are compared by."""
 
 import os
 import random
+import re
 import signal
 import subprocess
 import time
@@ -116,6 +117,41 @@ class Make(harness.Case):
                 self.assertIn("drillsmith make: ", err)
                 self.AssertNoPrinterFile(dir)
                 self.assertEqual(self.Files(r".*\.pdf", dir), [], "make %s wrote a PDF" % args)
+
+    def test_number_rules_from_the_options_and_the_settings(self):
+        self.Settings('printer = "text"\nrules = ["no-repeats"]')
+        out = self.Make("whole", "add", "--digits", "3", "3", "--exact-digits", "--carry",
+                        "--count", "12", "--seed", "77")
+        self.assertIn("(whole-number addition, exact digits, no repeats, carrying, 12 problems)",
+                      out)
+        lines = self.Read("DRILLSMITH.PRN").decode("cp437").split("\r\n")
+        problems = []
+        for k, line in enumerate(lines):
+            if re.match(r"\d+\. ", line):
+                firsts = [int(n) for n in re.findall(r"\d+\.\s+(\d+)", line)]
+                seconds = [int(n) for n in re.findall(r"\+\s*(\d+)", lines[k + 1])]
+                problems += list(zip(firsts, seconds))
+        self.assertEqual(len(problems), 12, "problems read back")
+        for a, b in problems:
+            self.assertTrue(100 <= a <= 999 and 100 <= b <= 999, "exact digits: %d + %d" % (a, b))
+            # Some column's digits (with what the column before carried)
+            # make 10 or more.
+            carries, carry = False, 0
+            for column in range(3):
+                total = a // 10**column % 10 + b // 10**column % 10 + carry
+                carry = total // 10
+                carries = carries or carry > 0
+            self.assertTrue(carries, "a column carries: %d + %d" % (a, b))
+        self.assertEqual(len(set(problems)), 12, "no repeats")
+        # The journal keeps the rules, and the listing shows them.
+        status, listing, err = self.Run("sheets")
+        self.assertEqual(status, 0, err)
+        self.assertIn("exact-digits no-repeats carry", listing)
+        # A rule the sheet cannot take is refused before anything is printed.
+        status, out, err = self.Run("make", "fraction", "divide", "--whole-quotients")
+        self.assertEqual(status, 2)
+        self.assertIn("--whole-quotients does not apply to fraction sheets", err)
+        self.assertEqual(out, "")
 
     def test_a_stop_signal_ends_a_long_set_with_the_finished_sheets(self):
         # A stop signal at any moment of a long run into one PDF: exit status

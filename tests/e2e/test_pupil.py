@@ -261,7 +261,8 @@ class Pupil(harness.Case):
     def test_the_footer_command_makes_the_same_sheet_again(self):
         self.Settings("journal = false")
         self.Make("decimal", "multiply", "--places", "1", "--digits", "2", "2", "--count", "15",
-                  "--layout", "pupil", "--large", "--per-page", "6")
+                  "--layout", "pupil", "--large", "--per-page", "6", "--exact-digits",
+                  "--no-repeats")
         first = self.Pdf(r"sheet-.*\.pdf")
         footers = {page.Footer() for page in pupil.Pages(first)}
         self.assertEqual(len(footers), 1, footers)
@@ -269,6 +270,7 @@ class Pupil(harness.Case):
         words = shlex.split(command)
         self.assertEqual(words[:2], ["drillsmith", "make"])
         self.assertIn("--seed", words)
+        self.assertIn("--exact-digits", words)  # the sheet's rules remake its problems
         again = self.FreshDir()
         self.Settings("journal = false", dir=again)
         self.Make(*words[2:], dir=again)

@@ -442,6 +442,12 @@ drillsmith make whole add --digits 3 2 --k|--key
 drillsmith make decimal divide --places 3 --pl|
 drillsmith make whole add --seed |
 drillsmith make whole add --copies 30 --seed 5 --one|--one-file-per-sheet
+drillsmith make whole add --no|--no-carry --no-repeats --no-trivial
+drillsmith make whole subtract --carry --no|--no-repeats --no-trivial
+drillsmith make whole multiply --table |10 11 12 2 3 4 5 6 7 8 9
+drillsmith make integer divide --w|--whole-quotients
+drillsmith make fraction add --p|--printer --proper
+drillsmith make fraction add --l|--like-denominators
 drillsmith sheets |--class --csv --kind --number --operation --set --since --until
 drillsmith sheets --kind |decimal fraction integer whole
 drillsmith sheets --kind f|fraction
@@ -478,10 +484,13 @@ for mode in plain loader; do
 done
 
 # The completion offers exactly the options --help lists: those of the
-# program, over the four kinds those of make, and those of sheets, reprint
-# and forget, each command's own.
+# program, over the four kinds those of make (addition and division
+# between them take every number rule), and those of sheets, reprint and
+# forget, each command's own.
 offered=$(for kind in whole integer decimal fraction; do
-  complete_line loader "drillsmith make $kind add -"
+  for operation in add divide; do
+    complete_line loader "drillsmith make $kind $operation -"
+  done
 done
 complete_line loader "drillsmith -"
 complete_line loader "drillsmith sheets -"

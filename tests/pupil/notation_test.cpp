@@ -116,19 +116,29 @@ TEST(PupilLayoutText, RoundTripsAndRefusesWhatItNeverWrites) {
 }
 
 TEST(PupilLayoutText, TheRecipeNamesEveryValueOfTheSheet) {
-  SheetSpec whole{"whole", Operation::kAdd, {.first_digits = 3, .second_digits = 2}, 24, 123456};
+  SheetSpec whole{"whole", Operation::kAdd, {.first_digits = 3, .second_digits = 2}, 24, 123456,
+                  {}};
   EXPECT_EQ(RecipeCommand(whole, {SheetLayout::kPupil, {}}),
             "drillsmith make whole add --digits 3 2 --count 24 --seed 123456 --layout pupil");
   SheetSpec decimal{
-      "decimal", Operation::kDivide, {.first_digits = 2, .second_digits = 1, .places = 2}, 12, 7};
+      "decimal", Operation::kDivide, {.first_digits = 2, .second_digits = 1, .places = 2}, 12, 7,
+      {}};
   EXPECT_EQ(RecipeCommand(decimal, {SheetLayout::kPupil, {.large = true, .per_page = 6}}),
             "drillsmith make decimal divide --places 2 --digits 2 1 --count 12 --seed 7 --layout "
             "pupil --large --per-page 6");
   SheetSpec fraction{
-      "fraction", Operation::kMultiply, {.max_denominator = 20, .max_numerator = 15}, 30, 0};
+      "fraction", Operation::kMultiply, {.max_denominator = 20, .max_numerator = 15}, 30, 0,
+      {}};
   EXPECT_EQ(RecipeCommand(fraction, {SheetLayout::kPupil, {.mixed_numbers = true}}),
             "drillsmith make fraction multiply --max-denominator 20 --max-numerator 15 --count 30 "
             "--seed 0 --layout pupil --mixed-numbers");
+  SheetSpec ruled{"whole", Operation::kMultiply, {.first_digits = 2, .second_digits = 1}, 12, 9, {}};
+  ruled.rules.exact_digits = true;
+  ruled.rules.no_repeats = true;
+  ruled.rules.SetTables({8, 7});
+  EXPECT_EQ(RecipeCommand(ruled, {SheetLayout::kPupil, {}}),
+            "drillsmith make whole multiply --digits 2 1 --exact-digits --no-repeats --table 7,8 "
+            "--count 12 --seed 9 --layout pupil");
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ using testing::FakeTypesetter;
 using testing::TestRig;
 
 SheetSpec SpecFor(const std::string& kind, Operation operation, uint32_t seed) {
-  SheetSpec spec{kind, operation, {}, 24, seed};
+  SheetSpec spec{kind, operation, {}, 24, seed, {}};
   if (kind == "fraction") {
     spec.parameters = {.max_denominator = 20, .max_numerator = 15};
   } else if (kind == "decimal") {

@@ -3,6 +3,7 @@
 
 #include "kinds/decimal/decimal_formats.h"
 #include "kinds/decimal/decimal_products.h"
+#include "kinds/decimal/decimal_rules.h"
 #include "kinds/decimal/decimal_sums.h"
 #include "worksheet/problem_rows.h"
 
@@ -67,7 +68,14 @@ class DecimalKind : public WorksheetKind {
                                          : DrawOrder::kPoolsThenSheetNumber;
   }
 
+  RuleSet RulesTaken(Operation operation) const override { return DecimalRulesTaken(operation); }
+
+  int ProblemsUnderRules(const Job& job, int enough) const override {
+    return DecimalProblemsUnderRules(job, enough);
+  }
+
   void StartSheet(const Job& job) override {
+    seen_.clear();
     if (IsProductOperation(job.operation)) {
       products_.assign(job.Count() + 1, DecimalProduct{});
     } else {
@@ -80,8 +88,15 @@ class DecimalKind : public WorksheetKind {
   }
 
   void MakeProblem(Context& ctx, Job& job, int i) override {
+    const bool ruled = job.rules.Any();
     if (IsProductOperation(job.operation)) {
-      MakeDecimalProduct(ctx, job, products_, i);
+      if (ruled) {
+        MakeRuledDecimalProduct(ctx, job, products_, seen_, i);
+      } else {
+        MakeDecimalProduct(ctx, job, products_, i);
+      }
+    } else if (ruled) {
+      MakeRuledDecimalSum(ctx, job, sums_, seen_, i);
     } else {
       MakeDecimalSum(ctx, job, sums_, i);
     }
@@ -149,6 +164,7 @@ class DecimalKind : public WorksheetKind {
  private:
   DecimalSumTable sums_;
   DecimalProductTable products_;
+  std::vector<Operands> seen_;  // under rules: the problems made so far
   StackedFormats formats_;
 };
 

@@ -3,6 +3,7 @@
 
 #include "kinds/fraction/fraction_layout.h"
 #include "kinds/fraction/fraction_problems.h"
+#include "kinds/fraction/fraction_rules.h"
 #include "worksheet/job.h"
 
 namespace drillsmith {
@@ -40,15 +41,26 @@ class FractionKind : public WorksheetKind {
                      .continuation_margin = 2};
   }
 
+  RuleSet RulesTaken(Operation operation) const override { return FractionRulesTaken(operation); }
+
+  int ProblemsUnderRules(const Job& job, int enough) const override {
+    return FractionProblemsUnderRules(job, enough);
+  }
+
   void StartSheet(const Job& job) override {
     bar_ = FractionBar(job.max_denominator);
     table_.assign(job.Count() + 1, FractionProblem{});
+    seen_.clear();
   }
 
   void FillPools(Context& ctx, Job& job) override { FillFractionPools(ctx, job); }
 
   void MakeProblem(Context& ctx, Job& job, int i) override {
-    MakeFractionProblem(ctx, job, table_, i);
+    if (job.rules.Any()) {
+      MakeRuledFractionProblem(ctx, job, table_, seen_, i);
+    } else {
+      MakeFractionProblem(ctx, job, table_, i);
+    }
   }
 
   void PrintRow(Printer& printer, const Job& job, int i) override {
@@ -74,6 +86,7 @@ class FractionKind : public WorksheetKind {
 
  private:
   FractionProblemTable table_;
+  std::vector<PrintedFractions> seen_;  // under rules: the problems made so far
   std::string bar_;
 };
 

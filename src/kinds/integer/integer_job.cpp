@@ -3,6 +3,7 @@
 
 #include "kinds/integer/integer_layout.h"
 #include "kinds/integer/integer_problems.h"
+#include "kinds/integer/integer_rules.h"
 #include "worksheet/job.h"
 
 namespace drillsmith {
@@ -42,10 +43,23 @@ class IntegerKind : public WorksheetKind {
                      .key_blank_line_after_row = true};
   }
 
-  void StartSheet(const Job& job) override { table_.assign(job.Count() + 1, IntegerProblem{}); }
+  RuleSet RulesTaken(Operation operation) const override { return IntegerRulesTaken(operation); }
+
+  int ProblemsUnderRules(const Job& job, int enough) const override {
+    return IntegerProblemsUnderRules(job, enough);
+  }
+
+  void StartSheet(const Job& job) override {
+    table_.assign(job.Count() + 1, IntegerProblem{});
+    seen_.clear();
+  }
 
   void MakeProblem(Context& ctx, Job& job, int i) override {
-    MakeIntegerProblem(ctx, job, table_, i);
+    if (job.rules.Any()) {
+      MakeRuledIntegerProblem(ctx, job, table_, seen_, i);
+    } else {
+      MakeIntegerProblem(ctx, job, table_, i);
+    }
   }
 
   void FinishSheet(const Job& job) override {
@@ -80,6 +94,7 @@ class IntegerKind : public WorksheetKind {
 
  private:
   IntegerProblemTable table_;
+  std::vector<Operands> seen_;  // under rules: the problems made so far
   StackedFormats formats_;
 };
 

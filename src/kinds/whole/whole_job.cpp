@@ -3,6 +3,7 @@
 
 #include "kinds/whole/whole_layout.h"
 #include "kinds/whole/whole_problems.h"
+#include "kinds/whole/whole_rules.h"
 #include "worksheet/job.h"
 
 namespace drillsmith {
@@ -40,10 +41,23 @@ class WholeNumberKind : public WorksheetKind {
                      .after_key = AfterKey::kEscColonAndEject};
   }
 
-  void StartSheet(const Job& job) override { table_.assign(job.Count() + 1, WholeProblem{}); }
+  RuleSet RulesTaken(Operation operation) const override { return WholeRulesTaken(operation); }
+
+  int ProblemsUnderRules(const Job& job, int enough) const override {
+    return WholeProblemsUnderRules(job, enough);
+  }
+
+  void StartSheet(const Job& job) override {
+    table_.assign(job.Count() + 1, WholeProblem{});
+    seen_.clear();
+  }
 
   void MakeProblem(Context& ctx, Job& job, int i) override {
-    MakeWholeProblem(ctx, job, table_, i);
+    if (job.rules.Any()) {
+      MakeRuledWholeProblem(ctx, job, table_, seen_, i);
+    } else {
+      MakeWholeProblem(ctx, job, table_, i);
+    }
   }
 
   void FinishSheet(const Job& job) override {
@@ -79,6 +93,7 @@ class WholeNumberKind : public WorksheetKind {
 
  private:
   WholeProblemTable table_;
+  std::vector<Operands> seen_;  // under rules: the problems made so far
   StackedFormats formats_;
 };
 

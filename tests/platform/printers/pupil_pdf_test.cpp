@@ -34,7 +34,8 @@ using printers_test::TempDir;
 // A sheet of `count` whole-number divisions k / 7 = ..., sheet `number`.
 std::shared_ptr<const PupilSheet> Divisions(int number, int count) {
   auto sheet = std::make_shared<PupilSheet>();
-  sheet->spec = {"whole", Operation::kDivide, {.first_digits = 3, .second_digits = 1}, count, 5};
+  sheet->spec = {
+      "whole", Operation::kDivide, {.first_digits = 3, .second_digits = 1}, count, 5, {}};
   sheet->sheet_number = number;
   sheet->banner = "Maplewood School";
   sheet->title = "ARITHMETIC - WHOLE NUMBER DIVISION";
