@@ -446,8 +446,8 @@ drillsmith make whole add --no|--no-carry --no-repeats --no-trivial
 drillsmith make whole subtract --carry --no|--no-repeats --no-trivial
 drillsmith make whole multiply --table |10 11 12 2 3 4 5 6 7 8 9
 drillsmith make integer divide --w|--whole-quotients
-drillsmith make fraction add --p|--printer --proper
-drillsmith make fraction add --l|--like-denominators
+drillsmith make fraction add --p|--per-page --printer --proper
+drillsmith make fraction add --l|--large --layout --like-denominators
 drillsmith sheets |--class --csv --kind --number --operation --set --since --until
 drillsmith sheets --kind |decimal fraction integer whole
 drillsmith sheets --kind f|fraction
