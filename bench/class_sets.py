@@ -9,11 +9,13 @@ Each figure is taken from child processes run in a scratch directory with
 the source tree's CDE.DAT:
   - peak memory (the largest resident set, from the child's rusage) of a
     1,000-copy set of 99-problem sheets into one PDF, with and without
-    their keys, and with keys on the text stream (what the make command
-    itself holds: one key at a time, and the sheet journal's records);
-  - a 30-copy class set on the text stream against the same set as a PDF
-    (wall, user and system time, the median of the runs), with the system
-    calls the text set makes when strace is installed;
+    their keys, with keys on the text stream (what the make command
+    itself holds: one key at a time, and the sheet journal's records), and
+    in the pupil layout with keys (whose pages are set by Pango);
+  - a 30-copy class set on the text stream against the same set as a PDF,
+    classic and pupil (wall, user and system time, the median of the
+    runs), with the system calls the text set makes when strace is
+    installed;
   - one sheet to a PDF (median wall time);
 the last two with and without the sheet journal (an existing one).
 Not part of the tests: the figures depend on the machine.
@@ -117,7 +119,8 @@ def main():
     large = ["make", "whole", "add", "--count", "99", "--copies", str(options.copies), "--seed",
              "1"]
     for name, extra in (("with keys, one PDF", ["--key"]), ("without keys, one PDF", []),
-                        ("with keys, text stream", ["--key", "--printer", "text"])):
+                        ("with keys, text stream", ["--key", "--printer", "text"]),
+                        ("with keys, one pupil PDF", ["--key", "--layout", "pupil"])):
         wall, user, system, rss = Measure(binary, large + extra, site, env, 1)
         print("%d-copy set of 99 problems %s: peak memory %.1f MB, %s" %
               (options.copies, name, rss / 1024, Ms(wall)))
@@ -125,9 +128,10 @@ def main():
     class_set = ["make", "whole", "add", "--digits", "3", "2", "--count", "24", "--copies", "30",
                  "--seed", "417"]
     for journal in (False, True):
-        for name, printer in (("text stream", "text"), ("PDF", "pdf")):
-            wall, user, system, rss = Measure(binary, class_set + ["--printer", printer], site,
-                                              env, options.runs, journal)
+        for name, printer in (("text stream", "text"), ("PDF", "pdf"), ("pupil PDF", "pdf")):
+            layout = ["--layout", "pupil"] if name == "pupil PDF" else []
+            wall, user, system, rss = Measure(binary, class_set + ["--printer", printer] + layout,
+                                              site, env, options.runs, journal)
             print("30-copy class set, %-11s %-15s: %s (user %s, system %s), peak memory %.1f MB" %
                   (name, "with journal" if journal else "without journal", Ms(wall), Ms(user),
                    Ms(system), rss / 1024))

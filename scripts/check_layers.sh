@@ -2,7 +2,9 @@
 # SPDX-License-Identifier: MIT
 # Checks that the include lines keep to the layers:
 #   src/runtime   (runtime)      includes only runtime/
-#   src/platform  (platform)     includes runtime/ and platform/
+#   src/pupil     (pupil)        includes runtime/ and pupil/: the pupil
+#                 layout's plan and notation, pure
+#   src/platform  (platform)     includes runtime/, pupil/ and platform/
 #   src/config    (application)  includes runtime/ and config/: the readers
 #                 serve the screens and make alike and know neither
 #   application (src/screens, src/worksheet, src/kinds, src/app) includes
@@ -26,14 +28,15 @@ check() {  # check DIR ALLOWED-REGEX
            grep -v -E "#[[:space:]]*include[[:space:]]*\"($allowed)/" || true)
 }
 check runtime 'runtime'
-check platform 'runtime|platform'
+check pupil 'runtime|pupil'
+check platform 'runtime|pupil|platform'
 check config 'runtime|config'
 for dir in screens worksheet kinds; do
-  check "$dir" 'runtime|config|screens|worksheet|kinds|app'
+  check "$dir" 'runtime|pupil|config|screens|worksheet|kinds|app'
 done
-check app 'runtime|config|screens|worksheet|kinds|app'
+check app 'runtime|pupil|config|screens|worksheet|kinds|app'
 # main.cpp is checked on its own below.
-check cli 'runtime|platform|config|screens|worksheet|kinds|app|cli'
+check cli 'runtime|pupil|platform|config|screens|worksheet|kinds|app|cli'
 while IFS= read -r line; do
   echo "layering: $line" >&2
   bad=1

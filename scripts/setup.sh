@@ -14,9 +14,10 @@ case $mode in
   *) echo "usage: setup.sh [--tests | --package]" >&2; exit 2 ;;
 esac
 # The build's packages: these are also the Build-Depends of debian/control.
+# libpango1.0-dev and fonts-sil-andika set the pupil layout's pages.
 packages=(g++ cmake make pkg-config libncurses-dev libtomlplusplus-dev libgtest-dev
-          libcairo2-dev libfreetype-dev libfontconfig-dev libpaper-dev fonts-dejavu-core
-          libsqlite3-dev nettle-dev bash-completion)
+          libcairo2-dev libpango1.0-dev libfreetype-dev libfontconfig-dev libpaper-dev
+          fonts-dejavu-core fonts-sil-andika libsqlite3-dev nettle-dev bash-completion)
 # dpkg-dev and debhelper build the Debian package (dpkg-buildpackage), whose
 # tests read PDFs back with poppler-utils.
 package_tools=(dpkg-dev debhelper poppler-utils)

@@ -10,6 +10,7 @@
 #include "app/make_command.h"
 #include "app/offscreen.h"
 #include "app/sheets_listing.h"
+#include "pupil/layout_text.h"
 #include "runtime/fault.h"
 #include "runtime/outside_text.h"
 #include "runtime/version.h"
@@ -44,6 +45,7 @@ ReprintArgs ParseReprintArguments(const std::vector<std::string>& args, const Ki
                                                   {"key-only", 0},
                                                   {"sheet-only", 0},
                                                   {"printer", 1},
+                                                  {"layout", 1},
                                                   {"help", 0}});
   if (!line.error.empty()) {
     r.error = line.error;
@@ -74,6 +76,13 @@ ReprintArgs ParseReprintArguments(const std::vector<std::string>& args, const Ki
     } else if (option == "--printer") {
       r.printer = ReadPrinterOption(option, *word.values[0], &r.error);
       if (!r.printer) return r;
+    } else if (option == "--layout") {
+      const std::string& value = *word.values[0];
+      if (value != "classic" && value != "pupil") {
+        r.error = "--layout must be classic or pupil (got \"" + value + "\")";
+        return r;
+      }
+      r.layout = value == "pupil" ? SheetLayout::kPupil : SheetLayout::kClassic;
     } else if (option == "--kind") {
       if (kinds.Find(*word.values[0]) == nullptr) {
         r.error = "--kind must be " + kinds.SlugList() + " (got \"" + *word.values[0] + "\")";
@@ -178,7 +187,8 @@ SheetRecord WithRulesRead(SheetRecord record) {
 
 RemadeSheet RemakeChecked(const SheetRecord& stored, const KindRegistry& kinds,
                           const Settings& settings, FileReader& files,
-                          const std::function<std::string(std::string_view)>& checksum) {
+                          const std::function<std::string(std::string_view)>& checksum,
+                          PupilTypesetter* typesetter, std::optional<SheetLayout> layout) {
   const SheetRecord record = WithRulesRead(stored);
   const std::string which = "sheet # " + std::to_string(record.sheet_number) + " (record " +
                             std::to_string(record.id) + ")";
@@ -190,13 +200,22 @@ RemadeSheet RemakeChecked(const SheetRecord& stored, const KindRegistry& kinds,
   if (entry == nullptr) {
     throw cannot("no sheets of kind \"" + ShownText(record.spec.kind, 40) + "\" are made");
   }
-  DiscardingPrinter nowhere;
+  const std::optional<RecordedLayout> recorded = ParseLayoutText(record.layout);
+  if (!recorded) {
+    throw cannot("its record names a layout this version does not make (\"" +
+                 ShownText(record.layout, 40) + "\")");
+  }
+  const LayoutChoice* printed_in = &recorded->layout;
+  if (printed_in->IsPupil() && (typesetter == nullptr || typesetter->Paper() != recorded->paper)) {
+    throw std::logic_error("a pupil record remade without a typesetter on its paper");
+  }
+  DiscardingPrinter nowhere(typesetter);
   Offscreen run(settings, files, nowhere);
   run.ReadSiteBanner();
   RemadeSheet remade;
   remade.kind = entry->make();
   try {
-    remade.made = MakeSheetFrom(run.ctx(), *remade.kind, record.spec);
+    remade.made = MakeSheetFrom(run.ctx(), *remade.kind, record.spec, *printed_in);
   } catch (const std::invalid_argument& error) {
     throw cannot(error.what());
   }
@@ -222,7 +241,31 @@ RemadeSheet RemakeChecked(const SheetRecord& stored, const KindRegistry& kinds,
         ShownText(record.version, 40) + (record.finished ? "" : " (its printing was cut short)") +
         " (its draws or the site file CDE.DAT differ); nothing was printed"};
   }
+  if (layout && *layout != printed_in->layout) {
+    // Proved as it was printed; now made in the layout asked for.
+    LayoutChoice other{*layout, settings.layout.pupil};
+    if (other.IsPupil() && typesetter == nullptr) {
+      throw std::logic_error("a sheet remade in the pupil layout without a typesetter");
+    }
+    if (!other.IsPupil()) other.pupil = PupilOptions{};
+    remade.kind = entry->make();
+    try {
+      remade.made = MakeSheetFrom(run.ctx(), *remade.kind, record.spec, other);
+    } catch (const std::invalid_argument& error) {
+      throw cannot(error.what());
+    }
+  }
   return remade;
+}
+
+bool RecordIsPupil(const SheetRecord& record) {
+  const std::optional<RecordedLayout> recorded = ParseLayoutText(record.layout);
+  return recorded && recorded->layout.IsPupil();
+}
+
+PaperSize RecordedPaper(const SheetRecord& record, PaperSize otherwise) {
+  const std::optional<RecordedLayout> recorded = ParseLayoutText(record.layout);
+  return recorded && recorded->layout.IsPupil() ? recorded->paper : otherwise;
 }
 
 std::vector<SheetRecord> ChooseSet(const ReprintArgs& args, SheetJournal& journal) {
@@ -244,33 +287,43 @@ void PrintSetReprint(const std::vector<SheetRecord>& records, const ReprintArgs&
                      PrinterDevice& printer,
                      const std::function<std::string(std::string_view)>& checksum,
                      const std::function<void(int64_t)>& reprint_of,
-                     const std::function<bool()>& stopped) {
+                     const std::function<bool()>& stopped, PupilTypesetter* typesetter) {
   // Every sheet is made again and checked first, one at a time, so that a
   // set of a thousand never holds more than one; then made again to print.
   for (const SheetRecord& record : records) {
     if (stopped && stopped()) throw BreakRequested();
-    RemakeChecked(record, kinds, settings, files, checksum);
+    RemakeChecked(record, kinds, settings, files, checksum, typesetter, args.layout);
   }
   Settings run_settings = settings;
   run_settings.class_name = records.front().class_name;
   Offscreen run(run_settings, files, printer, stopped);
   std::vector<KeptKey> keys;
+  std::vector<std::shared_ptr<const PupilSheet>> pupil_keys;
   std::unique_ptr<WorksheetKind> key_kind;
   Job key_job;
   bool key_on_new_page = false;
   for (const SheetRecord& record : records) {
     if (stopped && stopped()) throw BreakRequested();
-    const RemadeSheet remade = RemakeChecked(record, kinds, run_settings, files, checksum);
+    const RemadeSheet remade =
+        RemakeChecked(record, kinds, run_settings, files, checksum, typesetter, args.layout);
     if (!args.key_only) {
       reprint_of(record.id);
       PrintMadeSheet(run.ctx(), *remade.kind, remade.made);
     }
-    if (!args.sheet_only) keys.emplace_back(remade.made.key);
+    if (!args.sheet_only && remade.made.pupil) {
+      pupil_keys.push_back(remade.made.pupil);
+    } else if (!args.sheet_only) {
+      keys.emplace_back(remade.made.key);
+    }
     if (!key_kind) {
       key_kind = kinds.Find(record.spec.kind)->make();
       key_job = remade.made.job;
       key_on_new_page = EndsOnNewPage(remade.made.plan);
     }
+  }
+  if (!pupil_keys.empty()) {
+    PrintPupilKeyJob(run.ctx(), *key_kind, std::move(pupil_keys), records.front().sheet_number);
+    return;
   }
   if (keys.empty()) return;
   std::stable_sort(keys.begin(), keys.end(), [](const KeptKey& a, const KeptKey& b) {
@@ -288,7 +341,9 @@ void PrintReprint(const RemadeSheet& remade, const ReprintArgs& args, const Sett
   Offscreen run(settings, files, printer, stopped);
   const MadeSheet& made = remade.made;
   if (!args.key_only) PrintMadeSheet(run.ctx(), *remade.kind, made);
-  if (!args.sheet_only) {
+  if (!args.sheet_only && made.pupil) {
+    PrintPupilKeyJob(run.ctx(), *remade.kind, {made.pupil});
+  } else if (!args.sheet_only) {
     PrintKeyJob(run.ctx(), *remade.kind, made.job, {made.key}, EndsOnNewPage(made.plan));
   }
 }

@@ -40,12 +40,16 @@ struct ReprintArgs {
   bool sheet_only = false;     // --sheet-only
   bool help = false;           // --help: the command's help, nothing else
   std::optional<PrinterKind> printer;
+  // --layout: print the sheet in this layout (its record's checksums are
+  // still proved in the layout it was printed in).
+  std::optional<SheetLayout> layout;
   std::string error;  // "" when the arguments are good
 };
 
 // Parses the arguments that follow "reprint": the sheet number (0 to 999,
 // "#417" too) or --set ID, then --id ID, --kind KIND, --operation OP,
-// --class NAME, --key-only or --sheet-only (not both), --printer DEST.
+// --class NAME, --key-only or --sheet-only (not both), --printer DEST,
+// --layout classic|pupil.
 ReprintArgs ParseReprintArguments(const std::vector<std::string>& args, const KindRegistry& kinds);
 
 // Refused: the message, and the exit status (2 for a number or id the
@@ -92,22 +96,38 @@ SheetRecord WithRulesRead(SheetRecord record);
 // number and both checksums must be the record's (an empty checksum never
 // matches). Throws ReprintRefused saying why when it is not the same, or
 // when the record's stored values make no sheet.
+//
+// The sheet is made in the layout its record names (none: classic), a
+// pupil one by `typesetter`, which must set pages on the record's paper
+// (RecordedPaper); a layout this version does not make is refused. When
+// `layout` asks for another layout than the record's, the sheet, once
+// proved, is made again in it (a pupil one with the settings' options, by
+// the same typesetter).
 RemadeSheet RemakeChecked(const SheetRecord& record, const KindRegistry& kinds,
                           const Settings& settings, FileReader& files,
-                          const std::function<std::string(std::string_view)>& checksum);
+                          const std::function<std::string(std::string_view)>& checksum,
+                          PupilTypesetter* typesetter = nullptr,
+                          std::optional<SheetLayout> layout = std::nullopt);
+
+// Whether `record` was printed in the pupil layout, and on which paper
+// (the settings' for a classic one, `otherwise`).
+bool RecordIsPupil(const SheetRecord& record);
+PaperSize RecordedPaper(const SheetRecord& record, PaperSize otherwise);
 
 // Prints the set of `records` again on `printer`, as make printed it: each
 // record's sheet (made again and checked as RemakeChecked does, every one
 // before the first is printed, so that a set that cannot be made again
 // whole prints nothing), then their keys as one job, or one of the two as
 // `args` asks. Each sheet's record notes, through `reprint_of`, which one
-// it reprints.
+// it reprints. Pupil sheets, and sheets args.layout asks in the pupil
+// layout, are set by `typesetter`, as for RemakeChecked.
 void PrintSetReprint(const std::vector<SheetRecord>& records, const ReprintArgs& args,
                      const KindRegistry& kinds, const Settings& settings, FileReader& files,
                      PrinterDevice& printer,
                      const std::function<std::string(std::string_view)>& checksum,
                      const std::function<void(int64_t)>& reprint_of,
-                     const std::function<bool()>& stopped = {});
+                     const std::function<bool()>& stopped = {},
+                     PupilTypesetter* typesetter = nullptr);
 
 // Prints what `args` asks for of `remade` on `printer`: the sheet, then its
 // key as a job of its own, or one of them. `stopped` as for make.

@@ -38,7 +38,7 @@ struct TypedWhole {
 // The options given, as typed; the kind's form decides what they mean.
 struct TypedOptions {
   std::optional<TypedWhole> first_digits, second_digits, places, max_denominator, max_numerator,
-      count, copies, seed;
+      count, copies, seed, per_page;
 };
 
 // Reads `value`, the value of option `name`, as a whole number. A value
@@ -111,6 +111,10 @@ const std::vector<OptionSpec>& MakeOptions() {
       {"one-file-per-sheet", 0},
       {"duplex", 0},
       {"class", 1},
+      {"layout", 1},
+      {"large", 0},
+      {"per-page", 1},
+      {"mixed-numbers", 0},
       {"help", 0},
       {"exact-digits", 0}, {"no-trivial", 0}, {"no-repeats", 0}, {"whole-quotients", 0},
       {"carry", 0},        {"no-carry", 0},   {"no-negative", 0}, {"table", 1},
@@ -158,6 +162,7 @@ bool ReadOptions(const CommandLine& line, TypedOptions& typed, MakeRequest& r,
       {"--count", &TypedOptions::count},
       {"--copies", &TypedOptions::copies},
       {"--seed", &TypedOptions::seed},
+      {"--per-page", &TypedOptions::per_page},
   };
   for (const CommandWord& word : line.words) {
     if (!word.is_option) {
@@ -181,6 +186,21 @@ bool ReadOptions(const CommandLine& line, TypedOptions& typed, MakeRequest& r,
       r.one_file_per_sheet = true;
     } else if (option == "--duplex") {
       r.duplex = true;
+    } else if (option == "--large") {
+      r.large = true;
+    } else if (option == "--mixed-numbers") {
+      r.mixed_numbers = true;
+    } else if (option == "--layout") {
+      const std::optional<std::string>& value = word.values[0];
+      if (value && *value == "classic") {
+        r.layout = SheetLayout::kClassic;
+      } else if (value && *value == "pupil") {
+        r.layout = SheetLayout::kPupil;
+      } else {
+        *error = value ? "--layout must be classic or pupil (got \"" + *value + "\")"
+                       : "--layout needs a value: classic or pupil";
+        return false;
+      }
     } else if (option == "--help") {
       help = true;
     } else if (const std::optional<Rule> rule = RuleOfWord(option.substr(2))) {
@@ -217,6 +237,10 @@ bool CheckRun(const TypedOptions& typed, MakeRequest& r, std::string* error) {
   if (typed.copies) {
     if (!InRange("--copies", *typed.copies, 1, kMaxCopies, error)) return false;
     r.copies = static_cast<int>(*typed.copies->value);
+  }
+  if (typed.per_page) {
+    if (!InRange("--per-page", *typed.per_page, 1, 99, error)) return false;
+    r.per_page = static_cast<int>(*typed.per_page->value);
   }
   if (typed.seed) {
     if (!InRange("--seed", *typed.seed, 0, kSeedCount - 1, error)) return false;
@@ -441,6 +465,11 @@ std::string MakeUsage(const KindRegistry& kinds) {
       "  --duplex                pad each sheet and the keys to an even number of pages\n"
       "  --class NAME            the class the set is for, kept in the journal [the\n"
       "                          settings file's]\n"
+      "  --layout LAYOUT         classic (the line printer's page) or pupil (a page for\n"
+      "                          today's classroom, pdf and queue) [the settings file's]\n"
+      "  --large                 pupil: large type for young pupils\n"
+      "  --per-page N            pupil: at most N problems to a page\n"
+      "  --mixed-numbers         pupil: fraction answers above 1 as mixed numbers\n"
       "Number rules (added to the settings file's rules; the table below says which\n"
       "kinds and operations take each):\n"
       "  --exact-digits          every operand has exactly the digits asked for\n"
@@ -477,6 +506,26 @@ std::string AddSettingsRules(MakeRequest& request, const Settings& settings,
   }
   request.spec.rules = *merged;
   return RulesProblem(*kind, request.spec);
+}
+
+LayoutChoice LayoutOf(const MakeRequest& request, const Settings& settings) {
+  LayoutChoice layout = settings.layout;
+  if (request.layout) layout.layout = *request.layout;
+  if (request.large) layout.pupil.large = true;
+  if (request.per_page) layout.pupil.per_page = *request.per_page;
+  if (request.mixed_numbers) layout.pupil.mixed_numbers = true;
+  if (!layout.IsPupil()) layout.pupil = PupilOptions{};
+  return layout;
+}
+
+std::string PupilOptionsProblem(const MakeRequest& request, const LayoutChoice& layout) {
+  if (layout.IsPupil()) return "";
+  const char* given = request.large      ? "--large"
+                      : request.per_page ? "--per-page"
+                      : request.mixed_numbers ? "--mixed-numbers"
+                                              : nullptr;
+  if (given == nullptr) return "";
+  return std::string(given) + " is for the pupil layout only (add --layout pupil)";
 }
 
 std::string OneFilePerSheetProblem(const MakeRequest& request, PrinterKind printer) {
@@ -587,6 +636,8 @@ FreshNumbers RunMake(const MakeRequest& request, const KindRegistry& kinds,
   // Keys on paper come after all the sheets, as one job of their own; each
   // is kept from its sheet's making (a few KB) until then.
   std::vector<KeptKey> keys;
+  std::vector<std::shared_ptr<const PupilSheet>> pupil_keys;
+  const LayoutChoice layout = settings.layout;
   SheetSpec spec = request.spec;
   for (int copy = 0; copy < request.copies; ++copy) {
     if (stopped && stopped()) throw BreakRequested();
@@ -599,12 +650,20 @@ FreshNumbers RunMake(const MakeRequest& request, const KindRegistry& kinds,
       if (taken[number]) continue;
       taken[number] = true;
       const std::unique_ptr<WorksheetKind> kind = entry->make();
-      MadeSheet made = MakeSheetFrom(ctx, *kind, spec);
+      MadeSheet made = MakeSheetFrom(ctx, *kind, spec, layout);
       if (!first_sheet) first_sheet = made.sheet_number;
       PrintMadeSheet(ctx, *kind, made);
-      if (request.key) keys.emplace_back(made.key);
+      if (request.key && made.pupil) {
+        pupil_keys.push_back(made.pupil);
+      } else if (request.key) {
+        keys.emplace_back(made.key);
+      }
       break;
     }
+  }
+  if (!pupil_keys.empty()) {
+    PrintPupilKeyJob(ctx, *entry->make(), std::move(pupil_keys), first_sheet);
+    return fresh;
   }
   if (keys.empty()) return fresh;
   const std::unique_ptr<WorksheetKind> kind = entry->make();

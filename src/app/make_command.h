@@ -38,7 +38,21 @@ struct MakeRequest {
   bool one_file_per_sheet = false;
   bool duplex = false;                    // --duplex; else the settings decide
   std::optional<std::string> class_name;  // --class; else the settings' class
+  // --layout, --large, --per-page and --mixed-numbers; else the settings
+  // decide.
+  std::optional<SheetLayout> layout;
+  bool large = false;
+  std::optional<int> per_page;
+  bool mixed_numbers = false;
 };
+
+// The layout `request` prints in: the settings' with the request's options
+// over it.
+LayoutChoice LayoutOf(const MakeRequest& request, const Settings& settings);
+
+// "" unless `request` gives options of the pupil layout while `layout` is
+// the classic one: then which.
+std::string PupilOptionsProblem(const MakeRequest& request, const LayoutChoice& layout);
 
 struct MakeParse {
   std::optional<MakeRequest> request;
@@ -89,7 +103,8 @@ struct FreshNumbers {
 // line that says how many numbers were free and which the copies took.
 std::string FreshNumbersNotice(const FreshNumbers& fresh, int copies);
 
-// Makes the sheets of `request` on `printer`, each copy one print job,
+// Makes the sheets of `request` on `printer` in the settings' layout (see
+// LayoutOf), each copy one print job,
 // with the site banner read through `files`. Copy k is drawn from the seed
 // CopySeed(request.spec.seed, k), or a later one when its number is taken
 // in the set, or, given `recent`, was printed in its days: when fewer

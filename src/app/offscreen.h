@@ -21,10 +21,16 @@
 
 namespace drillsmith {
 
-// A printer that takes everything and keeps nothing.
+// A printer that takes everything and keeps nothing; with a typesetter, it
+// lets pupil sheets be made (for their bytes) as well.
 class DiscardingPrinter : public PrinterDevice {
  public:
+  explicit DiscardingPrinter(PupilTypesetter* typesetter = nullptr) : typesetter_(typesetter) {}
   void Write(std::string_view) override {}
+  PupilTypesetter* Typesetter() override { return typesetter_; }
+
+ private:
+  PupilTypesetter* typesetter_;
 };
 
 class Offscreen {

@@ -4,6 +4,7 @@
 #include <exception>
 #include <tuple>
 
+#include "pupil/layout_text.h"
 #include "runtime/version.h"
 
 namespace drillsmith {
@@ -115,6 +116,11 @@ void SheetJournaling::Delivered(const PrintJob& job, const std::string& where, b
   record.received_by = where;
   record.finished = !unfinished;
   record.version = std::string(kVersion);
+  // A pupil sheet's checksums are of its PDF, the bytes its job sent.
+  if (p.job.pupil) {
+    record.layout =
+        LayoutText({{SheetLayout::kPupil, p.job.pupil->options}, p.job.pupil->paper});
+  }
   std::string checksum;
   bool whole = p.ended_whole;
   if (p.ended_checksum) {

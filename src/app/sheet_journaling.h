@@ -123,6 +123,7 @@ class JournalingPrinter : public PrinterDevice {
   void Write(std::string_view bytes) override;
   void SheetComplete() override;
   void EndJob() override;
+  PupilTypesetter* Typesetter() override { return inner_.Typesetter(); }
 
  private:
   PrinterDevice& inner_;

@@ -18,7 +18,9 @@ const std::vector<Command>& Commands() {
       {"reprint",
        "reprint N [--id ID] [--kind KIND] [--operation OP]\n"
        "                [--class NAME] [--key-only | --sheet-only] [--printer DEST]\n"
-       "       drillsmith reprint --set ID [--key-only | --sheet-only] [--printer DEST]",
+       "                [--layout LAYOUT]\n"
+       "       drillsmith reprint --set ID [--key-only | --sheet-only] [--printer DEST]\n"
+       "                [--layout LAYOUT]",
        RunReprintCommand, CompleteReprint},
       {"forget", "forget --before YYYY-MM-DD [--class NAME] [--dry-run]", RunForgetCommand,
        CompleteForget, /*prints=*/false},

@@ -93,8 +93,10 @@ std::vector<std::string> JournalOptions(const Args& words, size_t from,
                                  {"--class", 1},
                                  {"--set", 1},
                                  {"--id", 1},
-                                 {"--printer", 1}});
+                                 {"--printer", 1},
+                                 {"--layout", 1}});
   if (walk.pending == "--kind") return KindSlugs();
+  if (walk.pending == "--layout") return {"classic", "pupil"};
   if (walk.pending == "--printer") return PrinterWords();
   if (walk.pending == "--operation") {
     std::vector<std::string> operations;
@@ -137,8 +139,11 @@ std::vector<std::string> CompleteMake(const Args& words) {
                                  {"--seed", 1},
                                  {"--printer", 1},
                                  {"--table", 1},
-                                 {"--class", 1}});
+                                 {"--class", 1},
+                                 {"--layout", 1},
+                                 {"--per-page", 1}});
   if (walk.pending == "--printer") return PrinterWords();
+  if (walk.pending == "--layout") return {"classic", "pupil"};
   if (walk.pending == "--table") return Range(kLowestTable, kHighestTable);
   if (walk.pending == "--count") return Range(3, 99, 3);
   if (walk.pending == "--places") {
@@ -156,9 +161,10 @@ std::vector<std::string> CompleteMake(const Args& words) {
   }
   if (!walk.pending.empty()) return {};  // a number of the teacher's own
 
-  std::vector<std::string> options = {"--count",  "--copies",  "--seed",
-                                      "--key",    "--printer", "--one-file-per-sheet",
-                                      "--duplex", "--class"};
+  std::vector<std::string> options = {"--count",    "--copies",  "--seed",
+                                      "--key",      "--printer", "--one-file-per-sheet",
+                                      "--duplex",   "--class",   "--layout",
+                                      "--large",    "--per-page", "--mixed-numbers"};
   if (digits != nullptr) {
     options.push_back("--digits");
     if (digits->asks_places) options.push_back("--places");
@@ -190,12 +196,13 @@ std::vector<std::string> CompleteReprint(const Args& words) {
   // A set is named by --set instead of a number, and takes no filters.
   const bool set = std::find(words.begin(), words.end(), "--set") != words.end();
   if (set || (!words.empty() && words[0].starts_with("-"))) {
-    return JournalOptions(words, 0, {"--set", "--key-only", "--sheet-only", "--printer"});
+    return JournalOptions(words, 0,
+                          {"--set", "--key-only", "--sheet-only", "--printer", "--layout"});
   }
   if (words.size() == 1) return {};  // the sheet number
-  return JournalOptions(
-      words, 1,
-      {"--id", "--kind", "--operation", "--class", "--key-only", "--sheet-only", "--printer"});
+  return JournalOptions(words, 1,
+                        {"--id", "--kind", "--operation", "--class", "--key-only", "--sheet-only",
+                         "--printer", "--layout"});
 }
 
 std::vector<std::string> CompleteForget(const Args& words) {

@@ -47,7 +47,8 @@ std::string ReprintHelpText() {
          "  --key-only              only the answer key\n"
          "  --sheet-only            only the sheet\n"
          "  --printer DEST          " +
-         PrinterWordsText() + " [the settings file's]\n";
+         PrinterWordsText() + " [the settings file's]\n" +
+         "  --layout LAYOUT         classic or pupil [the layout it was printed in]\n";
 }
 
 std::string ForgetHelpText() {
@@ -103,6 +104,15 @@ int RunHelp() {
       "When the run ends, one line per printed worksheet says where it went.\n"
       "The answer key shows on the screen; answer_key_on_printer = true prints\n"
       "it too, as a job (a PDF file) of its own after its worksheet.\n"
+      "\n"
+      "Layouts: the classic page is the line printer's, exactly. layout = \"pupil\"\n"
+      "(or make --layout pupil) sets the same problems for today's classroom, on\n"
+      "the pdf and queue printers: real signs, long division drawn, room to\n"
+      "work, the name line and \"Sheet N \u00b7 page i of n\" on every page, and the\n"
+      "command that makes the sheet again in the footer. large_type = true\n"
+      "(--large) sets larger type for young pupils, per_page = N (--per-page N)\n"
+      "fewer problems to a page, mixed_numbers = true (--mixed-numbers) fraction\n"
+      "answers as mixed numbers. It needs the font Andika (fonts-sil-andika).\n"
       "\n"
       "With NO_COLOR set (and not empty), the screens draw without colours.\n"
       "\n"

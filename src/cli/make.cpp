@@ -14,9 +14,12 @@
 #include "kinds/kinds.h"
 #include "platform/config_files.h"
 #include "platform/printers/printer_destination.h"
+#include "platform/printers/pupil_pdf.h"
 #include "platform/process_signals.h"
 #include "platform/system_clock.h"
+#include "pupil/page_plan.h"
 #include "runtime/fault.h"
+#include "worksheet/sheet_maker.h"
 
 namespace drillsmith::cli {
 
@@ -49,6 +52,24 @@ int RunMakeCommand(const Args& args) {
     if (const std::string problem = OneFilePerSheetProblem(request, settings.printer);
         !problem.empty()) {
       return UsageError("make", problem);
+    }
+    settings.layout = LayoutOf(request, settings);
+    if (const std::string problem = PupilOptionsProblem(request, settings.layout);
+        !problem.empty()) {
+      return UsageError("make", problem);
+    }
+    if (settings.layout.IsPupil()) {
+      // Refused before anything is printed: the destination, the font and
+      // the number of problems to a page.
+      if (const std::string problem = PupilDestinationProblem(settings.printer);
+          !problem.empty()) {
+        return UsageError("make", problem);
+      }
+      RequirePupilFont();
+      const std::string problem = PerPageProblem(request.spec, settings.layout.pupil,
+                                                 PaperOf(settings),
+                                                 request.per_page ? "--per-page" : "per_page");
+      if (!problem.empty()) return UsageError("make", problem);
     }
     const int jobs_per_document = request.one_file_per_sheet ? 1 : request.copies;
     const std::function<bool()> stopped = [&stop_noted] {

@@ -2,6 +2,7 @@
 // `drillsmith reprint N`: a sheet of the journal made again from its
 // record, checked, and printed where the settings (or --printer) say;
 // journalled as a reprint.
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "kinds/kinds.h"
 #include "platform/config_files.h"
 #include "platform/printers/printer_destination.h"
+#include "platform/printers/pupil_pdf.h"
 #include "platform/process_signals.h"
 #include "platform/sha256.h"
 #include "runtime/fault.h"
@@ -54,6 +56,23 @@ int RunReprintCommand(const Args& args) {
       }
     }
     const KindRegistry& kinds = ShippedKinds();
+    // A pupil record is made again on the paper it was set on, so that its
+    // bytes are the ones its checksums name; a destination that cannot
+    // print pupil pages refuses them here, before anything is printed.
+    const std::vector<SheetRecord> records = parsed.set ? set : std::vector{choice.record};
+    const bool recorded_pupil = std::any_of(records.begin(), records.end(), RecordIsPupil);
+    const bool printed_pupil =
+        parsed.layout ? *parsed.layout == SheetLayout::kPupil : recorded_pupil;
+    std::unique_ptr<PupilTypesetter> typesetter;
+    if (printed_pupil) {
+      if (const std::string problem = PupilDestinationProblem(settings.printer); !problem.empty()) {
+        return UsageError("reprint", problem);
+      }
+    }
+    if (printed_pupil || recorded_pupil) {
+      RequirePupilFont();
+      typesetter = MakePupilTypesetter(RecordedPaper(records.front(), PaperOf(settings)));
+    }
     const std::function<bool()> stopped = [] { return process_signals::TakeStopSignal() != 0; };
     WaitOptions waits;
     waits.while_waiting = [&stopped] {
@@ -72,7 +91,7 @@ int RunReprintCommand(const Args& args) {
             [&run_journal](int64_t id) {
               if (run_journal.Journaling() != nullptr) run_journal.Journaling()->SetReprintOf(id);
             },
-            stopped);
+            stopped, typesetter.get());
       } catch (...) {
         printer_device.reset();
         set_line = run_journal.SetLine(set.front().class_name);
@@ -94,7 +113,8 @@ int RunReprintCommand(const Args& args) {
       }
       // A reprint is for the class its sheet was made for.
       settings.class_name = choice.record.class_name;
-      const RemadeSheet remade = RemakeChecked(choice.record, kinds, settings, files, Sha256Hex);
+      const RemadeSheet remade = RemakeChecked(choice.record, kinds, settings, files, Sha256Hex,
+                                               typesetter.get(), parsed.layout);
       RefusePrinterOnOwnFiles(settings);
       RunJournal run_journal(settings, "reprint", printed, journal_problem);
       if (run_journal.Journaling() != nullptr)

@@ -16,6 +16,7 @@
 #include "kinds/kinds.h"
 #include "platform/config_files.h"
 #include "platform/printers/printer_destination.h"
+#include "platform/printers/pupil_pdf.h"
 #include "platform/system_clock.h"
 #include "platform/terminal/terminal.h"
 #include "runtime/context.h"
@@ -23,6 +24,7 @@
 #include "runtime/printer.h"
 #include "runtime/random.h"
 #include "runtime/screen_model.h"
+#include "worksheet/sheet_maker.h"
 
 namespace drillsmith::cli {
 namespace {
@@ -65,6 +67,7 @@ class PrinterWithoutSuspension : public PrinterDevice {
     const Terminal::SuspensionHold hold(terminal_);
     printer_.SheetComplete();
   }
+  PupilTypesetter* Typesetter() override { return printer_.Typesetter(); }
   void EndJob() override {
     const Terminal::SuspensionHold hold(terminal_);
     printer_.EndJob();
@@ -96,6 +99,17 @@ int RunScreens() {
     ConfigFileReader files;
     Settings settings = LoadSettings(files);
     ResolveJournal(settings, /*writing=*/true);
+    // The screens' jobs print in the settings' layout: one the destination
+    // cannot print, or whose font is missing, is refused before the
+    // terminal is taken.
+    if (settings.layout.IsPupil()) {
+      if (const std::string problem = PupilDestinationProblem(settings.printer);
+          !problem.empty()) {
+        std::fprintf(stderr, "drillsmith: %s: %s\n", kSettingsFileName, problem.c_str());
+        return kExitFault;
+      }
+      RequirePupilFont();
+    }
     // Read before the terminal is taken, so that its faults show on the
     // terminal as it is.
     const SiteFields site = ReadSiteFile(files, kSiteFileName);

@@ -208,6 +208,19 @@ std::vector<std::string> CommandSetting(const toml::node& node, std::string_view
 constexpr std::string_view kPaperWords[] = {"letter", "a4"};
 constexpr PaperSize kPaperSizes[] = {PaperSize::kLetter, PaperSize::kA4};
 
+constexpr std::string_view kLayoutWords[] = {"classic", "pupil"};
+constexpr SheetLayout kLayouts[] = {SheetLayout::kClassic, SheetLayout::kPupil};
+
+// per_page: a whole number of problems, 1 to 99 (whether a sheet has room
+// for that many is told when it is made).
+int PerPageSetting(const toml::node& node, std::string_view key, std::string_view file, int line) {
+  const auto* value = node.as_integer();
+  if (value == nullptr || value->get() < 1 || value->get() > 99) {
+    throw SettingsError(file, line, std::string(key) + " must be a whole number from 1 to 99");
+  }
+  return static_cast<int>(value->get());
+}
+
 // A setting that is true or false.
 bool SwitchSetting(const toml::node& node, std::string_view key, std::string_view file, int line) {
   if (const auto* value = node.as_boolean()) return value->get();
@@ -315,6 +328,14 @@ bool SetPrinterSetting(std::string_view name, const toml::node& node, std::strin
     TablesSetting(node, name, file, settings.rules);
   } else if (name == "duplex") {
     settings.duplex = SwitchSetting(node, name, file, line);
+  } else if (name == "layout") {
+    settings.layout.layout = ChoiceSetting(node, name, file, line, kLayoutWords, kLayouts);
+  } else if (name == "large_type") {
+    settings.layout.pupil.large = SwitchSetting(node, name, file, line);
+  } else if (name == "per_page") {
+    settings.layout.pupil.per_page = PerPageSetting(node, name, file, line);
+  } else if (name == "mixed_numbers") {
+    settings.layout.pupil.mixed_numbers = SwitchSetting(node, name, file, line);
   } else if (name == "journal") {
     settings.journal = JournalSetting(node, name, file, line);
     // true asks for the default journal, found as if nothing were said.

@@ -33,6 +33,12 @@
 //   printer_file     a path: the file the text printer appends to
 //   printer_device   a path: the device file the device printer writes to
 //   print_command    a list of texts: the queue's command and its arguments
+//   layout           "classic" (the default): the line printer's page;
+//                    "pupil": a page for today's classroom (pdf and queue)
+//   large_type       true or false (the default): pupil pages in large type
+//   per_page         1 to 99: at most this many problems to a pupil page
+//   mixed_numbers    true or false (the default): pupil keys give fraction
+//                    answers above 1 as mixed numbers
 //   answer_key_on_printer  true or false (the default): the screens' jobs
 //                    print the answer key too, on a page after the worksheet
 //   journal          a path: the sheet journal (default

@@ -24,6 +24,8 @@ class Printer : public PrintTarget {
   }
   void SheetComplete() { device_.SheetComplete(); }
   void EndJob() { device_.EndJob(); }
+  // The device's typesetter of pupil pages, or null (see PrinterDevice).
+  PupilTypesetter* Typesetter() { return device_.Typesetter(); }
 
   // Sends bytes already laid out in lines (a made sheet's stream) to the
   // device as they are; the printer stands at the start of a line.

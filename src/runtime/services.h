@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "runtime/operation.h"
+#include "runtime/pupil_sheet.h"
 #include "runtime/sheet_value.h"
 
 namespace drillsmith {
@@ -85,6 +86,14 @@ struct PrintJob {
   // Given by whoever tells the job to the printer, to find the job again in
   // what the destination reports about it; 0 when nobody asks.
   uint64_t serial = 0;
+  // A sheet in the pupil layout: its pages are set from this, and the bytes
+  // the job sends are its PDF alone. Null for the classic layout.
+  std::shared_ptr<const PupilSheet> pupil;
+  // A job of answer keys in the pupil layout: the sheets whose keys it
+  // holds, in order.
+  std::vector<std::shared_ptr<const PupilSheet>> pupil_keys;
+
+  bool IsPupil() const { return pupil != nullptr || !pupil_keys.empty(); }
 };
 
 // The printer takes the byte stream of the worksheet.
@@ -112,6 +121,10 @@ class PrinterDevice {
   // The job's last byte has been sent. Not called when the run ends in the
   // middle of a job; a destination then finishes what it has on its own.
   virtual void EndJob() {}
+  // What sets pupil pages for this destination, or null when it takes only
+  // the classic byte stream (a text file, a device). A device that passes
+  // jobs on passes this on too.
+  virtual PupilTypesetter* Typesetter() { return nullptr; }
 };
 
 // Reads the small text files the program starts from (the site file, the

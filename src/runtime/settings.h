@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/layout_choice.h"
 #include "runtime/sheet_rules.h"
 #include "runtime/word_list.h"
 
@@ -110,6 +111,10 @@ struct Settings {
   // number of pages, so that on a double-sided printer none starts on the
   // back of another.
   bool duplex = false;
+  // The layout of printed sheets (layout, large_type, per_page,
+  // mixed_numbers): the classic line printer's page, or the pupil layout,
+  // which the pdf and queue destinations print.
+  LayoutChoice layout;
   // kText: the file that receives the printer's byte stream, appended to.
   std::string printer_file = "DRILLSMITH.PRN";
   // kDevice: the device file that receives the byte stream; never created.

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "worksheet/job.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
+#include "pupil/page_plan.h"
 #include "runtime/random_draws.h"
 #include "runtime/screen_routines.h"
 #include "worksheet/job_screens.h"
@@ -189,14 +191,26 @@ void RunWorksheetJob(Context& ctx, WorksheetKind& kind) {
   job.seed = SeedFromClock(ctx);
   job.rules = ScreenRules(kind, job, ctx.settings.rules);
   const int progress_row = job.progress_row;
-  const MadeSheet made = MakeSheetFrom(ctx, kind, SpecOfJob(kind, job), [&](int i) {
-    ShowProgress(ctx, progress_row, i);
-  });
+  const SheetSpec spec = SpecOfJob(kind, job);
+  LayoutChoice layout = ctx.settings.layout;
+  if (layout.IsPupil() && ctx.printer.Typesetter() != nullptr) {
+    // The settings' per_page holds for every sheet the screens make; a
+    // sheet whose problems need more room gets as many as fit.
+    layout.pupil.per_page = std::min(
+        layout.pupil.per_page,
+        MostPerPage(spec, layout.pupil.large, ctx.printer.Typesetter()->Paper()));
+  }
+  const MadeSheet made =
+      MakeSheetFrom(ctx, kind, spec, layout, [&](int i) { ShowProgress(ctx, progress_row, i); });
 
   if (!AwaitPrinterGo(ctx, job.start_seconds)) return;
   const AnswerKeyText key = PrintMadeSheet(ctx, kind, made);
   if (ctx.settings.answer_key_on_printer) {
-    PrintKeyJob(ctx, kind, made.job, {key}, EndsOnNewPage(plan), made.sheet_number);
+    if (made.pupil) {
+      PrintPupilKeyJob(ctx, kind, {made.pupil}, made.sheet_number);
+    } else {
+      PrintKeyJob(ctx, kind, made.job, {key}, EndsOnNewPage(plan), made.sheet_number);
+    }
   }
 }
 

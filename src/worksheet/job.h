@@ -21,6 +21,7 @@
 
 #include "runtime/context.h"
 #include "runtime/operation.h"
+#include "runtime/problem_data.h"
 #include "runtime/sheet_value.h"
 #include "worksheet/parameter_screen.h"
 #include "worksheet/sheet_plan.h"
@@ -144,6 +145,10 @@ class WorksheetKind {
   virtual void PrintRow(Printer& printer, const Job& job, int i) = 0;
   // Shows the answers of that row on the screen.
   virtual void ShowAnswerRow(ScreenModel& screen, const Job& job, int i) = 0;
+
+  // The problems made, 1 to the count, as exact values: the operands as
+  // the sheet prints them and the answers as the key shows them.
+  virtual SheetProblems Problems(const Job& job) const = 0;
 };
 
 // Makes everything the sheet needs through the kind's steps, drawing from

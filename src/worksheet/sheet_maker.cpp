@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "worksheet/sheet_maker.h"
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include <variant>
 #include <vector>
 
+#include "pupil/layout_text.h"
+#include "pupil/page_plan.h"
 #include "runtime/screen_model.h"
 #include "worksheet/parameter_screen.h"
 
@@ -155,8 +158,70 @@ std::string SpecProblem(const WorksheetKind& kind, const SheetSpec& spec) {
 
 MadeSheet MakeSheetFrom(Context& ctx, WorksheetKind& kind, const SheetSpec& spec,
                         const ProblemProgress& progress) {
+  return MakeSheetFrom(ctx, kind, spec, LayoutChoice{}, progress);
+}
+
+std::string PupilDestinationProblem(PrinterKind printer) {
+  if (printer == PrinterKind::kPdf || printer == PrinterKind::kQueue) return "";
+  return "the pupil layout prints to the pdf or queue printer, not to the " +
+         std::string(PrinterWordOf(printer)) +
+         " printer, which takes the line printer's byte stream";
+}
+
+PupilSheet PupilSheetOf(const WorksheetKind& kind, const MadeSheet& made,
+                        const PupilOptions& options, PaperSize paper, const std::string& banner) {
+  PupilSheet sheet;
+  sheet.spec = made.spec;
+  sheet.sheet_number = made.sheet_number;
+  sheet.banner = banner;
+  sheet.title = made.print_job.sheet_title;
+  sheet.key_title = "ANSWER KEY" + std::string(kind.Labels(made.spec.operation).operation_title);
+  sheet.problems = kind.Problems(made.job);
+  sheet.options = options;
+  sheet.paper = paper;
+  sheet.recipe = RecipeCommand(made.spec, LayoutChoice{SheetLayout::kPupil, options});
+  sheet.class_name = made.print_job.class_name;
+  return sheet;
+}
+
+void PrintPupilKeyJob(Context& ctx, const WorksheetKind& kind,
+                      std::vector<std::shared_ptr<const PupilSheet>> sheets,
+                      std::optional<int> set_first_sheet) {
+  if (sheets.empty()) return;
+  PupilTypesetter* typesetter = ctx.printer.Typesetter();
+  if (typesetter == nullptr) throw std::runtime_error("pupil keys on a printer without a typesetter");
+  std::stable_sort(sheets.begin(), sheets.end(), [](const auto& a, const auto& b) {
+    return a->sheet_number < b->sheet_number;
+  });
+  std::vector<int> numbers;
+  for (const auto& sheet : sheets) numbers.push_back(sheet->sheet_number);
+  PrintJob job = DescribeKeyJob(kind, sheets.front()->spec, std::move(numbers));
+  job.set_first_sheet = set_first_sheet;
+  job.class_name = ctx.settings.class_name;
+  const std::string pdf = typesetter->KeysPdf(sheets);
+  job.pupil_keys = std::move(sheets);
+  ctx.printer.BeginJob(job);
+  ctx.printer.Send(pdf);
+  ctx.printer.SheetComplete();
+  ctx.printer.EndJob();
+}
+
+MadeSheet MakeSheetFrom(Context& ctx, WorksheetKind& kind, const SheetSpec& spec,
+                        const LayoutChoice& layout, const ProblemProgress& progress) {
   if (const std::string problem = SpecProblem(kind, spec); !problem.empty()) {
     throw std::invalid_argument(problem);
+  }
+  PupilTypesetter* typesetter = nullptr;
+  if (layout.IsPupil()) {
+    typesetter = ctx.printer.Typesetter();
+    if (typesetter == nullptr) {
+      throw std::runtime_error(PupilDestinationProblem(ctx.settings.printer));
+    }
+    if (const std::string problem =
+            PerPageProblem(spec, layout.pupil, typesetter->Paper(), "--per-page");
+        !problem.empty()) {
+      throw std::invalid_argument(problem);
+    }
   }
   MadeSheet made;
   made.spec = spec;
@@ -175,6 +240,17 @@ MadeSheet MakeSheetFrom(Context& ctx, WorksheetKind& kind, const SheetSpec& spec
   made.made_streams = std::make_shared<const MadeStreams>(
       MadeStreams{made.streams.pages + made.streams.after_key,
                   KeyJobStream(made.key, EndsOnNewPage(made.plan)), made.streams.pages.size()});
+  made.layout = layout;
+  if (typesetter != nullptr) {
+    // The same sheet, set for a pupil: the bytes its job sends are its PDF.
+    auto pupil = std::make_shared<const PupilSheet>(
+        PupilSheetOf(kind, made, layout.pupil, typesetter->Paper(), ctx.state.site_banner));
+    made.streams = SheetStreams{typesetter->SheetPdf(*pupil), ""};
+    made.made_streams = std::make_shared<const MadeStreams>(
+        MadeStreams{made.streams.pages, typesetter->KeysPdf({pupil}), made.streams.pages.size()});
+    made.print_job.pupil = pupil;
+    made.pupil = std::move(pupil);
+  }
   return made;
 }
 

@@ -10,9 +10,14 @@
 #ifndef DRILLSMITH_WORKSHEET_SHEET_MAKER_H_
 #define DRILLSMITH_WORKSHEET_SHEET_MAKER_H_
 
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "runtime/context.h"
+#include "runtime/layout_choice.h"
+#include "runtime/pupil_sheet.h"
 #include "runtime/sheet_value.h"
 #include "worksheet/job.h"
 #include "worksheet/key_pages.h"
@@ -32,6 +37,12 @@ struct MadeSheet {
   // (the sheet's whole job, and the key as a job of its own) for the journal.
   PrintJob print_job;
   std::shared_ptr<const MadeStreams> made_streams;
+  // The layout it is printed in. For the pupil layout, `pupil` is the sheet
+  // its pages are set from, `streams.pages` and made_streams->sheet are
+  // the PDF of those pages and made_streams->key the PDF of its key alone;
+  // `key` stays the key the screen shows.
+  LayoutChoice layout;
+  std::shared_ptr<const PupilSheet> pupil;
 };
 
 // "" when `kind` makes sheets of `spec`; else what is wrong, naming the
@@ -59,6 +70,28 @@ SheetRules RulesTakenOnly(const WorksheetKind& kind, Operation operation, const 
 // does not make `spec`.
 MadeSheet MakeSheetFrom(Context& ctx, WorksheetKind& kind, const SheetSpec& spec,
                         const ProblemProgress& progress = {});
+
+// The same in `layout`. A pupil sheet is set by the typesetter of
+// ctx.printer, on its paper; a printer without one throws
+// std::runtime_error (PupilDestinationProblem's words), and a per_page
+// that does not fit std::invalid_argument (PerPageProblem's).
+MadeSheet MakeSheetFrom(Context& ctx, WorksheetKind& kind, const SheetSpec& spec,
+                        const LayoutChoice& layout, const ProblemProgress& progress = {});
+
+// "" when `printer` can print the pupil layout; else why not, naming it.
+std::string PupilDestinationProblem(PrinterKind printer);
+
+// The pupil sheet of a made sheet's problems (its pages not yet set).
+PupilSheet PupilSheetOf(const WorksheetKind& kind, const MadeSheet& made,
+                        const PupilOptions& options, PaperSize paper, const std::string& banner);
+
+// Prints the keys of the pupil sheets `sheets` as one job of answer keys,
+// in sheet-number order, set by the typesetter of ctx.printer, for the
+// class of ctx.settings; a set's keys are told the number of its first
+// sheet, as PrintKeyJob tells them.
+void PrintPupilKeyJob(Context& ctx, const WorksheetKind& kind,
+                      std::vector<std::shared_ptr<const PupilSheet>> sheets,
+                      std::optional<int> set_first_sheet = std::nullopt);
 
 // The sheet number `spec` draws, without making its problems.
 int SheetNumberOf(Context& ctx, WorksheetKind& kind, const SheetSpec& spec);

@@ -63,6 +63,7 @@ class HandingOnPrinter : public PrinterDevice {
     memory.SheetComplete();
     if (at_sheet_complete) journaling_.Delivered(job_, "sheet.pdf", false, true);
   }
+  PupilTypesetter* Typesetter() override { return memory.Typesetter(); }
   void EndJob() override {
     memory.EndJob();
     if (hold) {
@@ -452,6 +453,62 @@ TEST(SheetJournal, EachSheetOfASetIsMadeOnce) {
   EXPECT_EQ(run.device.memory.jobs().size(), 11u);  // ten sheets and the keys
 }
 
+// A pupil sheet's record names its layout, with the paper, and checksums
+// the PDF its job sent; reprint makes it again on that paper, and in the
+// other layout when asked, after proving it as it was printed.
+TEST(SheetJournal, APupilSheetIsRecordedWithItsLayoutAndMadeAgain) {
+  MemoryFileReader files;
+  files.Put("CDE.DAT", kSite);
+  Settings settings;
+  settings.layout = {SheetLayout::kPupil, {.per_page = 6, .mixed_numbers = true}};
+  testing::FakeTypesetter a4(PaperSize::kA4);
+  JournalledRun first(settings, files, "make");
+  first.device.memory.typesetter = &a4;
+  RunMakeOf("fraction add --count 12 --key --seed 808", settings, files, first.tee);
+  ASSERT_EQ(first.journal.records().size(), 1u);
+  const SheetRecord original = first.journal.records()[0];
+  EXPECT_EQ(original.layout, "pupil a4 per-page 6 mixed-numbers");
+  const std::string number = std::to_string(original.sheet_number);
+  EXPECT_EQ(original.sheet_sha256, "%PDF pupil sheet " + number + "\n");
+  EXPECT_EQ(original.key_sha256, "%PDF pupil keys " + number + "\n");
+  EXPECT_EQ(first.device.JobBytes(0), original.sheet_sha256);
+
+  // Made again on the record's paper, whatever the settings say now.
+  const Settings now;  // classic, letter
+  const RemadeSheet same =
+      RemakeChecked(original, ShippedKinds(), now, files, SameBytes, &a4);
+  EXPECT_EQ(same.SheetBytes(), original.sheet_sha256);
+  ASSERT_NE(same.made.pupil, nullptr);
+  EXPECT_EQ(same.made.pupil->options, settings.layout.pupil);
+  // On other paper its bytes would differ: the remaking is told so.
+  testing::FakeTypesetter letter(PaperSize::kLetter);
+  EXPECT_THROW(RemakeChecked(original, ShippedKinds(), now, files, SameBytes, &letter),
+               std::logic_error);
+  // In the classic layout: proved first, then made as the line printer's.
+  const RemadeSheet classic = RemakeChecked(original, ShippedKinds(), now, files, SameBytes, &a4,
+                                            SheetLayout::kClassic);
+  EXPECT_EQ(classic.made.pupil, nullptr);
+  EXPECT_NE(classic.SheetBytes().find("ADDITION OF FRACTIONS"), std::string::npos);
+
+  // A layout this version never wrote is refused, naming it.
+  SheetRecord edited = original;
+  edited.layout = "pupil a3";
+  try {
+    RemakeChecked(edited, ShippedKinds(), now, files, SameBytes, &a4);
+    ADD_FAILURE() << "remade";
+  } catch (const ReprintRefused& refused) {
+    EXPECT_NE(refused.message.find("names a layout this version does not make (\"pupil a3\")"),
+              std::string::npos)
+        << refused.message;
+  }
+  EXPECT_TRUE(RecordIsPupil(original));
+  EXPECT_EQ(RecordedPaper(original, PaperSize::kLetter), PaperSize::kA4);
+  SheetRecord old = original;
+  old.layout = "";  // a record from before layouts: classic
+  EXPECT_FALSE(RecordIsPupil(old));
+  EXPECT_EQ(RecordedPaper(old, PaperSize::kLetter), PaperSize::kLetter);
+}
+
 TEST(ReprintArguments, TakeTheNumberAndTheChoices) {
   const struct {
     const char* args;
@@ -495,6 +552,10 @@ TEST(ReprintArguments, TakeTheNumberAndTheChoices) {
       {"417 --key-only --sheet-only",
        "--key-only and --sheet-only exclude each other (give neither for both)"},
       {"417 --copies 2", "unknown option \"--copies\""},
+      {"417 --layout pupil", ""},
+      {"417 --layout=classic", ""},
+      {"417 --layout wide", "--layout must be classic or pupil (got \"wide\")"},
+      {"417 --layout", "--layout needs a value"},
   };
   for (const auto& c : kCases) {
     const ReprintArgs args = ParseReprintArguments(Words(c.args), ShippedKinds());

@@ -130,6 +130,47 @@ TEST(PrinterSettings, ChooseTheDestinationAndItsPlace) {
   }
 }
 
+TEST(LayoutSettings, ChooseTheLayoutAndItsOptions) {
+  const struct {
+    const char* document;
+    LayoutChoice layout;
+  } kCases[] = {
+      {"", {}},
+      {"layout = \"classic\"", {}},
+      {"layout = \"pupil\"", {SheetLayout::kPupil, {}}},
+      {"layout = \"pupil\"\nlarge_type = true\nper_page = 8\nmixed_numbers = true",
+       {SheetLayout::kPupil, {.large = true, .per_page = 8, .mixed_numbers = true}}},
+      {"per_page = 99", {SheetLayout::kClassic, {.per_page = 99}}},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(ParseSettings(c.document, "drillsmith.toml").layout, c.layout) << c.document;
+  }
+  const auto example =
+      std::filesystem::path(__FILE__).parent_path() / "../../drillsmith.toml.example";
+  EXPECT_EQ(ParseSettings(ReadWholeFile(example), "example").layout, LayoutChoice{});
+
+  const struct {
+    const char* document;
+    const char* message;
+  } kRefused[] = {
+      {"layout = \"modern\"", "layout"},
+      {"per_page = 0", "per_page must be a whole number from 1 to 99"},
+      {"per_page = 100", "per_page must be a whole number from 1 to 99"},
+      {"per_page = \"8\"", "per_page must be a whole number from 1 to 99"},
+      {"large_type = 1", "large_type must be true or false"},
+      {"mixed_numbers = \"yes\"", "mixed_numbers must be true or false"},
+  };
+  for (const auto& c : kRefused) {
+    try {
+      ParseSettings(c.document, "drillsmith.toml");
+      ADD_FAILURE() << c.document << " was taken";
+    } catch (const SettingsError& error) {
+      EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos)
+          << c.document << ": " << error.what();
+    }
+  }
+}
+
 TEST(JournalSetting, NamesTheFileOrTurnsTheJournalOff) {
   const struct {
     const char* document;

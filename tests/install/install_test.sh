@@ -428,8 +428,8 @@ drillsmith make fraction s|subtract
 drillsmith make whole add --co|--copies --count
 drillsmith make whole add --count 12 --co|--copies
 drillsmith make whole add --count |$(echo {3..99..3} | tr ' ' '\n' | sort | xargs)
-drillsmith make whole add --p|--printer
-drillsmith make decimal add --p|--places --printer
+drillsmith make whole add --p|--per-page --printer
+drillsmith make decimal add --p|--per-page --places --printer
 drillsmith make fraction add --d|--duplex
 drillsmith make fraction add --di|
 drillsmith make fraction add --max|--max-denominator --max-numerator
@@ -446,8 +446,8 @@ drillsmith make whole add --no|--no-carry --no-repeats --no-trivial
 drillsmith make whole subtract --carry --no|--no-repeats --no-trivial
 drillsmith make whole multiply --table |10 11 12 2 3 4 5 6 7 8 9
 drillsmith make integer divide --w|--whole-quotients
-drillsmith make fraction add --p|--printer --proper
-drillsmith make fraction add --l|--like-denominators
+drillsmith make fraction add --p|--per-page --printer --proper
+drillsmith make fraction add --l|--large --layout --like-denominators
 drillsmith sheets |--class --csv --kind --number --operation --set --since --until
 drillsmith sheets --kind |decimal fraction integer whole
 drillsmith sheets --kind f|fraction
@@ -459,16 +459,18 @@ drillsmith sheets --kind whole --cs|--csv
 drillsmith sheets --kind whole --c|--class --csv
 drillsmith sheets --operation |add divide multiply subtract
 drillsmith reprint |
-drillsmith reprint 417 |--class --id --key-only --kind --operation --printer --sheet-only
-drillsmith reprint 417 --key-only --|--class --id --kind --operation --printer
-drillsmith reprint 417 --sheet-only --|--class --id --kind --operation --printer
-drillsmith reprint --|--key-only --printer --set --sheet-only
-drillsmith reprint --set 41 --|--key-only --printer --sheet-only
+drillsmith reprint 417 |--class --id --key-only --kind --layout --operation --printer --sheet-only
+drillsmith reprint 417 --key-only --|--class --id --kind --layout --operation --printer
+drillsmith reprint 417 --sheet-only --|--class --id --kind --layout --operation --printer
+drillsmith reprint --|--key-only --layout --printer --set --sheet-only
+drillsmith reprint --set 41 --|--key-only --layout --printer --sheet-only
 drillsmith reprint 417 --printer |device pdf queue text
 drillsmith reprint 417 --printer q|queue
 drillsmith reprint 417 --id |
 drillsmith reprint 417 --id 3 --p|--printer
-drillsmith reprint 417 --printer text --|--class --id --key-only --kind --operation --sheet-only
+drillsmith reprint 417 --printer text --|--class --id --key-only --kind --layout --operation --sheet-only
+drillsmith make whole add --layout |classic pupil
+drillsmith reprint 417 --layout |classic pupil
 drillsmith f|forget
 drillsmith forget |--before --class --dry-run
 drillsmith forget --before |

@@ -60,6 +60,16 @@ class FakeKind : public WorksheetKind {
     ScreenPrint(screen, {"answers " + std::to_string(i)}, kEndLine);
   }
 
+  // Each problem made, i: i + 1, whose answer is i + 1.
+  SheetProblems Problems(const Job&) const override {
+    SheetProblems problems;
+    for (int i : made) {
+      problems.push_back(
+          {ExactNumber::Whole(i), ExactNumber::Whole(1), ExactNumber::Whole(i + 1), std::nullopt});
+    }
+    return problems;
+  }
+
   // Only the calls whose text starts with `prefix`.
   std::vector<std::string> Calls(const std::string& prefix) const {
     std::vector<std::string> some;

@@ -103,12 +103,43 @@ class MemoryPrinter : public PrinterDevice {
   const std::string& bytes() const { return bytes_; }
   int writes() const { return writes_; }
 
+  // What sets pupil pages on this printer; none unless a test gives one.
+  PupilTypesetter* typesetter = nullptr;
+  PupilTypesetter* Typesetter() override { return typesetter; }
+
  private:
   std::string bytes_;
   std::vector<JobMark> jobs_;
   int writes_ = 0;
   std::optional<int> fail_after_;
   std::string fault_name_;
+};
+
+// Sets pupil "PDFs" as short texts naming what they hold, and keeps the
+// sheets it was given.
+class FakeTypesetter : public PupilTypesetter {
+ public:
+  explicit FakeTypesetter(PaperSize paper = PaperSize::kLetter) : paper_(paper) {}
+  PaperSize Paper() const override { return paper_; }
+  std::string SheetPdf(const PupilSheet& sheet, bool) override {
+    sheets.push_back(sheet);
+    return "%PDF pupil sheet " + std::to_string(sheet.sheet_number) + "\n";
+  }
+  std::string KeysPdf(const std::vector<std::shared_ptr<const PupilSheet>>& keys, bool) override {
+    std::string pdf = "%PDF pupil keys";
+    for (const auto& key : keys) pdf += " " + std::to_string(key->sheet_number);
+    return pdf + "\n";
+  }
+  std::string SheetsPdf(const std::vector<std::shared_ptr<const PupilSheet>>& all, bool) override {
+    std::string pdf;
+    for (const auto& sheet : all) pdf += SheetPdf(*sheet, false);
+    return pdf;
+  }
+
+  std::vector<PupilSheet> sheets;
+
+ private:
+  PaperSize paper_;
 };
 
 // Gives the fed values first, then the values of a seeded generator.

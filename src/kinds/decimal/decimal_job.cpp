@@ -132,6 +132,35 @@ class DecimalKind : public WorksheetKind {
     ShowStackedAnswerValues(screen, kDecimalShape, formats_, i, answers);
   }
 
+  // The operands as printed; a sum or difference of them as the key shows
+  // it (it is made of the printed operands), a product exact, a quotient
+  // rounded half up to twice the places as the kind rounds it.
+  SheetProblems Problems(const Job& job) const override {
+    const int places = job.decimal_places;
+    SheetProblems problems;
+    for (int k = 1; k <= job.Count(); ++k) {
+      if (IsProductOperation(job.operation)) {
+        const DecimalProduct& p = products_[k];
+        const int64_t answer =
+            job.operation == Operation::kMultiply
+                ? p.first_units * p.second_units
+                : RoundedQuotientUnits(p.first_units, p.second_units, places);
+        problems.push_back({ExactNumber::Decimal(p.first_units, places),
+                            ExactNumber::Decimal(p.second_units, places),
+                            ExactNumber::Decimal(answer, 2 * places), std::nullopt});
+      } else {
+        const DecimalSum& p = sums_[k];
+        const int64_t first = PrintedUnits(p.first, places);
+        const int64_t second = PrintedUnits(p.second, places);
+        const int64_t answer = job.operation == Operation::kAdd ? first + second : first - second;
+        problems.push_back({ExactNumber::Decimal(first, places),
+                            ExactNumber::Decimal(second, places),
+                            ExactNumber::Decimal(answer, places), std::nullopt});
+      }
+    }
+    return problems;
+  }
+
  private:
   DecimalSumTable sums_;
   DecimalProductTable products_;

@@ -72,6 +72,18 @@ class FractionKind : public WorksheetKind {
     ShowFractionAnswerRow(screen, table_, bar_ + "-", i);
   }
 
+  SheetProblems Problems(const Job& job) const override {
+    SheetProblems problems;
+    for (int k = 1; k <= job.Count(); ++k) {
+      const FractionProblem& p = table_[k];
+      problems.push_back({ExactNumber::Fraction(p.first.numerator, p.first.denominator),
+                          ExactNumber::Fraction(p.second.numerator, p.second.denominator),
+                          ExactNumber::Fraction(p.answer.numerator, p.answer.denominator),
+                          std::nullopt});
+    }
+    return problems;
+  }
+
  private:
   FractionProblemTable table_;
   std::vector<PrintedFractions> seen_;  // under rules: the problems made so far

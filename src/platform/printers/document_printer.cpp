@@ -4,6 +4,7 @@
 #include <exception>
 #include <utility>
 
+#include "platform/printers/pupil_pdf.h"
 #include "runtime/fault.h"
 
 namespace drillsmith {
@@ -27,7 +28,10 @@ void AsPrinterFault(const std::string& name, Step&& step) {
 }  // namespace
 
 DocumentPrinter::DocumentPrinter(PaperSize paper, PrintedSheets& printed, PdfMaker make_pdf)
-    : paper_(paper), printed_(printed), make_pdf_(std::move(make_pdf)) {}
+    : paper_(paper),
+      printed_(printed),
+      make_pdf_(std::move(make_pdf)),
+      typesetter_(MakePupilTypesetter(paper)) {}
 
 void DocumentPrinter::BeginJob(const PrintJob& job) {
   if (current_) EndJob();

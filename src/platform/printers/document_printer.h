@@ -65,6 +65,8 @@ class DocumentPrinter : public PrinterDevice {
   void Write(std::string_view bytes) override;
   void SheetComplete() override;
   void EndJob() override;
+  // Sets the pupil layout's pages (a PDF is what this printer makes).
+  PupilTypesetter* Typesetter() override { return typesetter_.get(); }
 
  protected:
   // Where one document's PDF goes while it is made. One that goes before
@@ -122,6 +124,7 @@ class DocumentPrinter : public PrinterDevice {
   PaperSize paper_;
   PrintedSheets& printed_;
   PdfMaker make_pdf_;
+  std::unique_ptr<PupilTypesetter> typesetter_;
   int per_document_ = 1;
   std::optional<RecordedJob> current_;
   bool current_in_document_ = false;  // current_ has begun in the document

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/printers/printer_stream.h"
+#include "platform/printers/pupil_pdf.h"
 #include "runtime/class_name.h"
 
 namespace drillsmith {
@@ -75,7 +76,11 @@ void AddJob(DocumentPdf& pdf, const RecordedJob& job) {
 }
 
 PdfMaker SheetsPdfMaker(bool duplex) {
-  return [duplex](const PrintJob& first, PaperSize paper, PdfWriter::Sink sink) {
+  return [duplex](const PrintJob& first, PaperSize paper,
+                  PdfWriter::Sink sink) -> std::unique_ptr<DocumentPdf> {
+    // Pupil pages are set from the sheets their jobs carry, on the paper
+    // their plan was made for.
+    if (first.IsPupil()) return MakePupilDocumentPdf(first, duplex, std::move(sink));
     return std::make_unique<SheetsPdf>(first, paper, duplex, std::move(sink));
   };
 }

@@ -64,7 +64,9 @@ void AddJob(DocumentPdf& pdf, const RecordedJob& job);
 using PdfMaker = std::function<std::unique_ptr<DocumentPdf>(const PrintJob& first, PaperSize paper,
                                                             PdfWriter::Sink sink)>;
 
-// The PdfMaker for a printer with or without duplex.
+// The PdfMaker for a printer with or without duplex: the classic pages of
+// the jobs' byte streams, or, for a first job in the pupil layout, the
+// pupil pages of the jobs' sheets.
 PdfMaker SheetsPdfMaker(bool duplex);
 
 // The bytes of the whole PDF of `jobs` (without duplex), made in memory.
