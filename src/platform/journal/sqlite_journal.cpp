@@ -316,6 +316,14 @@ void Execute(sqlite3* db, const std::string& sql, std::chrono::milliseconds busy
   if (rc != SQLITE_OK) throw FailureOf(db, rc, busy_timeout);
 }
 
+// A reading connection reads the journal straight through or looks into
+// it at a few pages (a record, a number, the tables of lengths and
+// numbers): a small page cache serves it as well as SQLite's 2 MB, and a
+// listing of many school years stays small.
+void SmallCache(sqlite3* db) {
+  sqlite3_exec(db, "PRAGMA cache_size = -256", nullptr, nullptr, nullptr);
+}
+
 // Ends an open transaction without its changes.
 void RollBack(sqlite3* db) {
   if (sqlite3_get_autocommit(db) == 0) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -1120,6 +1128,7 @@ SqliteJournal::Database SqliteJournal::ConnectForReading(bool wal_mode, bool& im
     Database db = Connect(SQLITE_OPEN_READONLY);
     // The first read opens the -wal and the -shm of a file in WAL mode.
     QueryText(db.get(), "PRAGMA schema_version", busy_timeout_);
+    SmallCache(db.get());
     return db;
   } catch (const Failure& failure) {
     if (!wal_mode || !NoSharedMemory(failure.code())) throw;
@@ -1135,7 +1144,9 @@ SqliteJournal::Database SqliteJournal::ConnectForReading(bool wal_mode, bool& im
     }
   }
   immutable = true;
-  return Connect(SQLITE_OPEN_READONLY, /*immutable=*/true);
+  Database db = Connect(SQLITE_OPEN_READONLY, /*immutable=*/true);
+  SmallCache(db.get());
+  return db;
 }
 
 bool SqliteJournal::InspectQuietly(bool quick_check) {
