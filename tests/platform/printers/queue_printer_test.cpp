@@ -628,6 +628,14 @@ TEST(QueueJobTitle, NamesTheSheetsOrTheKeysShortly) {
        "answer keys of sheets # 3, # 17, # 64 and 2 more whole-number addition"},
   };
   for (const auto& c : kCases) EXPECT_EQ(QueueJobTitle(c.jobs), c.title);
+  // The class a set is for follows, for the sheets and for their keys.
+  std::vector<DocumentJob> for_class = sheets({405, 417});
+  for (DocumentJob& job : for_class) job.job.class_name = "5A";
+  EXPECT_EQ(QueueJobTitle(for_class), "sheets # 405, # 417 whole-number addition, class 5A");
+  std::vector<DocumentJob> keys_for_class = keys({405, 417});
+  keys_for_class[0].job.class_name = "5A";
+  EXPECT_EQ(QueueJobTitle(keys_for_class),
+            "answer keys of sheets # 405, # 417 whole-number addition, class 5A");
 }
 
 TEST(LpRequest, ReadsTheIdLpPrints) {
