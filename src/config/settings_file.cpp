@@ -261,17 +261,18 @@ void RulesSetting(const toml::node& node, std::string_view key, std::string_view
     const std::optional<Rule> rule = RuleOfWord(word);
     if (rule == Rule::kTable) {
       throw SettingsError(file, LineOf(item),
-                          std::string(key) + ": the times tables are a setting of their own, "
-                                             "such as tables = [7, 8]");
+                          std::string(key) +
+                              ": the times tables are a setting of their own, "
+                              "such as tables = [7, 8]");
     }
     if (!rule) {
       std::vector<std::string> words;
       for (Rule known : kAllRules) {
         if (known != Rule::kTable) words.push_back("\"" + std::string(RuleWord(known)) + "\"");
       }
-      throw SettingsError(file, LineOf(item),
-                          std::string(key) + " holds \"" + word + "\", which is none of " +
-                              ListWithOr(words));
+      throw SettingsError(
+          file, LineOf(item),
+          std::string(key) + " holds \"" + word + "\", which is none of " + ListWithOr(words));
     }
     const Rule other = *rule == Rule::kCarry ? Rule::kNoCarry : Rule::kCarry;
     if ((*rule == Rule::kCarry || *rule == Rule::kNoCarry) && rules.Has(other)) {
@@ -341,8 +342,10 @@ bool SetPrinterSetting(std::string_view name, const toml::node& node, std::strin
     // true asks for the default journal, found as if nothing were said.
     settings.journal_chosen = !(node.as_boolean() != nullptr && node.as_boolean()->get());
   } else if (name == "class") {
+    // "" names no class, as leaving the setting out does.
     const std::string text = Trimmed(TextOf(node, name, file));
-    if (const std::string problem = ClassNameProblem(text, name); !problem.empty()) {
+    if (const std::string problem = ClassNameProblem(text, name);
+        !text.empty() && !problem.empty()) {
       throw SettingsError(file, line, problem);
     }
     settings.class_name = text;

@@ -235,6 +235,42 @@ TEST(PrinterSettings, RefuseWhatNoPathOrCommandHolds) {
   }
 }
 
+// The class the screens' sets are for, and how far back make keeps sheet
+// numbers fresh.
+TEST(TermSettings, ReadTheClassAndTheFreshDays) {
+  const Settings defaults = ParseSettings("", "drillsmith.toml");
+  EXPECT_EQ(defaults.class_name, "");
+  EXPECT_EQ(defaults.fresh_days, 120);
+  const Settings set = ParseSettings("class = \"  5A \"\nfresh_days = 0", "drillsmith.toml");
+  EXPECT_EQ(set.class_name, "5A");
+  EXPECT_EQ(set.fresh_days, 0);
+  EXPECT_EQ(ParseSettings("class = \"\"", "drillsmith.toml").class_name, "");
+  EXPECT_EQ(ParseSettings("class = \"Année 4 «Érables»\"", "drillsmith.toml").class_name,
+            "Année 4 «Érables»");
+  EXPECT_EQ(ParseSettings("fresh_days = 3650", "drillsmith.toml").fresh_days, 3650);
+  const struct {
+    const char* document;
+    const char* message;
+  } kRefused[] = {
+      {"class = \"5\\tA\"", "class holds a control character"},
+      {"class = \"12345678901234567890123456789012345678901\"",
+       "class is 41 characters long; at most 40"},
+      {"fresh_days = -1", "fresh_days must be a whole number of days from 0 (none) to 3650"},
+      {"fresh_days = 3651", "fresh_days must be a whole number of days from 0 (none) to 3650"},
+      {"fresh_days = \"120\"", "fresh_days must be a whole number of days from 0 (none) to 3650"},
+  };
+  for (const auto& c : kRefused) {
+    try {
+      ParseSettings(c.document, "drillsmith.toml");
+      ADD_FAILURE() << c.document << ": no error";
+    } catch (const SettingsError& error) {
+      EXPECT_EQ(std::string(error.what()),
+                std::string("Bad file data: drillsmith.toml, line 1: ") + c.message)
+          << c.document;
+    }
+  }
+}
+
 TEST(SettingsFile, TextsAreLaidOutToTheirWidths) {
   const struct {
     const char* document;
@@ -387,9 +423,11 @@ TEST(RulesSettings, ListTheRulesByTheirOptionsNamesAndTheTables) {
        "\"exact-digits\", \"no-trivial\", \"no-repeats\", \"whole-quotients\", \"carry\", "
        "\"no-carry\", \"no-negative\", \"like-denominators\" or \"proper\""},
       {"rules = [\"carry\", \"no-carry\"]",
-       "Bad file data: drillsmith.toml, line 1: rules: \"carry\" and \"no-carry\" exclude each other"},
+       "Bad file data: drillsmith.toml, line 1: rules: \"carry\" and \"no-carry\" exclude each "
+       "other"},
       {"rules = [\"table\"]",
-       "Bad file data: drillsmith.toml, line 1: rules: the times tables are a setting of their own, "
+       "Bad file data: drillsmith.toml, line 1: rules: the times tables are a setting of their "
+       "own, "
        "such as tables = [7, 8]"},
       {"rules = [7]",
        "Bad file data: drillsmith.toml, line 1: rules must be a text in double quotes, not an "
