@@ -22,28 +22,16 @@ inline constexpr int kJournalVersion = 2;
 // PRAGMA application_id of a sheet journal: "DSJ1" in ASCII.
 inline constexpr int32_t kApplicationId = 0x44534a31;
 
-// The table `latest` holds, for each sheet number, its newest record's
-// time and id, so that make finds the numbers of the last days' sheets in
-// a few pages, however many records the journal holds.
-//
-// Beside the records, the table `longest` holds, in its one row, how long
-// the longest text of each column a listing shows has been (triggers keep
-// it as records come and change, writing it only when a text is longer
-// than any before, so that a record costs no more writes; forget measures
-// it again),
-// so that a listing of the whole journal sizes its columns without reading
-// every record twice.
-//
-// Makes the layout in an empty database, inside the transaction that then
-// sets the two marks above. Ids are given in the order sheets are recorded,
-// so the highest id is the newest record (forget removes records, old
-// ones, but never renumbers those that stay).
-//
-// The columns after key_sha256 came with version 2; they are the last ones
-// so that a version-1 table upgraded by kUpgradeFrom1 has exactly this
-// shape. A record of version 1 holds their defaults: no rules, the classic
-// layout, no class, a set of its own, no keys' destination.
-inline constexpr char kCreateLayout[] = R"sql(
+// A journal is laid out in steps, the same for a new journal and for one
+// upgraded in place, so that both have the very same tables: the table of
+// version 1 (kLayoutOfVersion1; a new journal makes it first), the columns
+// version 2 added (kUpgradeFrom1) and the tables that summarise the
+// records (kSummaryTables). Ids are given in the order sheets are
+// recorded, so the highest id is the newest record (forget removes
+// records, old ones, but never renumbers those that stay).
+
+// The records' table of version 1, and its index by number.
+inline constexpr char kLayoutOfVersion1[] = R"sql(
 CREATE TABLE sheets (
   id              INTEGER PRIMARY KEY,
   printed_at      TEXT    NOT NULL,
@@ -65,77 +53,36 @@ CREATE TABLE sheets (
   finished        INTEGER NOT NULL,
   version         TEXT    NOT NULL,
   sheet_sha256    TEXT    NOT NULL,
-  key_sha256      TEXT    NOT NULL,
-  rules           TEXT    NOT NULL DEFAULT '',
-  layout          TEXT    NOT NULL DEFAULT '',
-  class_name      TEXT    NOT NULL DEFAULT '',
-  set_id          INTEGER,
-  keys_received_by TEXT   NOT NULL DEFAULT ''
+  key_sha256      TEXT    NOT NULL
 );
 CREATE INDEX sheets_by_number ON sheets (sheet_number, printed_at);
-CREATE TABLE longest (
-  one        INTEGER PRIMARY KEY CHECK (one = 1),
-  printed_at INTEGER NOT NULL,
-  kind       INTEGER NOT NULL,
-  operation  INTEGER NOT NULL,
-  parameters INTEGER NOT NULL,
-  rules      INTEGER NOT NULL,
-  class_name INTEGER NOT NULL
-);
-INSERT INTO longest VALUES (1, 0, 0, 0, 0, 0, 0);
-CREATE TRIGGER longest_after_insert AFTER INSERT ON sheets
-WHEN length(NEW.printed_at) > (SELECT printed_at FROM longest)
-  OR length(NEW.kind) > (SELECT kind FROM longest)
-  OR length(NEW.operation) > (SELECT operation FROM longest)
-  OR length(NEW.parameters) > (SELECT parameters FROM longest)
-  OR length(NEW.rules) > (SELECT rules FROM longest)
-  OR length(NEW.class_name) > (SELECT class_name FROM longest) BEGIN
-  UPDATE longest SET printed_at = max(printed_at, length(NEW.printed_at)),
-                     kind = max(kind, length(NEW.kind)),
-                     operation = max(operation, length(NEW.operation)),
-                     parameters = max(parameters, length(NEW.parameters)),
-                     rules = max(rules, length(NEW.rules)),
-                     class_name = max(class_name, length(NEW.class_name));
-END;
-CREATE TRIGGER longest_after_update
-AFTER UPDATE OF printed_at, kind, operation, parameters, rules, class_name ON sheets BEGIN
-  UPDATE longest SET printed_at = max(printed_at, length(NEW.printed_at)),
-                     kind = max(kind, length(NEW.kind)),
-                     operation = max(operation, length(NEW.operation)),
-                     parameters = max(parameters, length(NEW.parameters)),
-                     rules = max(rules, length(NEW.rules)),
-                     class_name = max(class_name, length(NEW.class_name));
-END;
-CREATE TABLE latest (
-  sheet_number INTEGER PRIMARY KEY,
-  printed_at   TEXT    NOT NULL,
-  record       INTEGER NOT NULL
-);
-CREATE TRIGGER latest_after_insert AFTER INSERT ON sheets BEGIN
-  INSERT INTO latest VALUES (NEW.sheet_number, NEW.printed_at, NEW.id)
-  ON CONFLICT (sheet_number) DO UPDATE SET printed_at = excluded.printed_at,
-                                           record = excluded.record
-  WHERE excluded.printed_at >= latest.printed_at;
-END;
-CREATE TRIGGER latest_after_update AFTER UPDATE OF sheet_number, printed_at ON sheets BEGIN
-  INSERT INTO latest VALUES (NEW.sheet_number, NEW.printed_at, NEW.id)
-  ON CONFLICT (sheet_number) DO UPDATE SET printed_at = excluded.printed_at,
-                                           record = excluded.record
-  WHERE excluded.printed_at >= latest.printed_at;
-END;
 )sql";
 
-// Takes a version-1 journal to this layout, inside the transaction that
-// then raises its user_version: the columns that version 2 added, with
-// their defaults. No index is added: every one makes each record cost
-// more, and the questions the new columns answer (a class, a set, a span
-// of days) are asked seldom and read the table in a few milliseconds.
+// The columns version 2 added, last, with their defaults: a record of
+// version 1 holds no rules, the classic layout, no class, a set of its own
+// and no keys' destination. No index is added: every one makes each record
+// cost more, and the questions the new columns answer (a class, a set, a
+// span of days) are asked seldom and read the table in a few milliseconds.
 inline constexpr char kUpgradeFrom1[] = R"sql(
 ALTER TABLE sheets ADD COLUMN rules TEXT NOT NULL DEFAULT '';
 ALTER TABLE sheets ADD COLUMN layout TEXT NOT NULL DEFAULT '';
 ALTER TABLE sheets ADD COLUMN class_name TEXT NOT NULL DEFAULT '';
 ALTER TABLE sheets ADD COLUMN set_id INTEGER;
 ALTER TABLE sheets ADD COLUMN keys_received_by TEXT NOT NULL DEFAULT '';
+)sql";
+
+// The tables that summarise the records, kept by their triggers:
+//  - `latest` holds, for each sheet number, its newest record's time and
+//    id, so that make finds the numbers of the last days' sheets in a few
+//    pages, however many records the journal holds;
+//  - `longest` holds, in its one row, how long the longest text of each
+//    column a listing shows has been (written only when a text is longer
+//    than any before, so that a record costs no more writes), so that a
+//    listing of the whole journal sizes its columns without reading every
+//    record twice.
+// A journal upgraded in place fills them with kMeasureSummaries; forget
+// measures them again.
+inline constexpr char kSummaryTables[] = R"sql(
 CREATE TABLE longest (
   one        INTEGER PRIMARY KEY CHECK (one = 1),
   printed_at INTEGER NOT NULL,
@@ -203,33 +150,6 @@ UPDATE longest SET printed_at = (SELECT coalesce(max(length(printed_at)), 0) FRO
                    parameters = (SELECT coalesce(max(length(parameters)), 0) FROM sheets),
                    rules = (SELECT coalesce(max(length(rules)), 0) FROM sheets),
                    class_name = (SELECT coalesce(max(length(class_name)), 0) FROM sheets);
-)sql";
-
-// The table of version 1, whose shape a version-1 journal is judged by.
-inline constexpr char kLayoutOfVersion1[] = R"sql(
-CREATE TABLE sheets (
-  id              INTEGER PRIMARY KEY,
-  printed_at      TEXT    NOT NULL,
-  sheet_number    INTEGER NOT NULL,
-  kind            TEXT    NOT NULL,
-  operation       TEXT    NOT NULL,
-  parameters      TEXT    NOT NULL,
-  first_digits    INTEGER NOT NULL,
-  second_digits   INTEGER NOT NULL,
-  places          INTEGER NOT NULL,
-  max_denominator INTEGER NOT NULL,
-  max_numerator   INTEGER NOT NULL,
-  problem_count   INTEGER NOT NULL,
-  seed            INTEGER NOT NULL,
-  origin          TEXT    NOT NULL,
-  reprint_of      INTEGER,
-  destination     TEXT    NOT NULL,
-  received_by     TEXT    NOT NULL,
-  finished        INTEGER NOT NULL,
-  version         TEXT    NOT NULL,
-  sheet_sha256    TEXT    NOT NULL,
-  key_sha256      TEXT    NOT NULL
-);
 )sql";
 
 // The columns of a record, in the order kInsert binds them (?1 to ?25) and

@@ -439,14 +439,23 @@ FROM (SELECT name || ' ' || type || ' ' || "notnull" || ' ' || pk AS c
       FROM pragma_table_info('sheets') ORDER BY cid)
 )sql";
 
-// The shape of the table that `layout` makes, made in memory.
-std::string ShapeOf(const char* layout) {
+// The steps that lay a journal of `version` (1 or this program's) out in
+// an empty database: a new journal is made by them, and a journal's table
+// is judged by the shape they give.
+std::vector<const char*> LayoutSteps(int64_t version) {
+  if (version == 1) return {schema::kLayoutOfVersion1};
+  return {schema::kLayoutOfVersion1, schema::kUpgradeFrom1, schema::kSummaryTables};
+}
+
+// The shape of the table that `steps` make, made in memory.
+std::string ShapeOf(const std::vector<const char*>& steps) {
   sqlite3* raw = nullptr;
   sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY, nullptr);
   std::string made;
-  if (sqlite3_exec(raw, layout, nullptr, nullptr, nullptr) == SQLITE_OK) {
-    made = QueryText(raw, kTableShape, std::chrono::milliseconds(0));
-  }
+  const bool laid_out = std::all_of(steps.begin(), steps.end(), [raw](const char* step) {
+    return sqlite3_exec(raw, step, nullptr, nullptr, nullptr) == SQLITE_OK;
+  });
+  if (laid_out) made = QueryText(raw, kTableShape, std::chrono::milliseconds(0));
   sqlite3_close(raw);
   return made;
 }
@@ -454,8 +463,8 @@ std::string ShapeOf(const char* layout) {
 // The shape of a journal's table of `version` (1 or this program's), made
 // once.
 const std::string& JournalTableShape(int64_t version) {
-  static const std::string first = ShapeOf(schema::kLayoutOfVersion1);
-  static const std::string current = ShapeOf(schema::kCreateLayout);
+  static const std::string first = ShapeOf(LayoutSteps(1));
+  static const std::string current = ShapeOf(LayoutSteps(schema::kJournalVersion));
   return version == 1 ? first : current;
 }
 
@@ -1281,7 +1290,8 @@ void SqliteJournal::LayOut(sqlite3* db, bool checked) {
     const std::string mark_version =
         "PRAGMA user_version = " + std::to_string(schema::kJournalVersion);
     if (version == 0) {
-      Execute(db, schema::kCreateLayout, busy_timeout_);
+      for (const char* step : LayoutSteps(schema::kJournalVersion))
+        Execute(db, step, busy_timeout_);
       Execute(db, "PRAGMA application_id = " + std::to_string(schema::kApplicationId),
               busy_timeout_);
       Execute(db, mark_version, busy_timeout_);
@@ -1289,6 +1299,7 @@ void SqliteJournal::LayOut(sqlite3* db, bool checked) {
       // In the same transaction as the marks: a run stopped meanwhile
       // leaves the journal of version 1, whole.
       Execute(db, schema::kUpgradeFrom1, busy_timeout_);
+      Execute(db, schema::kSummaryTables, busy_timeout_);
       Execute(db, schema::kMeasureSummaries, busy_timeout_);
       Execute(db, mark_version, busy_timeout_);
     }
