@@ -18,9 +18,10 @@
 #include <string_view>
 
 #include "runtime/number_text.h"
-#include "runtime/printer.h"
-#include "runtime/screen_model.h"
 #include "runtime/operation.h"
+#include "runtime/printer.h"
+#include "runtime/problem_data.h"
+#include "runtime/screen_model.h"
 
 namespace drillsmith {
 
@@ -117,6 +118,35 @@ void PrintProblemRow(Printer& printer, Operation operation, const StackedShape& 
 // truncates toward zero; `remainder` gets first - answer x second (0 for
 // the other operations).
 int32_t ExactAnswer(Operation operation, int32_t first, int32_t second, int32_t* remainder);
+
+// Gives a whole-number or integer problem (first, second, answer and
+// remainder, as both kinds keep them) the operands `first` and `second`
+// and their exact answer.
+template <typename Problem>
+void SetWholeOperands(Problem& problem, Operation operation, int64_t first, int64_t second) {
+  problem.first = static_cast<float>(first);
+  problem.second = static_cast<float>(second);
+  int32_t remainder = 0;
+  problem.answer =
+      ExactAnswer(operation, static_cast<int32_t>(first), static_cast<int32_t>(second), &remainder);
+  problem.remainder = static_cast<float>(remainder);
+}
+
+// Problems 1 to `count` of such a kind's table as exact values, with the
+// remainders of a division.
+template <typename Table>
+SheetProblems WholeOperandProblems(const Table& table, Operation operation, int count) {
+  SheetProblems problems;
+  for (int k = 1; k <= count; ++k) {
+    const auto& p = table[k];
+    ProblemData data{ExactNumber::Whole(static_cast<int64_t>(p.first)),
+                     ExactNumber::Whole(static_cast<int64_t>(p.second)),
+                     ExactNumber::Whole(p.answer), std::nullopt};
+    if (operation == Operation::kDivide) data.remainder = static_cast<int64_t>(p.remainder);
+    problems.push_back(data);
+  }
+  return problems;
+}
 
 }  // namespace drillsmith
 

@@ -80,16 +80,7 @@ class IntegerKind : public WorksheetKind {
   }
 
   SheetProblems Problems(const Job& job) const override {
-    SheetProblems problems;
-    for (int k = 1; k <= job.Count(); ++k) {
-      const IntegerProblem& p = table_[k];
-      ProblemData data{ExactNumber::Whole(static_cast<int64_t>(p.first)),
-                       ExactNumber::Whole(static_cast<int64_t>(p.second)),
-                       ExactNumber::Whole(p.answer), std::nullopt};
-      if (job.operation == Operation::kDivide) data.remainder = static_cast<int64_t>(p.remainder);
-      problems.push_back(data);
-    }
-    return problems;
+    return WholeOperandProblems(table_, job.operation, job.Count());
   }
 
  private:

@@ -113,13 +113,7 @@ void MakeRuledIntegerProblem(Context& ctx, const Job& job, IntegerProblemTable& 
                              std::vector<Operands>& seen, int i) {
   const IntegerSource source(job, static_cast<int64_t>(table[i - 1].first));
   const Operands p = DrawRuled(ctx, source, seen, job.rules.no_repeats);
-  IntegerProblem& problem = table[i];
-  problem.first = static_cast<float>(p.first);
-  problem.second = static_cast<float>(p.second);
-  int32_t remainder = 0;
-  problem.answer = ExactAnswer(job.operation, static_cast<int32_t>(p.first),
-                               static_cast<int32_t>(p.second), &remainder);
-  problem.remainder = static_cast<float>(remainder);
+  SetWholeOperands(table[i], job.operation, p.first, p.second);
 }
 
 int IntegerProblemsUnderRules(const Job& job, int enough) {

@@ -8,9 +8,10 @@ namespace drillsmith {
 void ShowWholeDivisionAnswerRow(ScreenModel& screen, const WholeProblemTable& table, int i) {
   for (int k = i; k < i + 3; ++k) {
     const WholeProblem& p = table[k];
-    PrintItems(screen,
-               {Number(k), ".", p.number_pad, Number(p.answer), "; R =", Number(p.remainder), kZone},
-               kKeepLine);
+    PrintItems(
+        screen,
+        {Number(k), ".", p.number_pad, Number(p.answer), "; R =", Number(p.remainder), kZone},
+        kKeepLine);
   }
   ScreenPrint(screen, {""}, kEndLine);
 }

@@ -123,13 +123,7 @@ void MakeRuledWholeProblem(Context& ctx, const Job& job, WholeProblemTable& tabl
   table[0].first = 2;
   const WholeSource source(job, static_cast<int64_t>(table[i - 1].first));
   const Operands p = DrawRuled(ctx, source, seen, job.rules.no_repeats);
-  WholeProblem& problem = table[i];
-  problem.first = static_cast<float>(p.first);
-  problem.second = static_cast<float>(p.second);
-  int32_t remainder = 0;
-  problem.answer = ExactAnswer(job.operation, static_cast<int32_t>(p.first),
-                               static_cast<int32_t>(p.second), &remainder);
-  problem.remainder = static_cast<float>(remainder);
+  SetWholeOperands(table[i], job.operation, p.first, p.second);
 }
 
 int WholeProblemsUnderRules(const Job& job, int enough) {
