@@ -29,7 +29,7 @@ namespace drillsmith {
 
 namespace schema = journal_schema;
 
-namespace {
+namespace sqlite_journal_detail {
 
 // How long a failure keeps the journal from taking records.
 enum class Lasts {
@@ -70,6 +70,13 @@ class Failure {
   int system_error_;
   std::string words_;
 };
+
+}  // namespace sqlite_journal_detail
+
+namespace {
+
+using sqlite_journal_detail::Failure;
+using sqlite_journal_detail::Lasts;
 
 constexpr char kLeftAsItIs[] = "; it is left as it is";
 
@@ -785,6 +792,21 @@ void SqliteJournal::Refuse(const std::string& fault, const std::string& reason) 
   removexattr(path_.c_str(), kCleanCloseNote);
 }
 
+sqlite_journal_detail::Failure SqliteJournal::WriteFailed(const Failure& caught) {
+  Failure failure = Explained(caught, path_, wait_cut_);
+  sound_ = false;
+  if (failure.lasts() == Lasts::kFile) Refuse(failure.fault(), failure.reason());
+  if (failure.lasts() == Lasts::kWriting) given_up_reason_ = failure.reason();
+  return failure;
+}
+
+RunFault SqliteJournal::ReadFailed(const Failure& caught) {
+  const Failure failure = Explained(caught, path_, wait_cut_);
+  sound_ = false;
+  if (failure.lasting()) Refuse(failure.fault(), failure.reason());
+  return RunFault(failure.fault(), Shown(name_ + " " + failure.reason()));
+}
+
 void SqliteJournal::Prepare() {
   if (!given_up_reason_.empty() || !refused_reason_.empty()) return;
   // A journal that is not there yet is made with the first record: a sheet
@@ -795,10 +817,7 @@ void SqliteJournal::Prepare() {
     Open(Access::kWrite);
   } catch (const Failure& caught) {
     // Kept as Record keeps it; the records that then cannot be taken say why.
-    const Failure failure = Explained(caught, path_, wait_cut_);
-    sound_ = false;
-    if (failure.lasts() == Lasts::kFile) Refuse(failure.fault(), failure.reason());
-    if (failure.lasts() == Lasts::kWriting) given_up_reason_ = failure.reason();
+    WriteFailed(caught);
     Close();
   } catch (const std::exception&) {
     sound_ = false;
@@ -817,10 +836,7 @@ int64_t SqliteJournal::Record(const SheetRecord& record) {
     Open(Access::kWrite);
     return Insert(record);
   } catch (const Failure& caught) {
-    const Failure failure = Explained(caught, path_, wait_cut_);
-    if (failure.lasts() == Lasts::kFile) Refuse(failure.fault(), failure.reason());
-    if (failure.lasts() == Lasts::kWriting) given_up_reason_ = failure.reason();
-    reason = failure.reason();
+    reason = WriteFailed(caught).reason();
   } catch (const std::exception& error) {
     reason = "cannot be used (" + Shown(error.what(), kOutsideTextAtMost) + ")";
   } catch (...) {
@@ -866,10 +882,7 @@ void SqliteJournal::Each(const SheetQuery& query,
     if (!Open(Access::kRead)) return;
     Select(query, each);
   } catch (const Failure& caught) {
-    const Failure failure = Explained(caught, path_, wait_cut_);
-    sound_ = false;
-    if (failure.lasting()) Refuse(failure.fault(), failure.reason());
-    throw RunFault(failure.fault(), Shown(name_ + " " + failure.reason()));
+    throw ReadFailed(caught);
   }
 }
 
@@ -910,10 +923,7 @@ std::vector<std::pair<int, LastPrint>> SqliteJournal::LastPrinted(const std::str
     }
     if (rc != SQLITE_DONE) throw FailureOf(db, rc, busy_timeout_);
   } catch (const Failure& caught) {
-    const Failure failure = Explained(caught, path_, wait_cut_);
-    sound_ = false;
-    if (failure.lasting()) Refuse(failure.fault(), failure.reason());
-    throw RunFault(failure.fault(), Shown(name_ + " " + failure.reason()));
+    throw ReadFailed(caught);
   }
   return printed;
 }
@@ -942,10 +952,7 @@ void SqliteJournal::NoteKeys(int64_t set, const std::string& received_by) {
     }
     return;
   } catch (const Failure& caught) {
-    const Failure failure = Explained(caught, path_, wait_cut_);
-    if (failure.lasts() == Lasts::kFile) Refuse(failure.fault(), failure.reason());
-    if (failure.lasts() == Lasts::kWriting) given_up_reason_ = failure.reason();
-    reason = failure.reason();
+    reason = WriteFailed(caught).reason();
   } catch (const std::exception& error) {
     reason = "cannot be used (" + Shown(error.what(), kOutsideTextAtMost) + ")";
   }
@@ -1455,10 +1462,7 @@ ListedLengths SqliteJournal::Longest(const SheetQuery& query) {
           static_cast<size_t>(std::max<int64_t>(0, sqlite3_column_int64(lengths.get(), c)));
     }
   } catch (const Failure& caught) {
-    const Failure failure = Explained(caught, path_, wait_cut_);
-    sound_ = false;
-    if (failure.lasting()) Refuse(failure.fault(), failure.reason());
-    throw RunFault(failure.fault(), Shown(name_ + " " + failure.reason()));
+    throw ReadFailed(caught);
   }
   return longest;
 }

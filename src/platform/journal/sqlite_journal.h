@@ -95,6 +95,11 @@ struct sqlite3_stmt;
 
 namespace drillsmith {
 
+class RunFault;
+namespace sqlite_journal_detail {
+class Failure;
+}
+
 class SqliteJournal : public SheetJournal {
  public:
   static constexpr std::chrono::milliseconds kDefaultBusyTimeout{5000};
@@ -201,6 +206,13 @@ class SqliteJournal : public SheetJournal {
   // After a reading connection: lets SQLite fold a -wal left beside the
   // journal back into it, when no other connection has the journal open.
   void FoldBackLog();
+  // A step that writes failed: the journal is refused, or given up for the
+  // run, as long as the failure lasts; returns the failure with its true
+  // reason.
+  sqlite_journal_detail::Failure WriteFailed(const sqlite_journal_detail::Failure& caught);
+  // A step that reads failed: the journal is refused when the failure
+  // lasts; returns the fault the reading ends with.
+  RunFault ReadFailed(const sqlite_journal_detail::Failure& caught);
   // Takes the journal out of use for the rest of the run.
   void Refuse(const std::string& fault, const std::string& reason);
   // Keeps `reason` (the first one) and the record's sheet number.
