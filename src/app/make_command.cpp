@@ -61,13 +61,6 @@ bool ReadWhole(const std::optional<std::string>& value, const std::string& name,
   return true;
 }
 
-// `text` without the spaces around it.
-std::string Trimmed(const std::string& text) {
-  const size_t first = text.find_first_not_of(" \t");
-  if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
 std::string Range(int64_t low, int64_t high) {
   return std::to_string(low) + " to " + std::to_string(high);
 }
@@ -116,9 +109,16 @@ const std::vector<OptionSpec>& MakeOptions() {
       {"per-page", 1},
       {"mixed-numbers", 0},
       {"help", 0},
-      {"exact-digits", 0}, {"no-trivial", 0}, {"no-repeats", 0}, {"whole-quotients", 0},
-      {"carry", 0},        {"no-carry", 0},   {"no-negative", 0}, {"table", 1},
-      {"like-denominators", 0}, {"proper", 0},
+      {"exact-digits", 0},
+      {"no-trivial", 0},
+      {"no-repeats", 0},
+      {"whole-quotients", 0},
+      {"carry", 0},
+      {"no-carry", 0},
+      {"no-negative", 0},
+      {"table", 1},
+      {"like-denominators", 0},
+      {"proper", 0},
   };
   return kOptions;
 }
@@ -206,12 +206,8 @@ bool ReadOptions(const CommandLine& line, TypedOptions& typed, MakeRequest& r,
     } else if (const std::optional<Rule> rule = RuleOfWord(option.substr(2))) {
       if (!ReadRuleOption(*rule, word.values[0], r.spec.rules, error)) return false;
     } else if (option == "--class") {
-      const std::string name = word.values[0] ? Trimmed(*word.values[0]) : "";
-      if (const std::string problem = ClassNameProblem(name, "--class"); !problem.empty()) {
-        *error = problem;
-        return false;
-      }
-      r.class_name = name;
+      r.class_name = ReadClassName(word.values[0].value_or(""), option, error);
+      if (!r.class_name) return false;
     } else if (option == "--printer") {
       if (!word.values[0]) {
         *error = "--printer needs a value: " + PrinterWordsText();
@@ -496,8 +492,7 @@ std::string AddSettingsRules(MakeRequest& request, const Settings& settings,
   const KindEntry* entry = kinds.Find(request.spec.kind);
   if (entry == nullptr) return "unknown kind \"" + request.spec.kind + "\"";
   const std::unique_ptr<WorksheetKind> kind = entry->make();
-  const SheetRules from_settings =
-      RulesTakenOnly(*kind, request.spec.operation, settings.rules);
+  const SheetRules from_settings = RulesTakenOnly(*kind, request.spec.operation, settings.rules);
   const std::optional<SheetRules> merged = MergedRules(request.spec.rules, from_settings);
   if (!merged) {
     const bool carry = request.spec.rules.carrying == Carrying::kCarry;
@@ -520,8 +515,8 @@ LayoutChoice LayoutOf(const MakeRequest& request, const Settings& settings) {
 
 std::string PupilOptionsProblem(const MakeRequest& request, const LayoutChoice& layout) {
   if (layout.IsPupil()) return "";
-  const char* given = request.large      ? "--large"
-                      : request.per_page ? "--per-page"
+  const char* given = request.large           ? "--large"
+                      : request.per_page      ? "--per-page"
                       : request.mixed_numbers ? "--mixed-numbers"
                                               : nullptr;
   if (given == nullptr) return "";

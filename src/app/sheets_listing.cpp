@@ -95,19 +95,6 @@ std::optional<std::string> ReadOperationWord(const std::string& text, const std:
   return std::nullopt;
 }
 
-std::optional<std::string> ReadClassName(const std::string& text, const std::string& option,
-                                         std::string* error) {
-  const size_t first = text.find_first_not_of(" \t");
-  const std::string name = first == std::string::npos
-                               ? ""
-                               : text.substr(first, text.find_last_not_of(" \t") - first + 1);
-  if (std::string problem = ClassNameProblem(name, option); !problem.empty()) {
-    *error = std::move(problem);
-    return std::nullopt;
-  }
-  return name;
-}
-
 namespace {
 
 // The most characters a cell of the table shows; the last column, where

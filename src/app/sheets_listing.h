@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/class_name.h"
 #include "runtime/sheet_journal.h"
 #include "worksheet/kind_registry.h"
 
@@ -29,7 +30,8 @@ struct SheetsArgs {
 // The values of the journal commands' options, read for `option` (named in
 // the error): a sheet number 0 to 999, also as the sheet prints it ("#345",
 // "# 345"); a real calendar day written YYYY-MM-DD; a record id (from 1);
-// an operation's word; a class name (spaces around it dropped).
+// an operation's word. A class name is read by ReadClassName
+// (runtime/class_name.h).
 std::optional<int> ReadSheetNumber(const std::string& text, const std::string& option,
                                    std::string* error);
 std::optional<std::string> ReadDay(const std::string& text, const std::string& option,
@@ -38,8 +40,6 @@ std::optional<int64_t> ReadRecordId(const std::string& text, const std::string& 
                                     std::string* error);
 std::optional<std::string> ReadOperationWord(const std::string& text, const std::string& option,
                                              std::string* error);
-std::optional<std::string> ReadClassName(const std::string& text, const std::string& option,
-                                         std::string* error);
 
 // Parses the arguments that follow "sheets":
 //   --number N        a sheet number, 0 to 999 ("#345" is 345)

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "runtime/class_name.h"
 
+#include <utility>
+
 #include "runtime/outside_text.h"
 
 namespace drillsmith {
@@ -21,6 +23,19 @@ std::string ClassNameProblem(std::string_view name, std::string_view what) {
            std::to_string(kClassNameLength);
   }
   return "";
+}
+
+std::optional<std::string> ReadClassName(const std::string& text, const std::string& option,
+                                         std::string* error) {
+  const size_t first = text.find_first_not_of(" \t");
+  const std::string name = first == std::string::npos
+                               ? ""
+                               : text.substr(first, text.find_last_not_of(" \t") - first + 1);
+  if (std::string problem = ClassNameProblem(name, option); !problem.empty()) {
+    *error = std::move(problem);
+    return std::nullopt;
+  }
+  return name;
 }
 
 std::string ClassSuffix(std::string_view name) {

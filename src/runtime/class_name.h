@@ -7,6 +7,7 @@
 #define DRILLSMITH_RUNTIME_CLASS_NAME_H_
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,12 @@ inline constexpr size_t kClassNameLength = 40;
 // text of 1 to kClassNameLength characters without control characters;
 // else what is wrong with it, after `what` ("--class", "class").
 std::string ClassNameProblem(std::string_view name, std::string_view what);
+
+// `text` as the class name option `option` gives it, the spaces around it
+// dropped; nullopt, with *error saying why (ClassNameProblem's words), for
+// a name that is no class's.
+std::optional<std::string> ReadClassName(const std::string& text, const std::string& option,
+                                         std::string* error);
 
 // ", class 5A" for a class named; "" for none. Follows a job's title.
 std::string ClassSuffix(std::string_view name);
