@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/sheet_journaling.h"
 
+#include <algorithm>
 #include <exception>
 #include <tuple>
 
@@ -10,8 +11,44 @@
 namespace drillsmith {
 
 SheetJournaling::SheetJournaling(JournalingServices services, PrinterKind destination,
-                                 std::string origin)
-    : services_(std::move(services)), destination_(destination), origin_(std::move(origin)) {}
+                                 std::string origin, std::chrono::milliseconds hold)
+    : services_(std::move(services)),
+      destination_(destination),
+      origin_(std::move(origin)),
+      hold_(hold) {}
+
+SheetJournaling::~SheetJournaling() { Flush(); }
+
+void SheetJournaling::Flush() {
+  if (held_.empty()) return;
+  const std::vector<int64_t> ids = services_.journal.RecordAll(held_);
+  for (size_t i = 0; i < ids.size(); ++i) {
+    if (ids[i] == 0) continue;
+    ++recorded_;
+    set_recorded_ = true;
+    if (i == 0 && held_[i].set_id == 0) set_id_ = ids[i];
+  }
+  held_.clear();
+}
+
+void SheetJournaling::Store(SheetRecord record) {
+  if (hold_.count() == 0) {
+    const int64_t id = services_.journal.Record(record);
+    if (id == 0) return;
+    ++recorded_;
+    if (record.set_id == 0) set_id_ = id;
+    return;
+  }
+  // A set begun by a record still kept back is named by that record once
+  // they are recorded together.
+  if (record.set_id == 0 && !held_.empty() && held_.front().set_id == 0) {
+    record.set_id = SheetRecord::kSetOfTheFirst;
+  }
+  const auto now = std::chrono::steady_clock::now();
+  if (held_.empty()) held_since_ = now;
+  held_.push_back(std::move(record));
+  if (now - held_since_ >= hold_) Flush();
+}
 
 uint64_t SheetJournaling::Begin(const PrintJob& job, std::shared_ptr<const MadeStreams> made) {
   const uint64_t serial = next_serial_++;
@@ -90,8 +127,16 @@ void SheetJournaling::Delivered(const PrintJob& job, const std::string& where, b
                                 bool saved) {
   if (const auto keys = key_jobs_.find(job.serial); keys != key_jobs_.end()) {
     key_jobs_.erase(keys);
-    // The keys pair with the set printed before them.
-    if (saved && !unfinished && set_id_ != 0) services_.journal.NoteKeys(set_id_, where);
+    // The keys pair with the set printed before them: the records kept back
+    // are recorded with where they went, and those recorded before are
+    // noted.
+    const bool noted = saved && !unfinished;
+    if (noted) {
+      for (SheetRecord& record : held_) record.keys_received_by = where;
+    }
+    const bool recorded_before = set_recorded_ || hold_.count() == 0;
+    Flush();
+    if (noted && recorded_before && set_id_ != 0) services_.journal.NoteKeys(set_id_, where);
     return;
   }
   const auto found = pending_.find(job.serial);
@@ -133,10 +178,7 @@ void SheetJournaling::Delivered(const PrintJob& job, const std::string& where, b
   }
   record.sheet_sha256 = checksum;
   record.key_sha256 = whole ? p.key_checksum : "";
-  const int64_t id = services_.journal.Record(record);
-  if (id == 0) return;
-  ++recorded_;
-  if (record.set_id == 0) set_id_ = id;
+  Store(std::move(record));
 }
 
 void JournalingPrinter::BeginJob(const PrintJob& job) { BeginSheet(job, nullptr); }

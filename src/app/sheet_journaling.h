@@ -24,6 +24,7 @@
 #ifndef DRILLSMITH_APP_SHEET_JOURNALING_H_
 #define DRILLSMITH_APP_SHEET_JOURNALING_H_
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -31,6 +32,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "runtime/services.h"
 #include "runtime/settings.h"
@@ -50,8 +52,17 @@ struct JournalingServices {
 class SheetJournaling {
  public:
   // `origin`: "screen", "make" or "reprint"; `destination`: the printer
-  // the run prints to.
-  SheetJournaling(JournalingServices services, PrinterKind destination, std::string origin);
+  // the run prints to. With `hold`, the records of the sheets handed on
+  // after a set's first one are kept back and recorded together, up to
+  // `hold` after the first of them (and whenever Flush is called), so that
+  // a set costs the journal a few commits rather than one a sheet.
+  SheetJournaling(JournalingServices services, PrinterKind destination, std::string origin,
+                  std::chrono::milliseconds hold = std::chrono::milliseconds(0));
+  ~SheetJournaling();
+  SheetJournaling(const SheetJournaling&) = delete;
+  SheetJournaling& operator=(const SheetJournaling&) = delete;
+  // Records the sheets kept back, now.
+  void Flush();
 
   // The sheets begun from now on are recorded as reprints of this record.
   void SetReprintOf(int64_t id) { reprint_of_ = id; }
@@ -61,7 +72,8 @@ class SheetJournaling {
   // reprint run are one set; each sheet of the screen's jobs is a set of
   // its own, with the keys that follow it.
   int64_t SetId() const { return set_id_; }
-  // How many of the run's sheets were recorded.
+  // How many of the run's sheets were recorded (those kept back are not,
+  // until Flush).
   int Recorded() const { return recorded_; }
 
   // A job starts, a sheet made with `made` (null for a job the program did
@@ -100,15 +112,22 @@ class SheetJournaling {
   // sending, or was cut short).
   std::pair<std::string, bool> PrintedChecksum(const Pending& p, bool beginning_will_do) const;
 
+  // Records `record` at once, or keeps it back; counts it once taken.
+  void Store(SheetRecord record);
+
   JournalingServices services_;
   PrinterKind destination_;
   std::string origin_;
+  std::chrono::milliseconds hold_;
+  std::vector<SheetRecord> held_;  // kept back, oldest first
+  std::chrono::steady_clock::time_point held_since_;
   std::optional<int64_t> reprint_of_;
   uint64_t next_serial_ = 1;
   bool prepared_ = false;  // the journal was opened before the first sheet
   std::map<uint64_t, Pending> pending_;
   std::map<uint64_t, bool> key_jobs_;  // jobs of keys under way, by serial
   int64_t set_id_ = 0;                 // the run's set (for the screen: the last sheet's)
+  bool set_recorded_ = false;          // records kept back have been recorded since the set began
   int recorded_ = 0;
 };
 

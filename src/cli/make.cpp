@@ -76,12 +76,9 @@ int RunMakeCommand(const Args& args) {
       stop_noted = stop_noted || process_signals::TakeStopSignal() != 0;
       return stop_noted;
     };
-    WaitOptions waits;
-    waits.while_waiting = [&stopped] {
-      if (stopped()) throw BreakRequested();
-    };
     RefusePrinterOnOwnFiles(settings);
     RunJournal journal(settings, "make", printed, journal_problem);
+    const WaitOptions waits = RunWaits(stopped, &journal);
     std::unique_ptr<PrinterDevice> printer_device =
         MakePrinterDestination(settings, printed, waits, jobs_per_document);
     if (request.class_name) settings.class_name = *request.class_name;

@@ -74,13 +74,10 @@ int RunReprintCommand(const Args& args) {
       typesetter = MakePupilTypesetter(RecordedPaper(records.front(), PaperOf(settings)));
     }
     const std::function<bool()> stopped = [] { return process_signals::TakeStopSignal() != 0; };
-    WaitOptions waits;
-    waits.while_waiting = [&stopped] {
-      if (stopped()) throw BreakRequested();
-    };
     if (parsed.set) {
       RefusePrinterOnOwnFiles(settings);
       RunJournal run_journal(settings, "reprint", printed, journal_problem);
+      const WaitOptions waits = RunWaits(stopped, &run_journal);
       // The sheets in one document, as make prints a set; the keys in one
       // of their own.
       std::unique_ptr<PrinterDevice> printer_device = MakePrinterDestination(
@@ -120,7 +117,7 @@ int RunReprintCommand(const Args& args) {
       if (run_journal.Journaling() != nullptr)
         run_journal.Journaling()->SetReprintOf(choice.record.id);
       std::unique_ptr<PrinterDevice> printer_device =
-          MakePrinterDestination(settings, printed, waits);
+          MakePrinterDestination(settings, printed, RunWaits(stopped, &run_journal));
       PrintReprint(remade, parsed, settings, files, run_journal.Around(*printer_device), stopped);
     }
   } catch (const ReprintRefused& refused) {

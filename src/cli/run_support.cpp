@@ -31,15 +31,21 @@ RunJournal::RunJournal(const Settings& settings, std::string origin, PrintedShee
   journal_ =
       std::make_unique<SqliteJournal>(settings.journal, SqliteJournal::kDefaultBusyTimeout,
                                       [] { return process_signals::StopSignalNoted() != 0; });
+  const auto hold = origin == "screen" ? std::chrono::milliseconds(0) : kHoldRecordsFor;
   journaling_ =
       std::make_unique<SheetJournaling>(JournalingServices{*journal_, Sha256Hex, LocalDateTimeText},
-                                        settings.printer, std::move(origin));
+                                        settings.printer, std::move(origin), hold);
   printed_.SetListener([this](const PrintedSheet& sheet) {
     journaling_->Delivered(sheet.job, ReceivedBy(sheet), sheet.unfinished, sheet.failure.empty());
   });
 }
 
-std::string RunJournal::SetLine(const std::string& class_name) const {
+void RunJournal::Flush() {
+  if (journaling_) journaling_->Flush();
+}
+
+std::string RunJournal::SetLine(const std::string& class_name) {
+  Flush();
   if (!journaling_ || journaling_->SetId() == 0) return "";
   const int sheets = journaling_->Recorded();
   return "drillsmith: set " + std::to_string(journaling_->SetId()) + " (" + std::to_string(sheets) +
@@ -49,7 +55,17 @@ std::string RunJournal::SetLine(const std::string& class_name) const {
 
 RunJournal::~RunJournal() {
   printed_.SetListener(nullptr);
+  Flush();
   if (journal_) problem_ = journal_->Problem();
+}
+
+WaitOptions RunWaits(const std::function<bool()>& stopped, RunJournal* journal) {
+  WaitOptions waits;
+  waits.while_waiting = [stopped, journal] {
+    if (journal != nullptr) journal->Flush();
+    if (stopped()) throw BreakRequested();
+  };
+  return waits;
 }
 
 PrinterDevice& RunJournal::Around(PrinterDevice& device) {

@@ -4,7 +4,9 @@
 #ifndef DRILLSMITH_CLI_RUN_SUPPORT_H_
 #define DRILLSMITH_CLI_RUN_SUPPORT_H_
 
+#include <chrono>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -22,6 +24,12 @@ namespace drillsmith::cli {
 // destination, so that it is still there when the destination hands on
 // what it holds as the run ends. When it goes, the journal's problem, if
 // any, is left in `problem` for the end of the run.
+// How long a make or reprint run keeps the records of the sheets it has
+// handed on back, to record them together: a run killed outright (not by
+// Ctrl+C or a stop signal, which end it as usual) loses at most the records
+// of that long. A screen job's sheet is recorded at once.
+inline constexpr std::chrono::milliseconds kHoldRecordsFor{50};
+
 class RunJournal {
  public:
   RunJournal(const Settings& settings, std::string origin, PrintedSheets& printed,
@@ -35,9 +43,13 @@ class RunJournal {
   SheetJournaling* Journaling() { return journaling_.get(); }
   // The journal, or null when the settings keep none.
   SheetJournal* Journal() { return journal_.get(); }
+  // Records the sheets kept back (a run's sheets after the first are
+  // recorded together, up to kHoldRecordsFor after the first of them): as
+  // the run ends, and while its printer waits.
+  void Flush();
   // "drillsmith: set 41 (30 sheets, class 5A) in sheet journal PATH" once
-  // the run has recorded sheets; "" before.
-  std::string SetLine(const std::string& class_name) const;
+  // the run has recorded sheets; "" before. Flushes first.
+  std::string SetLine(const std::string& class_name);
 
  private:
   PrintedSheets& printed_;
@@ -47,6 +59,10 @@ class RunJournal {
   std::unique_ptr<SheetJournaling> journaling_;
   std::unique_ptr<JournalingPrinter> tee_;
 };
+
+// How a run's printer waits for a printer that takes nothing: the records
+// kept back are taken first, and a stop signal (`stopped`) ends the wait.
+WaitOptions RunWaits(const std::function<bool()>& stopped, RunJournal* journal);
 
 // Where each printed sheet went (standard output; a sheet that could not be
 // saved on standard error), then the journal's problem and how the run

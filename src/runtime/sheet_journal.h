@@ -28,6 +28,10 @@ namespace drillsmith {
 // One printed sheet: what it was (its SheetSpec and the number it drew), when it
 // was printed and where it went, and the checksums that prove a reprint.
 struct SheetRecord {
+  // The set_id of a record, given to RecordAll after the first, that joins
+  // the set the first one begins.
+  static constexpr int64_t kSetOfTheFirst = -1;
+
   int64_t id = 0;                     // given by the journal when it records the sheet
   std::string printed_at;             // local date and time, "YYYY-MM-DD HH:MM:SS"
   int sheet_number = 0;               // 0 to 999
@@ -46,7 +50,9 @@ struct SheetRecord {
   std::string class_name;  // the class the sheet was made for; "" when none was named
   // The set the sheet was made in: the id of the set's first record. 0 in
   // a record to be recorded says it is a set's first sheet (its own id
-  // names the set); a record read back always holds its set's id.
+  // names the set); kSetOfTheFirst, in a record given to RecordAll after
+  // the first, says it joins the set the first one begins. A record read
+  // back always holds its set's id.
   int64_t set_id = 0;
   std::string keys_received_by;  // where its set's keys went (file name, request id); "" for none
   // Not empty for a record read back whose stored values make no sheet (an
@@ -106,7 +112,8 @@ struct Forgotten {
 //    journal that cannot take a record (it cannot be created or written, it
 //    stays locked by another run past its waiting time, the disk is full,
 //    it is damaged, it was written by a newer version) keeps the reason and
-//    the run goes on. Each record is taken whole or not at all.
+//    the run goes on. Each record is taken whole or not at all, and the
+//    records given to RecordAll all or none.
 //  - Problem names the journal and that reason in one line, for the run to
 //    print on standard error once it has ended; it also carries a notice
 //    the journal has for the user (it keeps a rollback journal where the
@@ -135,6 +142,23 @@ class SheetJournal {
   // Records `record` (its id is ignored: the journal gives one). Returns
   // the id it was given, or 0 when it was not taken.
   virtual int64_t Record(const SheetRecord& record) = 0;
+  // Records `records` together, all of them or none (in one transaction:
+  // one commit for all); returns the ids they were given, in order, or
+  // zeros when they were not taken. Lost records count as Record's do.
+  virtual std::vector<int64_t> RecordAll(const std::vector<SheetRecord>& records) {
+    std::vector<int64_t> ids;
+    ids.reserve(records.size());
+    for (const SheetRecord& record : records) {
+      if (record.set_id != SheetRecord::kSetOfTheFirst || ids.empty()) {
+        ids.push_back(Record(record));
+        continue;
+      }
+      SheetRecord joined = record;
+      joined.set_id = ids.front();
+      ids.push_back(Record(joined));
+    }
+    return ids;
+  }
   // "" while every record was taken; else one line: the journal, why it
   // could not take them and how many were lost.
   virtual std::string Problem() const = 0;

@@ -11,6 +11,8 @@
 #define DRILLSMITH_PLATFORM_JOURNAL_JOURNAL_SCHEMA_H_
 
 #include <cstdint>
+#include <string_view>
+#include <vector>
 
 namespace drillsmith::journal_schema {
 
@@ -151,6 +153,44 @@ UPDATE longest SET printed_at = (SELECT coalesce(max(length(printed_at)), 0) FRO
                    rules = (SELECT coalesce(max(length(rules)), 0) FROM sheets),
                    class_name = (SELECT coalesce(max(length(class_name)), 0) FROM sheets);
 )sql";
+
+// A database's marks, in one row: its application id, its user version
+// and how many tables, indexes and triggers it holds.
+inline constexpr char kMarks[] = R"sql(
+SELECT (SELECT application_id FROM pragma_application_id),
+       (SELECT user_version FROM pragma_user_version),
+       (SELECT count(*) FROM sqlite_master)
+)sql";
+
+// What the records' table of a database is: its kind and its columns
+// (name, type, NOT NULL, primary key), "" when it has none.
+inline constexpr char kTableShape[] = R"sql(
+SELECT (SELECT type FROM sqlite_master WHERE name = 'sheets') || ': ' || group_concat(c, ', ')
+FROM (SELECT name || ' ' || type || ' ' || "notnull" || ' ' || pk AS c
+      FROM pragma_table_info('sheets') ORDER BY cid)
+)sql";
+
+// The steps that lay a journal of `version` (1 or kJournalVersion) out in
+// an empty database.
+inline std::vector<const char*> LayoutSteps(int64_t version) {
+  if (version == 1) return {kLayoutOfVersion1};
+  return {kLayoutOfVersion1, kUpgradeFrom1, kSummaryTables};
+}
+
+// What kTableShape says of the table that LayoutSteps(1) makes, and what
+// kUpgradeFrom1 adds to it: a journal's table is judged by them without
+// laying a journal out again on every open (a test lays both out and
+// compares).
+inline constexpr std::string_view kTableShapeOfVersion1 =
+    "table: id INTEGER 0 1, printed_at TEXT 1 0, sheet_number INTEGER 1 0, kind TEXT 1 0, "
+    "operation TEXT 1 0, parameters TEXT 1 0, first_digits INTEGER 1 0, second_digits INTEGER 1 0, "
+    "places INTEGER 1 0, max_denominator INTEGER 1 0, max_numerator INTEGER 1 0, "
+    "problem_count INTEGER 1 0, seed INTEGER 1 0, origin TEXT 1 0, reprint_of INTEGER 0 0, "
+    "destination TEXT 1 0, received_by TEXT 1 0, finished INTEGER 1 0, version TEXT 1 0, "
+    "sheet_sha256 TEXT 1 0, key_sha256 TEXT 1 0";
+inline constexpr std::string_view kShapeAddedBy2 =
+    ", rules TEXT 1 0, layout TEXT 1 0, class_name TEXT 1 0, set_id INTEGER 0 0, "
+    "keys_received_by TEXT 1 0";
 
 // The columns of a record, in the order kInsert binds them (?1 to ?25) and
 // kSelect returns them after the id. A set's first sheet is stored with no

@@ -318,6 +318,31 @@ int64_t QueryWhole(sqlite3* db, const char* sql, std::chrono::milliseconds busy_
   return text.empty() ? 0 : std::stoll(text);
 }
 
+// The first `columns` columns of the one row `sql` gives, as whole numbers
+// (0 for NULL; all 0 without a row).
+std::vector<int64_t> QueryWholes(sqlite3* db, const char* sql, int columns,
+                                 std::chrono::milliseconds busy_timeout) {
+  sqlite3_stmt* raw = nullptr;
+  int rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
+  std::vector<int64_t> values(static_cast<size_t>(columns), 0);
+  if (rc == SQLITE_OK) {
+    rc = sqlite3_step(raw);
+    if (rc == SQLITE_ROW) {
+      for (int i = 0; i < columns; ++i) values[static_cast<size_t>(i)] = sqlite3_column_int64(raw, i);
+      rc = SQLITE_OK;
+    } else if (rc == SQLITE_DONE) {
+      rc = SQLITE_OK;
+    }
+  }
+  if (rc != SQLITE_OK) {
+    Failure failure = FailureOf(db, rc, busy_timeout);
+    sqlite3_finalize(raw);
+    throw failure;
+  }
+  sqlite3_finalize(raw);
+  return values;
+}
+
 void Execute(sqlite3* db, const std::string& sql, std::chrono::milliseconds busy_timeout) {
   const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) throw FailureOf(db, rc, busy_timeout);
@@ -438,48 +463,15 @@ bool JudgeMarks(int64_t application, int64_t version, int64_t objects) {
   return true;
 }
 
-// What the records' table of the database on `db` is: its kind and its
-// columns (name, type, NOT NULL, primary key), "" when it has none.
-constexpr char kTableShape[] = R"sql(
-SELECT (SELECT type FROM sqlite_master WHERE name = 'sheets') || ': ' || group_concat(c, ', ')
-FROM (SELECT name || ' ' || type || ' ' || "notnull" || ' ' || pk AS c
-      FROM pragma_table_info('sheets') ORDER BY cid)
-)sql";
-
-// The steps that lay a journal of `version` (1 or this program's) out in
-// an empty database: a new journal is made by them, and a journal's table
-// is judged by the shape they give.
-std::vector<const char*> LayoutSteps(int64_t version) {
-  if (version == 1) return {schema::kLayoutOfVersion1};
-  return {schema::kLayoutOfVersion1, schema::kUpgradeFrom1, schema::kSummaryTables};
-}
-
-// The shape of the table that `steps` make, made in memory.
-std::string ShapeOf(const std::vector<const char*>& steps) {
-  sqlite3* raw = nullptr;
-  sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY, nullptr);
-  std::string made;
-  const bool laid_out = std::all_of(steps.begin(), steps.end(), [raw](const char* step) {
-    return sqlite3_exec(raw, step, nullptr, nullptr, nullptr) == SQLITE_OK;
-  });
-  if (laid_out) made = QueryText(raw, kTableShape, std::chrono::milliseconds(0));
-  sqlite3_close(raw);
-  return made;
-}
-
-// The shape of a journal's table of `version` (1 or this program's), made
-// once.
-const std::string& JournalTableShape(int64_t version) {
-  static const std::string first = ShapeOf(LayoutSteps(1));
-  static const std::string current = ShapeOf(LayoutSteps(schema::kJournalVersion));
-  return version == 1 ? first : current;
-}
-
 // Refuses a database that has a journal's marks but not a journal's table
 // of its version, which the records could neither go into nor be read from.
 void JudgeLayout(sqlite3* db, int64_t version, std::chrono::milliseconds busy_timeout) {
-  const std::string shape = QueryText(db, kTableShape, busy_timeout);
-  if (shape == JournalTableShape(version)) return;
+  const std::string shape = QueryText(db, schema::kTableShape, busy_timeout);
+  const std::string_view added = version == 1 ? "" : schema::kShapeAddedBy2;
+  if (shape.starts_with(schema::kTableShapeOfVersion1) &&
+      std::string_view(shape).substr(schema::kTableShapeOfVersion1.size()) == added) {
+    return;
+  }
   throw Failure(kBadFileData,
                 std::string("is not a sheet journal (it has a journal's marks but ") +
                     (shape.empty() ? "no table sheets" : "not a journal's table sheets") + ")" +
@@ -826,15 +818,36 @@ void SqliteJournal::Prepare() {
 }
 
 int64_t SqliteJournal::Record(const SheetRecord& record) {
+  int64_t id = 0;
+  Store(std::span(&record, 1), &id);
+  return id;
+}
+
+std::vector<int64_t> SqliteJournal::RecordAll(const std::vector<SheetRecord>& records) {
+  std::vector<int64_t> ids(records.size(), 0);
+  if (!records.empty()) Store(records, ids.data());
+  return ids;
+}
+
+void SqliteJournal::Store(std::span<const SheetRecord> records, int64_t* ids) {
   // A journal locked past its waiting time is not waited for again.
   if (!given_up_reason_.empty()) {
-    Lose(record, given_up_reason_);
-    return 0;
+    for (const SheetRecord& record : records) Lose(record, given_up_reason_);
+    return;
   }
   std::string reason;
   try {
     Open(Access::kWrite);
-    return Insert(record);
+    InTransaction([&] {
+      for (size_t i = 0; i < records.size(); ++i) {
+        // The first record's id is its set's while the others go in: no
+        // other run writes meanwhile.
+        ids[i] = Insert(records[i], records[i].set_id == SheetRecord::kSetOfTheFirst && i > 0
+                                        ? ids[0]
+                                        : records[i].set_id);
+      }
+    });
+    return;
   } catch (const Failure& caught) {
     reason = WriteFailed(caught).reason();
   } catch (const std::exception& error) {
@@ -842,11 +855,12 @@ int64_t SqliteJournal::Record(const SheetRecord& record) {
   } catch (...) {
     reason = "cannot be used";
   }
-  Lose(record, reason);
+  // Rolled back: none of them is in the journal.
+  std::fill(ids, ids + records.size(), int64_t{0});
+  for (const SheetRecord& record : records) Lose(record, reason);
   // The next record starts on a fresh connection and looks at the file again.
   sound_ = false;
   Close();
-  return 0;
 }
 
 void SqliteJournal::Lose(const SheetRecord& record, const std::string& reason) {
@@ -941,15 +955,10 @@ void SqliteJournal::NoteKeys(int64_t set, const std::string& received_by) {
     int bound = BindText(raw, sqlite3_bind_parameter_index(raw, ":keys"), received_by);
     bound |= sqlite3_bind_int64(raw, sqlite3_bind_parameter_index(raw, ":set"), set);
     if (bound != SQLITE_OK) throw FailureOf(db, sqlite3_errcode(db), busy_timeout_);
-    Execute(db, "BEGIN IMMEDIATE", busy_timeout_);
-    try {
+    InTransaction([&] {
       rc = sqlite3_step(raw);
       if (rc != SQLITE_DONE) throw FailureOf(db, rc, busy_timeout_);
-      Execute(db, "COMMIT", busy_timeout_);
-    } catch (...) {
-      RollBack(db);
-      throw;
-    }
+    });
     return;
   } catch (const Failure& caught) {
     reason = WriteFailed(caught).reason();
@@ -1082,8 +1091,11 @@ bool SqliteJournal::Open(Access access) {
   const bool noted = !header.empty && NotedClean(path_);
   // A file in WAL mode without a -wal is open in no run: it is judged
   // through a connection that makes no companions, so that a file that is
-  // refused gets none.
-  const bool inspected = header.wal && SizeOf(path_ + "-wal") < 0 && InspectQuietly(!noted);
+  // refused gets none. One as its last clean close noted it was judged
+  // sound then and is the same file since: the connection that uses it
+  // judges its marks and its table again.
+  const bool inspected =
+      header.wal && SizeOf(path_ + "-wal") < 0 && (noted || InspectQuietly(/*quick_check=*/true));
   if (access == Access::kRead || !inspected) {
     bool immutable = false;
     Database look = ConnectForReading(header.wal, immutable);
@@ -1192,10 +1204,9 @@ int64_t SqliteJournal::Inspect(sqlite3* db, bool quick_check) const {
   const bool own_transaction = sqlite3_get_autocommit(db) != 0;
   if (own_transaction) Execute(db, "BEGIN", busy_timeout_);
   try {
-    const int64_t application = QueryWhole(db, "PRAGMA application_id", busy_timeout_);
-    const int64_t version = QueryWhole(db, "PRAGMA user_version", busy_timeout_);
-    const int64_t objects = QueryWhole(db, "SELECT count(*) FROM sqlite_master", busy_timeout_);
-    const bool laid_out = JudgeMarks(application, version, objects);
+    const std::vector<int64_t> marks = QueryWholes(db, schema::kMarks, 3, busy_timeout_);
+    const int64_t version = marks[1];
+    const bool laid_out = JudgeMarks(marks[0], version, marks[2]);
     if (laid_out) JudgeLayout(db, version, busy_timeout_);
     if (laid_out && quick_check) {
       const std::string verdict = QueryText(db, "PRAGMA quick_check", busy_timeout_);
@@ -1297,7 +1308,7 @@ void SqliteJournal::LayOut(sqlite3* db, bool checked) {
     const std::string mark_version =
         "PRAGMA user_version = " + std::to_string(schema::kJournalVersion);
     if (version == 0) {
-      for (const char* step : LayoutSteps(schema::kJournalVersion))
+      for (const char* step : schema::LayoutSteps(schema::kJournalVersion))
         Execute(db, step, busy_timeout_);
       Execute(db, "PRAGMA application_id = " + std::to_string(schema::kApplicationId),
               busy_timeout_);
@@ -1347,7 +1358,7 @@ bool SqliteJournal::Stopped() {
   return wait_cut_;
 }
 
-int64_t SqliteJournal::Insert(const SheetRecord& record) {
+int64_t SqliteJournal::Insert(const SheetRecord& record, int64_t set_id) {
   sqlite3* db = db_.get();
   if (insert_ == nullptr) {
     sqlite3_stmt* raw = nullptr;
@@ -1383,27 +1394,35 @@ int64_t SqliteJournal::Insert(const SheetRecord& record) {
   bound |= BindText(insert, 21, record.rules);
   bound |= BindText(insert, 22, record.layout);
   bound |= BindText(insert, 23, record.class_name);
-  bound |= record.set_id > 0 ? sqlite3_bind_int64(insert, 24, record.set_id)
-                             : sqlite3_bind_null(insert, 24);
+  bound |= set_id > 0 ? sqlite3_bind_int64(insert, 24, set_id) : sqlite3_bind_null(insert, 24);
   bound |= BindText(insert, 25, record.keys_received_by);
 
   int64_t id = 0;
   try {
     if (bound != SQLITE_OK) throw FailureOf(db, sqlite3_errcode(db), busy_timeout_);
-    Execute(db, "BEGIN IMMEDIATE", busy_timeout_);
     const int rc = sqlite3_step(insert);
     if (rc != SQLITE_DONE) throw FailureOf(db, rc, busy_timeout_);
     id = sqlite3_last_insert_rowid(db);
-    sqlite3_reset(insert);
-    Execute(db, "COMMIT", busy_timeout_);
   } catch (...) {
     sqlite3_reset(insert);
     sqlite3_clear_bindings(insert);
+    throw;
+  }
+  sqlite3_reset(insert);
+  sqlite3_clear_bindings(insert);
+  return id;
+}
+
+void SqliteJournal::InTransaction(const std::function<void()>& work) {
+  sqlite3* db = db_.get();
+  Execute(db, "BEGIN IMMEDIATE", busy_timeout_);
+  try {
+    work();
+    Execute(db, "COMMIT", busy_timeout_);
+  } catch (...) {
     RollBack(db);
     throw;
   }
-  sqlite3_clear_bindings(insert);
-  return id;
 }
 
 SqliteJournal::Statement SqliteJournal::PrepareQuery(const char* columns, const SheetQuery& query,

@@ -85,6 +85,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -124,6 +125,7 @@ class SqliteJournal : public SheetJournal {
 
   void Prepare() override;
   int64_t Record(const SheetRecord& record) override;
+  std::vector<int64_t> RecordAll(const std::vector<SheetRecord>& records) override;
   std::string Problem() const override;
   std::vector<SheetRecord> Find(const SheetQuery& query) override;
   void Each(const SheetQuery& query, const std::function<void(const SheetRecord&)>& each) override;
@@ -190,8 +192,15 @@ class SqliteJournal : public SheetJournal {
   // Lays an empty journal out, or upgrades one of an older version, in one
   // transaction.
   void LayOut(sqlite3* db, bool checked);
-  // Returns the id the record was given.
-  int64_t Insert(const SheetRecord& record);
+  // Records `records` in one transaction, their ids into `ids`; loses
+  // them all, with the reason, when they cannot be taken.
+  void Store(std::span<const SheetRecord> records, int64_t* ids);
+  // Inserts `record`, in the set `set_id` (0: a set of its own), in the
+  // transaction that is open; returns the id it was given.
+  int64_t Insert(const SheetRecord& record, int64_t set_id);
+  // Runs `insert_all` in one write transaction on db_, committed when it
+  // returns and rolled back when it throws.
+  void InTransaction(const std::function<void()>& insert_all);
   // The statement that reads `columns` of the records `query` asks for,
   // newest first when `ordered`, its values bound.
   Statement PrepareQuery(const char* columns, const SheetQuery& query, bool ordered);

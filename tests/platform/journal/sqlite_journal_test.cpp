@@ -1150,6 +1150,21 @@ TEST_F(SqliteJournalTest, ALinkToAJournalIsFollowed) {
 
 // A journal of the first layout, as version 2.3.0 wrote it: read as it is,
 // then upgraded in place by the first record, its records kept.
+// The shapes a journal's table is judged by are those its layout steps
+// give: a step changed without them would have every journal refused.
+TEST(SqliteJournalLayout, TheTableShapesJudgedAreThoseTheLayoutStepsMake) {
+  namespace schema = journal_schema;
+  for (const int64_t version : {int64_t{1}, int64_t{schema::kJournalVersion}}) {
+    SCOPED_TRACE(version);
+    ScratchDir dir;
+    const std::string path = dir.PathOf("laid-out.db");
+    for (const char* step : schema::LayoutSteps(version)) ASSERT_EQ(RunSql(path, step), "");
+    const std::string expected = std::string(schema::kTableShapeOfVersion1) +
+                                 std::string(version == 1 ? "" : schema::kShapeAddedBy2);
+    EXPECT_EQ(QuerySql(path, schema::kTableShape), expected);
+  }
+}
+
 TEST(SqliteJournalUpgrade, AJournalOfVersion1IsReadAsItIsAndUpgradedByItsFirstWrite) {
   ScratchDir dir;
   const std::string path = dir.PathOf("journal.db");
