@@ -11,7 +11,7 @@
 namespace drillsmith {
 
 SheetJournaling::SheetJournaling(JournalingServices services, PrinterKind destination,
-                                 std::string origin, std::chrono::milliseconds hold)
+                                 std::string origin, std::chrono::steady_clock::duration hold)
     : services_(std::move(services)),
       destination_(destination),
       origin_(std::move(origin)),

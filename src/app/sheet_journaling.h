@@ -57,7 +57,7 @@ class SheetJournaling {
   // `hold` after the first of them (and whenever Flush is called), so that
   // a set costs the journal a few commits rather than one a sheet.
   SheetJournaling(JournalingServices services, PrinterKind destination, std::string origin,
-                  std::chrono::milliseconds hold = std::chrono::milliseconds(0));
+                  std::chrono::steady_clock::duration hold = {});
   ~SheetJournaling();
   SheetJournaling(const SheetJournaling&) = delete;
   SheetJournaling& operator=(const SheetJournaling&) = delete;
@@ -118,7 +118,7 @@ class SheetJournaling {
   JournalingServices services_;
   PrinterKind destination_;
   std::string origin_;
-  std::chrono::milliseconds hold_;
+  std::chrono::steady_clock::duration hold_;
   std::vector<SheetRecord> held_;  // kept back, oldest first
   std::chrono::steady_clock::time_point held_since_;
   std::optional<int64_t> reprint_of_;

@@ -31,7 +31,8 @@ RunJournal::RunJournal(const Settings& settings, std::string origin, PrintedShee
   journal_ =
       std::make_unique<SqliteJournal>(settings.journal, SqliteJournal::kDefaultBusyTimeout,
                                       [] { return process_signals::StopSignalNoted() != 0; });
-  const auto hold = origin == "screen" ? std::chrono::milliseconds(0) : kHoldRecordsFor;
+  const std::chrono::steady_clock::duration hold =
+      origin == "screen" ? std::chrono::steady_clock::duration{} : kHoldRecordsFor;
   journaling_ =
       std::make_unique<SheetJournaling>(JournalingServices{*journal_, Sha256Hex, LocalDateTimeText},
                                         settings.printer, std::move(origin), hold);

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <chrono>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -99,9 +101,10 @@ std::vector<std::string> Words(const std::string& text) {
 
 // A run's journal, journaling and printers, over `files` and `settings`.
 struct JournalledRun {
-  JournalledRun(const Settings& settings, FileReader& files, const std::string& origin)
+  JournalledRun(const Settings& settings, FileReader& files, const std::string& origin,
+                std::chrono::steady_clock::duration hold = {})
       : journaling({journal, SameBytes, [] { return std::string("2026-09-02 10:15:00"); }},
-                   settings.printer, origin),
+                   settings.printer, origin, hold),
         files_(files),
         device(journaling),
         tee(device, journaling) {}
@@ -298,6 +301,115 @@ TEST(SheetJournal, TheJournalIsReadyBeforeTheFirstSheetIsHandedOn) {
   failing.device.memory.FailAfterWrites(0, "Device timeout");
   EXPECT_THROW(RunMakeOf("whole add --seed 12", settings, files, failing.tee), RunFault);
   EXPECT_EQ(failing.journal.prepares, 0) << "nothing was printed";
+}
+
+// A run's records may be kept back and recorded together: however they
+// are grouped, the journal ends up with the same records, one set, each
+// naming where the set's keys went.
+TEST(SheetJournal, RecordsKeptBackAreRecordedTogetherAsTheSameSet) {
+  using std::chrono::hours;
+  using std::chrono::nanoseconds;
+  struct Case {
+    const char* name;
+    std::chrono::steady_clock::duration hold;
+    std::vector<size_t> groups;  // as RecordAll is given them (empty: not asked)
+    int key_notes;
+  };
+  const std::vector<Case> cases = {
+      {"each at once", nanoseconds(0), {}, 1},
+      // Held until the keys come: one group, which carries the keys too.
+      {"all kept back", hours(1), {5}, 0},
+  };
+  std::vector<SheetRecord> first_records;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemoryFileReader files;
+    files.Put("CDE.DAT", kSite);
+    const Settings settings;
+    JournalledRun run(settings, files, "make", c.hold);
+    RunMakeOf("whole add --copies 5 --key --seed 12", settings, files, run.tee);
+    EXPECT_EQ(run.journal.groups, c.groups);
+    EXPECT_EQ(run.journal.key_notes, c.key_notes);
+    EXPECT_EQ(run.journaling.Recorded(), 5);
+    const std::vector<SheetRecord>& records = run.journal.records();
+    ASSERT_EQ(records.size(), 5u);
+    EXPECT_EQ(run.journaling.SetId(), records.front().id);
+    for (const SheetRecord& record : records) {
+      EXPECT_EQ(record.set_id, records.front().id);
+      EXPECT_EQ(record.keys_received_by, "DRILLSMITH.PRN");
+    }
+    if (first_records.empty()) {
+      first_records = records;
+    } else {
+      EXPECT_EQ(records, first_records);
+    }
+  }
+
+  // Kept back no longer than the hold: a hold shorter than the time between
+  // two sheets records them two at a time at most.
+  MemoryFileReader files;
+  files.Put("CDE.DAT", kSite);
+  const Settings settings;
+  JournalledRun run(settings, files, "make", nanoseconds(1));
+  RunMakeOf("whole add --copies 5 --key --seed 12", settings, files, run.tee);
+  size_t grouped = 0;
+  for (const size_t group : run.journal.groups) {
+    EXPECT_LE(group, 2u);
+    grouped += group;
+  }
+  EXPECT_EQ(grouped, 5u);
+  EXPECT_EQ(run.journal.records().size(), 5u);
+}
+
+TEST(SheetJournal, RecordsKeptBackAreRecordedByFlushOrAsTheJournalingEnds) {
+  MemoryFileReader files;
+  files.Put("CDE.DAT", kSite);
+  const Settings settings;
+  MemoryJournal journal;
+  {
+    JournalledRun run(settings, files, "make", std::chrono::hours(1));
+    RunMakeOf("whole add --copies 3 --seed 12", settings, files, run.tee);
+    EXPECT_TRUE(run.journal.records().empty()) << "kept back";
+    EXPECT_EQ(run.journaling.SetId(), 0);
+    run.journaling.Flush();
+    EXPECT_EQ(run.journal.records().size(), 3u);
+    EXPECT_EQ(run.journaling.SetId(), run.journal.records().front().id);
+    EXPECT_EQ(run.journaling.Recorded(), 3);
+  }
+  auto journaling = std::make_unique<SheetJournaling>(
+      JournalingServices{journal, SameBytes, [] { return std::string("now"); }}, settings.printer,
+      "make", std::chrono::hours(1));
+  {
+    HandingOnPrinter device(*journaling);
+    JournalingPrinter tee(device, *journaling);
+    RunMakeOf("whole add --copies 2 --seed 13", settings, files, tee);
+  }
+  EXPECT_TRUE(journal.records().empty());
+  journaling.reset();
+  EXPECT_EQ(journal.records().size(), 2u) << "recorded as the journaling went";
+}
+
+// Records kept back that the journal cannot take are lost together, and
+// the set they would have begun is not named.
+TEST(SheetJournal, RecordsKeptBackThatAreRefusedAreLostTogether) {
+  MemoryFileReader files;
+  files.Put("CDE.DAT", kSite);
+  const Settings settings;
+  JournalledRun run(settings, files, "make", std::chrono::hours(1));
+  run.journal.RefuseRecords("is locked by another program");
+  RunMakeOf("whole add --copies 4 --key --seed 12", settings, files, run.tee);
+  EXPECT_EQ(run.journaling.Recorded(), 0);
+  EXPECT_EQ(run.journaling.SetId(), 0);
+  EXPECT_EQ(run.journal.key_notes, 0);
+  EXPECT_EQ(run.journal.Problem(),
+            "sheet journal in memory is locked by another program; 4 sheets were not recorded");
+  // Taken again: the next records begin the set.
+  run.journal.TakeRecords();
+  RunMakeOf("whole add --copies 2 --seed 14", settings, files, run.tee);
+  run.journaling.Flush();
+  ASSERT_EQ(run.journal.records().size(), 2u);
+  EXPECT_EQ(run.journaling.SetId(), run.journal.records().front().id);
+  EXPECT_EQ(run.journal.records().back().set_id, run.journal.records().front().id);
 }
 
 TEST(SheetJournal, OnlySheetsSavedSomewhereAreRecorded) {

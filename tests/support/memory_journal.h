@@ -59,7 +59,17 @@ class MemoryJournal : public SheetJournal {
     return kept.id;
   }
 
+  // Taken as the journal's own default takes them, one by one; the sizes
+  // of the groups are kept.
+  std::vector<int64_t> RecordAll(const std::vector<SheetRecord>& records) override {
+    groups.push_back(records.size());
+    return SheetJournal::RecordAll(records);
+  }
+  std::vector<size_t> groups;  // the sizes of the groups RecordAll was given
+  int key_notes = 0;           // how often NoteKeys was called
+
   void NoteKeys(int64_t set, const std::string& received_by) override {
+    ++key_notes;
     for (SheetRecord& record : records_) {
       if (record.set_id == set) record.keys_received_by = received_by;
     }

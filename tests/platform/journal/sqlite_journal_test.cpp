@@ -957,6 +957,40 @@ TEST_F(SqliteJournalTest, ARecordThatCannotBeWrittenWholeLeavesTheJournalAsItWas
   }
 }
 
+TEST_F(SqliteJournalTest, RecordsGivenTogetherAreTakenAllOrNone) {
+  MakeJournal(1);
+  {
+    SqliteJournal journal(JournalPath());
+    std::vector<SheetRecord> set = {SampleRecord(2), SampleRecord(3), SampleRecord(4)};
+    set[1].set_id = set[2].set_id = SheetRecord::kSetOfTheFirst;
+    EXPECT_EQ(journal.RecordAll(set), (std::vector<int64_t>{2, 3, 4}));
+    EXPECT_EQ(journal.Problem(), "");
+    for (const SheetRecord& r : journal.Find({})) {
+      SCOPED_TRACE(r.id);
+      EXPECT_EQ(r.set_id, r.id == 1 ? 1 : 2);
+    }
+  }
+  // One record that cannot be written takes the others with it.
+  const std::string path = JournalPath();
+  struct stat info;
+  ASSERT_EQ(stat(path.c_str(), &info), 0);
+  const rlim_t at_most = static_cast<rlim_t>(info.st_size) + 16384;
+  const auto said = InChild([&] {
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{at_most, at_most};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    SqliteJournal journal(path, milliseconds(200));
+    std::vector<SheetRecord> set = {SampleRecord(5), SampleRecord(6), SampleRecord(7)};
+    set[1].parameters = std::string(1 << 20, 'x');
+    const std::vector<int64_t> ids = journal.RecordAll(set);
+    return journal.Problem() + (ids == std::vector<int64_t>{0, 0, 0} ? "" : " (ids given)");
+  });
+  ASSERT_TRUE(said.has_value());
+  EXPECT_TRUE(EndsWith(*said, "; sheets # 5, # 6 and # 7 were not recorded"));
+  SqliteJournal journal(path);
+  EXPECT_EQ(journal.Find({}).size(), 4u);
+}
+
 TEST_F(SqliteJournalTest, AFullDiskUnderTheJournalGivesTheFullDiskLine) {
   // The disk is a small tmpfs of the child's own mount namespace; without
   // the right to mount, the test is skipped.
