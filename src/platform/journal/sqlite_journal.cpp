@@ -483,6 +483,7 @@ void JudgeLayout(sqlite3* db, int64_t version, std::chrono::milliseconds busy_ti
 struct Header {
   bool empty = false;  // a file of 0 bytes: a journal still to be laid out
   bool wal = false;    // in WAL mode (SQLite's read and write versions are 2)
+  int64_t version = 0;  // its user version
 };
 
 // Reads the marks in the first 100 bytes of the file at `path` (an SQLite
@@ -531,7 +532,7 @@ Header CheckHeader(const std::string& path) {
                                 uint32_t{header[at + 2]} << 8 | uint32_t{header[at + 3]});
   };
   JudgeMarks(word(68), word(60), -1);
-  return {.wal = header[18] == 2 || header[19] == 2};
+  return {.wal = header[18] == 2 || header[19] == 2, .version = word(60)};
 }
 
 // True for SQLite's results that say a -shm file cannot be made or used
@@ -1094,8 +1095,8 @@ bool SqliteJournal::Open(Access access) {
   // refused gets none. One as its last clean close noted it was judged
   // sound then and is the same file since: the connection that uses it
   // judges its marks and its table again.
-  const bool inspected =
-      header.wal && SizeOf(path_ + "-wal") < 0 && (noted || InspectQuietly(/*quick_check=*/true));
+  const bool quiet = header.wal && SizeOf(path_ + "-wal") < 0;
+  const bool inspected = quiet && (noted || InspectQuietly(/*quick_check=*/true));
   if (access == Access::kRead || !inspected) {
     bool immutable = false;
     Database look = ConnectForReading(header.wal, immutable);
@@ -1114,7 +1115,11 @@ bool SqliteJournal::Open(Access access) {
     }
   }
 
-  db_ = ConnectForWriting(/*checked=*/!header.empty);
+  // Noted, open in no run and of this program's layout, the file needs no
+  // laying out: its header, just read, is its own (no -wal holds newer
+  // marks), and its table is as the note vouches.
+  db_ = ConnectForWriting(/*checked=*/!header.empty,
+                          /*laid_out=*/noted && quiet && header.version == schema::kJournalVersion);
   access_ = Access::kWrite;
   sound_ = true;
   return true;
@@ -1223,7 +1228,7 @@ int64_t SqliteJournal::Inspect(sqlite3* db, bool quick_check) const {
   }
 }
 
-SqliteJournal::Database SqliteJournal::ConnectForWriting(bool checked) {
+SqliteJournal::Database SqliteJournal::ConnectForWriting(bool checked, bool laid_out) {
   // Never created by SQLite: the file is there.
   Database db = Connect(SQLITE_OPEN_READWRITE);
   // SQLite opens a file it may not write to for reading only, without a word.
@@ -1245,7 +1250,11 @@ SqliteJournal::Database SqliteJournal::ConnectForWriting(bool checked) {
     }
   }
   if (!no_wal_reason_.empty()) KeepRollbackJournal(db.get());
-  LayOut(db.get(), checked);
+  if (laid_out) {
+    version_ = schema::kJournalVersion;
+  } else {
+    LayOut(db.get(), checked);
+  }
   return db;
 }
 

@@ -182,8 +182,8 @@ class SqliteJournal : public SheetJournal {
   // A connection that writes: in WAL mode, or with a rollback journal
   // where WAL cannot work; and the layout when the journal has none yet.
   // `checked`: the file was inspected whole before it was opened for
-  // writing.
-  Database ConnectForWriting(bool checked);
+  // writing; `laid_out`: it is known to have this program's layout.
+  Database ConnectForWriting(bool checked, bool laid_out = false);
   // WAL mode on `db`; throws when it cannot be had.
   void SetUpWal(sqlite3* db);
   // A rollback journal (journal_mode=DELETE) on `db`, a fresh connection,
