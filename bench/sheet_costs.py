@@ -6,8 +6,8 @@
 
 Every figure is the median CPU time (user + system, from the child's
 rusage) of N runs and the largest peak resident set, the two commands of a
-pair run in turn (A B A B ...) so that a drift of the machine's speed
-moves both:
+pair run in turn (A B A B ...) on one CPU (--cpu), so that a drift of the
+machine's speed moves both:
   - the sheet journal's cost: a 30-copy set of 99-problem sheets with its
     keys, on the text stream and into one PDF, recording into a journal
     that is there already, against the same set with journal = false;
@@ -88,7 +88,12 @@ def main():
     parser.add_argument("source_dir")
     parser.add_argument("--baseline", help="a drillsmith built from an earlier commit")
     parser.add_argument("--runs", type=int, default=7)
+    parser.add_argument("--cpu", type=int,
+                        help="the CPU every run is held to (default: the last one allowed); a "
+                        "run moved between CPUs midway costs more, whichever it is")
     options = parser.parse_args()
+    allowed = sorted(os.sched_getaffinity(0))
+    os.sched_setaffinity(0, {options.cpu if options.cpu is not None else allowed[-1]})
     binary = os.path.abspath(options.binary)
     site = os.path.join(options.source_dir, "CDE.DAT")
     set_of_30 = ["make", "whole", "add", "--count", "99", "--copies", "30", "--key", "--seed", "5"]

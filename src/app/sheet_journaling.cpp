@@ -103,8 +103,10 @@ void SheetJournaling::SheetComplete(uint64_t serial) {
   found->second.complete = true;
   // Before the run's first sheet is handed on: its record then needs only
   // its commit. Not sooner, so that a run that prints nothing (its
-  // destination cannot be opened) makes no journal.
-  if (!prepared_) {
+  // destination cannot be opened) makes no journal. Records kept back are
+  // recorded together later: the journal is opened then, in one go with
+  // its writing rather than between the sheets.
+  if (!prepared_ && hold_.count() == 0) {
     services_.journal.Prepare();
     prepared_ = true;
   }

@@ -330,6 +330,8 @@ TEST(SheetJournal, RecordsKeptBackAreRecordedTogetherAsTheSameSet) {
     RunMakeOf("whole add --copies 5 --key --seed 12", settings, files, run.tee);
     EXPECT_EQ(run.journal.groups, c.groups);
     EXPECT_EQ(run.journal.key_notes, c.key_notes);
+    // Records kept back open the journal as they are written, not before.
+    EXPECT_EQ(run.journal.prepares, c.hold.count() == 0 ? 1 : 0);
     EXPECT_EQ(run.journaling.Recorded(), 5);
     const std::vector<SheetRecord>& records = run.journal.records();
     ASSERT_EQ(records.size(), 5u);
