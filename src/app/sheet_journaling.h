@@ -6,8 +6,9 @@
 // of its printer stream and of its key's, so that a reprint can prove it
 // makes the same bytes. A sheet is recorded when the destination reports it
 // handed on (the PDF file written, the queue job given, the stream's last
-// byte taken), with what received it; a sheet the run ended in is recorded
-// as cut short. A sheet the destination could not save anywhere is not
+// byte taken), with what received it, or, in a run that keeps its records
+// back, together with the sheets handed on soon after it; a sheet the run
+// ended in is recorded as cut short. A sheet the destination could not save anywhere is not
 // recorded. Jobs of answer keys are not recorded: a sheet's record is where
 // its key is found.
 //
