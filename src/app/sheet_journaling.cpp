@@ -25,7 +25,6 @@ void SheetJournaling::Flush() {
   for (size_t i = 0; i < ids.size(); ++i) {
     if (ids[i] == 0) continue;
     ++recorded_;
-    set_recorded_ = true;
     if (i == 0 && held_[i].set_id == 0) set_id_ = ids[i];
   }
   held_.clear();
@@ -136,7 +135,7 @@ void SheetJournaling::Delivered(const PrintJob& job, const std::string& where, b
     if (noted) {
       for (SheetRecord& record : held_) record.keys_received_by = where;
     }
-    const bool recorded_before = set_recorded_ || hold_.count() == 0;
+    const bool recorded_before = recorded_ > 0;
     Flush();
     if (noted && recorded_before && set_id_ != 0) services_.journal.NoteKeys(set_id_, where);
     return;

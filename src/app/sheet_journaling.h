@@ -8,9 +8,9 @@
 // handed on (the PDF file written, the queue job given, the stream's last
 // byte taken), with what received it, or, in a run that keeps its records
 // back, together with the sheets handed on soon after it; a sheet the run
-// ended in is recorded as cut short. A sheet the destination could not save anywhere is not
-// recorded. Jobs of answer keys are not recorded: a sheet's record is where
-// its key is found.
+// ended in is recorded as cut short. A sheet the destination could not
+// save anywhere is not recorded. Jobs of answer keys are not recorded: a
+// sheet's record is where its key is found.
 //
 // A sheet is its pages: the bytes its job sends until it tells the printer
 // the sheet is complete; what follows its key (a page eject, an ESC ":"
@@ -128,7 +128,6 @@ class SheetJournaling {
   std::map<uint64_t, Pending> pending_;
   std::map<uint64_t, bool> key_jobs_;  // jobs of keys under way, by serial
   int64_t set_id_ = 0;                 // the run's set (for the screen: the last sheet's)
-  bool set_recorded_ = false;          // records kept back have been recorded since the set began
   int recorded_ = 0;
 };
 

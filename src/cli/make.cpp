@@ -78,7 +78,7 @@ int RunMakeCommand(const Args& args) {
     };
     RefusePrinterOnOwnFiles(settings);
     RunJournal journal(settings, "make", printed, journal_problem);
-    const WaitOptions waits = RunWaits(stopped, &journal);
+    const WaitOptions waits = RunWaits(stopped, journal);
     std::unique_ptr<PrinterDevice> printer_device =
         MakePrinterDestination(settings, printed, waits, jobs_per_document);
     if (request.class_name) settings.class_name = *request.class_name;

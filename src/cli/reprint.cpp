@@ -77,7 +77,7 @@ int RunReprintCommand(const Args& args) {
     if (parsed.set) {
       RefusePrinterOnOwnFiles(settings);
       RunJournal run_journal(settings, "reprint", printed, journal_problem);
-      const WaitOptions waits = RunWaits(stopped, &run_journal);
+      const WaitOptions waits = RunWaits(stopped, run_journal);
       // The sheets in one document, as make prints a set; the keys in one
       // of their own.
       std::unique_ptr<PrinterDevice> printer_device = MakePrinterDestination(
@@ -117,7 +117,7 @@ int RunReprintCommand(const Args& args) {
       if (run_journal.Journaling() != nullptr)
         run_journal.Journaling()->SetReprintOf(choice.record.id);
       std::unique_ptr<PrinterDevice> printer_device =
-          MakePrinterDestination(settings, printed, RunWaits(stopped, &run_journal));
+          MakePrinterDestination(settings, printed, RunWaits(stopped, run_journal));
       PrintReprint(remade, parsed, settings, files, run_journal.Around(*printer_device), stopped);
     }
   } catch (const ReprintRefused& refused) {

@@ -60,10 +60,10 @@ RunJournal::~RunJournal() {
   if (journal_) problem_ = journal_->Problem();
 }
 
-WaitOptions RunWaits(const std::function<bool()>& stopped, RunJournal* journal) {
+WaitOptions RunWaits(const std::function<bool()>& stopped, RunJournal& journal) {
   WaitOptions waits;
-  waits.while_waiting = [stopped, journal] {
-    if (journal != nullptr) journal->Flush();
+  waits.while_waiting = [stopped, &journal] {
+    journal.Flush();
     if (stopped()) throw BreakRequested();
   };
   return waits;

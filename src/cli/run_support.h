@@ -19,17 +19,17 @@
 
 namespace drillsmith::cli {
 
-// The run's sheet journal, when the settings keep one: it records each
-// sheet `printed` reports as it is handed on. Made before the run's printer
-// destination, so that it is still there when the destination hands on
-// what it holds as the run ends. When it goes, the journal's problem, if
-// any, is left in `problem` for the end of the run.
 // How long a make or reprint run keeps the records of the sheets it has
 // handed on back, to record them together: a run killed outright (not by
 // Ctrl+C or a stop signal, which end it as usual) loses at most the records
 // of that long. A screen job's sheet is recorded at once.
 inline constexpr std::chrono::milliseconds kHoldRecordsFor{50};
 
+// The run's sheet journal, when the settings keep one: it records each
+// sheet `printed` reports as it is handed on. Made before the run's printer
+// destination, so that it is still there when the destination hands on
+// what it holds as the run ends. When it goes, the journal's problem, if
+// any, is left in `problem` for the end of the run.
 class RunJournal {
  public:
   RunJournal(const Settings& settings, std::string origin, PrintedSheets& printed,
@@ -62,7 +62,7 @@ class RunJournal {
 
 // How a run's printer waits for a printer that takes nothing: the records
 // kept back are taken first, and a stop signal (`stopped`) ends the wait.
-WaitOptions RunWaits(const std::function<bool()>& stopped, RunJournal* journal);
+WaitOptions RunWaits(const std::function<bool()>& stopped, RunJournal& journal);
 
 // Where each printed sheet went (standard output; a sheet that could not be
 // saved on standard error), then the journal's problem and how the run

@@ -11,6 +11,7 @@
 #define DRILLSMITH_PLATFORM_JOURNAL_JOURNAL_SCHEMA_H_
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -191,6 +192,11 @@ inline constexpr std::string_view kTableShapeOfVersion1 =
 inline constexpr std::string_view kShapeAddedBy2 =
     ", rules TEXT 1 0, layout TEXT 1 0, class_name TEXT 1 0, set_id INTEGER 0 0, "
     "keys_received_by TEXT 1 0";
+// What kTableShape says of a journal's table of `version` (1 or
+// kJournalVersion).
+inline std::string TableShapeOf(int64_t version) {
+  return std::string(kTableShapeOfVersion1) + std::string(version == 1 ? "" : kShapeAddedBy2);
+}
 
 // The columns of a record, in the order kInsert binds them (?1 to ?25) and
 // kSelect returns them after the id. A set's first sheet is stored with no

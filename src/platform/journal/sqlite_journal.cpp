@@ -287,17 +287,16 @@ Failure Explained(const Failure& failure, const std::string& path, bool wait_cut
   return failure;
 }
 
-// Runs one statement of fixed text that gives at most one row; returns its
-// first column as text, whole ("" without a row).
-std::string QueryText(sqlite3* db, const char* sql, std::chrono::milliseconds busy_timeout) {
+// Runs one statement of fixed text that gives at most one row, and hands
+// the row, when there is one, to `read`.
+void QueryRow(sqlite3* db, const char* sql, std::chrono::milliseconds busy_timeout,
+              const std::function<void(sqlite3_stmt*)>& read) {
   sqlite3_stmt* raw = nullptr;
   int rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
-  std::string value;
   if (rc == SQLITE_OK) {
     rc = sqlite3_step(raw);
     if (rc == SQLITE_ROW) {
-      const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(raw, 0));
-      if (bytes != nullptr) value.assign(bytes, static_cast<size_t>(sqlite3_column_bytes(raw, 0)));
+      read(raw);
       rc = SQLITE_OK;
     } else if (rc == SQLITE_DONE) {
       rc = SQLITE_OK;
@@ -309,6 +308,15 @@ std::string QueryText(sqlite3* db, const char* sql, std::chrono::milliseconds bu
     throw failure;
   }
   sqlite3_finalize(raw);
+}
+
+// The first column of that row as text, whole ("" without a row).
+std::string QueryText(sqlite3* db, const char* sql, std::chrono::milliseconds busy_timeout) {
+  std::string value;
+  QueryRow(db, sql, busy_timeout, [&value](sqlite3_stmt* row) {
+    const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
+    if (bytes != nullptr) value.assign(bytes, static_cast<size_t>(sqlite3_column_bytes(row, 0)));
+  });
   return value;
 }
 
@@ -318,28 +326,16 @@ int64_t QueryWhole(sqlite3* db, const char* sql, std::chrono::milliseconds busy_
   return text.empty() ? 0 : std::stoll(text);
 }
 
-// The first `columns` columns of the one row `sql` gives, as whole numbers
-// (0 for NULL; all 0 without a row).
+// The first `columns` columns of that row, as whole numbers (0 for NULL;
+// all 0 without a row).
 std::vector<int64_t> QueryWholes(sqlite3* db, const char* sql, int columns,
                                  std::chrono::milliseconds busy_timeout) {
-  sqlite3_stmt* raw = nullptr;
-  int rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
   std::vector<int64_t> values(static_cast<size_t>(columns), 0);
-  if (rc == SQLITE_OK) {
-    rc = sqlite3_step(raw);
-    if (rc == SQLITE_ROW) {
-      for (int i = 0; i < columns; ++i) values[static_cast<size_t>(i)] = sqlite3_column_int64(raw, i);
-      rc = SQLITE_OK;
-    } else if (rc == SQLITE_DONE) {
-      rc = SQLITE_OK;
+  QueryRow(db, sql, busy_timeout, [&values](sqlite3_stmt* row) {
+    for (size_t i = 0; i < values.size(); ++i) {
+      values[i] = sqlite3_column_int64(row, static_cast<int>(i));
     }
-  }
-  if (rc != SQLITE_OK) {
-    Failure failure = FailureOf(db, rc, busy_timeout);
-    sqlite3_finalize(raw);
-    throw failure;
-  }
-  sqlite3_finalize(raw);
+  });
   return values;
 }
 
@@ -467,11 +463,7 @@ bool JudgeMarks(int64_t application, int64_t version, int64_t objects) {
 // of its version, which the records could neither go into nor be read from.
 void JudgeLayout(sqlite3* db, int64_t version, std::chrono::milliseconds busy_timeout) {
   const std::string shape = QueryText(db, schema::kTableShape, busy_timeout);
-  const std::string_view added = version == 1 ? "" : schema::kShapeAddedBy2;
-  if (shape.starts_with(schema::kTableShapeOfVersion1) &&
-      std::string_view(shape).substr(schema::kTableShapeOfVersion1.size()) == added) {
-    return;
-  }
+  if (shape == schema::TableShapeOf(version)) return;
   throw Failure(kBadFileData,
                 std::string("is not a sheet journal (it has a journal's marks but ") +
                     (shape.empty() ? "no table sheets" : "not a journal's table sheets") + ")" +

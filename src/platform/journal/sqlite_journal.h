@@ -183,7 +183,7 @@ class SqliteJournal : public SheetJournal {
   // where WAL cannot work; and the layout when the journal has none yet.
   // `checked`: the file was inspected whole before it was opened for
   // writing; `laid_out`: it is known to have this program's layout.
-  Database ConnectForWriting(bool checked, bool laid_out = false);
+  Database ConnectForWriting(bool checked, bool laid_out);
   // WAL mode on `db`; throws when it cannot be had.
   void SetUpWal(sqlite3* db);
   // A rollback journal (journal_mode=DELETE) on `db`, a fresh connection,

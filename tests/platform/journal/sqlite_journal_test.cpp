@@ -1193,9 +1193,7 @@ TEST(SqliteJournalLayout, TheTableShapesJudgedAreThoseTheLayoutStepsMake) {
     ScratchDir dir;
     const std::string path = dir.PathOf("laid-out.db");
     for (const char* step : schema::LayoutSteps(version)) ASSERT_EQ(RunSql(path, step), "");
-    const std::string expected = std::string(schema::kTableShapeOfVersion1) +
-                                 std::string(version == 1 ? "" : schema::kShapeAddedBy2);
-    EXPECT_EQ(QuerySql(path, schema::kTableShape), expected);
+    EXPECT_EQ(QuerySql(path, schema::kTableShape), schema::TableShapeOf(version));
   }
 }
 
