@@ -20,6 +20,21 @@ OperandRange AtLeast(OperandRange range, int64_t low) {
   return range;
 }
 
+std::vector<int64_t> TablesIn(const std::vector<int>& tables, const OperandRange& range) {
+  std::vector<int64_t> held;
+  for (const int64_t table : tables) {
+    if (range.Holds(table)) held.push_back(table);
+  }
+  return held;
+}
+
+int64_t DrawTableOr(Context& ctx, bool tables_named, const std::vector<int64_t>& tables,
+                    int64_t low, int64_t high) {
+  if (!tables_named) return RandomIn(ctx, low, high);
+  if (tables.empty()) return 0;
+  return tables[RandomIn(ctx, 0, static_cast<int64_t>(tables.size()) - 1)];
+}
+
 bool AddingCarries(int64_t a, int64_t b) {
   for (; a > 0 || b > 0; a /= 10, b /= 10) {
     if (a % 10 + b % 10 >= 10) return true;

@@ -64,6 +64,13 @@ struct OperandRange {
 OperandRange DigitsRange(int digits, bool exact);
 // `range` with its low end raised to at least `low`.
 OperandRange AtLeast(OperandRange range, int64_t low);
+// The times tables of `tables` that `range` holds, in their order.
+std::vector<int64_t> TablesIn(const std::vector<int>& tables, const OperandRange& range);
+// A second operand: when the rules name tables (`tables_named`), one of
+// `tables` (those in the range) drawn evenly, or 0 when none is (nothing
+// passes, and the sheet is refused); else one of low to high.
+int64_t DrawTableOr(Context& ctx, bool tables_named, const std::vector<int64_t>& tables,
+                    int64_t low, int64_t high);
 
 // Whether a + b carries out of some column (a, b >= 0).
 bool AddingCarries(int64_t a, int64_t b);

@@ -21,9 +21,7 @@ class IntegerSource {
       : job_(job), rules_(job.rules), previous_first_(previous_first) {
     first_ = AtLeast(DigitsRange(job.first_digits, rules_.exact_digits), 2);
     second_ = AtLeast(DigitsRange(job.second_digits, rules_.exact_digits), 2);
-    for (int64_t table : rules_.tables) {
-      if (second_.Holds(table)) tables_.push_back(table);
-    }
+    tables_ = TablesIn(rules_.tables, second_);
   }
 
   Problem Draw(Context& ctx) const {
@@ -84,12 +82,7 @@ class IntegerSource {
 
  private:
   int64_t DrawMagnitude(Context& ctx) const {
-    if (!rules_.tables.empty()) {
-      // No table in the range: nothing passes (and the sheet is refused).
-      if (tables_.empty()) return 0;
-      return tables_[RandomIn(ctx, 0, static_cast<int64_t>(tables_.size()) - 1)];
-    }
-    return RandomIn(ctx, second_.low, second_.high);
+    return DrawTableOr(ctx, !rules_.tables.empty(), tables_, second_.low, second_.high);
   }
 
   const Job& job_;

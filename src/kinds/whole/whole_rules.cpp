@@ -21,9 +21,7 @@ class WholeSource {
     first_ = AtLeast(DigitsRange(job.first_digits, rules_.exact_digits), 2);
     second_ = AtLeast(DigitsRange(job.second_digits, rules_.exact_digits),
                       rules_.no_trivial && IsProduct(job.operation) ? 2 : 1);
-    for (int64_t table : rules_.tables) {
-      if (second_.Holds(table)) tables_.push_back(table);
-    }
+    tables_ = TablesIn(rules_.tables, second_);
   }
 
   Problem Draw(Context& ctx) const {
@@ -89,12 +87,8 @@ class WholeSource {
   // A second number up to `high`: a table, or any in the range. One above
   // `high` fails Passes and is drawn again.
   int64_t DrawSecond(Context& ctx, int64_t high) const {
-    if (!rules_.tables.empty()) {
-      // No table in the range: nothing passes (and the sheet is refused).
-      if (tables_.empty()) return 0;
-      return tables_[RandomIn(ctx, 0, static_cast<int64_t>(tables_.size()) - 1)];
-    }
-    return RandomIn(ctx, second_.low, std::max(second_.low, high));
+    return DrawTableOr(ctx, !rules_.tables.empty(), tables_, second_.low,
+                       std::max(second_.low, high));
   }
 
   const Job& job_;
