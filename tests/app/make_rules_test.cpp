@@ -20,18 +20,7 @@ namespace {
 using testing::MemoryFileReader;
 using testing::MemoryPrinter;
 using testing::TestRig;
-
-std::vector<std::string> Words(const std::string& text) {
-  std::vector<std::string> words;
-  size_t start = 0;
-  while (start < text.size()) {
-    const size_t end = text.find(' ', start);
-    words.push_back(text.substr(start, end - start));
-    if (end == std::string::npos) break;
-    start = end + 1;
-  }
-  return words;
-}
+using testing::Words;
 
 TEST(MakeRules, RefusesRulesThatCannotBeDrawnAndSaysWhy) {
   const struct {

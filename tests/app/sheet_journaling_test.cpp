@@ -34,6 +34,7 @@ using testing::MemoryFileReader;
 using testing::MemoryJournal;
 using testing::MemoryPrinter;
 using testing::TestRig;
+using testing::Words;
 
 constexpr char kSite[] = "SCHOOL01Maplewood School\r\nNorth District\r\n";
 
@@ -88,16 +89,6 @@ class HandingOnPrinter : public PrinterDevice {
   SheetJournaling& journaling_;
   std::vector<PrintJob> held_;
 };
-
-std::vector<std::string> Words(const std::string& text) {
-  std::vector<std::string> words;
-  for (size_t start = 0; start <= text.size();) {
-    const size_t end = std::min(text.find(' ', start), text.size());
-    words.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-  return words;
-}
 
 // A run's journal, journaling and printers, over `files` and `settings`.
 struct JournalledRun {

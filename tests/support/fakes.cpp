@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "support/fakes.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "runtime/fault.h"
@@ -121,6 +122,16 @@ std::vector<double> PauseWatcher::Lengths() const {
 }
 
 TestRig::TestRig() { InitProgramState(ctx.state); }
+
+std::vector<std::string> Words(const std::string& text) {
+  std::vector<std::string> words;
+  for (size_t start = 0; start <= text.size();) {
+    const size_t end = std::min(text.find(' ', start), text.size());
+    words.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return words;
+}
 
 std::vector<std::string> PrintedLines(const std::string& bytes) {
   std::vector<std::string> lines;

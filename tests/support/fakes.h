@@ -236,6 +236,9 @@ struct TestRig {
 // The printed bytes as lines: each CR LF ends a line; control bytes are kept.
 std::vector<std::string> PrintedLines(const std::string& bytes);
 
+// A command line's words, split at each space: "" is one empty word.
+std::vector<std::string> Words(const std::string& text);
+
 }  // namespace drillsmith::testing
 
 #endif  // DRILLSMITH_TESTS_SUPPORT_FAKES_H_
