@@ -42,6 +42,27 @@ inline void ForgetUsersPlaces() {
   unsetenv("XDG_STATE_HOME");
 }
 
+// In a child just forked: every signal at its default and none blocked (an
+// ignored or blocked one would be inherited by the binary).
+inline void DefaultSignalsInChild() {
+  for (int n = 1; n < NSIG; ++n) signal(n, SIG_DFL);
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+}
+
+// In a child: runs `binary` with `args`, without the user's places; exits
+// with status 127 when it cannot.
+[[noreturn]] inline void ExecInChild(const std::string& binary,
+                                     const std::vector<std::string>& args) {
+  std::vector<char*> argv = {const_cast<char*>(binary.c_str())};
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  ForgetUsersPlaces();
+  execv(binary.c_str(), argv.data());
+  _exit(127);
+}
+
 // The drillsmith binary to run, or "" when there is none.
 inline std::string DrillsmithBinary() {
   if (const char* named = std::getenv("DRILLSMITH_BINARY"); named != nullptr && *named != '\0') {
@@ -205,22 +226,14 @@ inline BinaryRun RunBinary(const std::string& binary, const std::vector<std::str
   std::fflush(nullptr);
   const pid_t pid = fork();
   if (pid == 0) {
-    for (int n = 1; n < NSIG; ++n) signal(n, SIG_DFL);
-    sigset_t none;
-    sigemptyset(&none);
-    sigprocmask(SIG_SETMASK, &none, nullptr);
+    DefaultSignalsInChild();
     const int in = open("/dev/null", O_RDONLY);
     if (in < 0 || chdir(directory.c_str()) != 0) _exit(126);
     dup2(in, STDIN_FILENO);
     dup2(out, STDOUT_FILENO);
     dup2(err, STDERR_FILENO);
     if (prepare) prepare();
-    std::vector<char*> argv = {const_cast<char*>(binary.c_str())};
-    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    ForgetUsersPlaces();
-    execv(binary.c_str(), argv.data());
-    _exit(127);
+    ExecInChild(binary, args);
   }
   while (pid > 0 && waitpid(pid, &run.status, 0) < 0 && errno == EINTR) {
   }
@@ -246,10 +259,7 @@ inline pid_t StartBinary(const std::string& binary, const std::vector<std::strin
   std::fflush(nullptr);
   const pid_t pid = fork();
   if (pid == 0) {
-    for (int n = 1; n < NSIG; ++n) signal(n, SIG_DFL);
-    sigset_t none;
-    sigemptyset(&none);
-    sigprocmask(SIG_SETMASK, &none, nullptr);
+    DefaultSignalsInChild();
     const int in = open("/dev/null", O_RDONLY);
     const int err = open("/dev/null", O_WRONLY);
     if (in < 0 || err < 0 || chdir(directory.c_str()) != 0) _exit(126);
@@ -257,12 +267,7 @@ inline pid_t StartBinary(const std::string& binary, const std::vector<std::strin
     dup2(out_fd, STDOUT_FILENO);
     dup2(err, STDERR_FILENO);
     closefrom(STDERR_FILENO + 1);
-    std::vector<char*> argv = {const_cast<char*>(binary.c_str())};
-    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    ForgetUsersPlaces();
-    execv(binary.c_str(), argv.data());
-    _exit(127);
+    ExecInChild(binary, args);
   }
   return pid;
 }
@@ -291,20 +296,12 @@ class PtyProgram {
     std::fflush(nullptr);
     pid_ = forkpty(&master_, nullptr, nullptr, &size);
     if (pid_ == 0) {
-      for (int n = 1; n < NSIG; ++n) signal(n, SIG_DFL);
-      sigset_t none;
-      sigemptyset(&none);
-      sigprocmask(SIG_SETMASK, &none, nullptr);
+      DefaultSignalsInChild();
       if (chdir(directory.c_str()) != 0) _exit(126);
       dup2(err, STDERR_FILENO);
       setenv("TERM", "xterm-256color", 1);
       setenv("LC_ALL", "C.UTF-8", 1);
-      std::vector<char*> argv = {const_cast<char*>(binary.c_str())};
-      for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-      argv.push_back(nullptr);
-      ForgetUsersPlaces();
-    execv(binary.c_str(), argv.data());
-      _exit(127);
+      ExecInChild(binary, args);
     }
     close(err);
   }
