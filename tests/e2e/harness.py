@@ -257,6 +257,21 @@ class Case(unittest.TestCase):
         """The case's drillsmith.toml."""
         self.Write("drillsmith.toml", text + "\n", dir)
 
+    def StalledPrinterFile(self, name="spool"):
+        """Makes the text printer write to `name`, a named pipe filled up:
+        every write to it waits until the case reads the reading end this
+        returns (open, without blocking, until the case ends)."""
+        self.Settings('printer = "text"\nprinter_file = "%s"' % name)
+        os.mkfifo(self.Path(name))
+        reader = os.open(self.Path(name), os.O_RDWR | os.O_NONBLOCK)
+        self.addCleanup(os.close, reader)
+        try:
+            while True:
+                os.write(reader, bytes(4096))
+        except BlockingIOError:
+            pass
+        return reader
+
     def Start(self, *args, term="tmux-256color", locale="C.UTF-8", columns=80, lines=25,
               stdout=None, dir=None):
         """Starts the program in a terminal, in `dir` (the case's directory

@@ -5,7 +5,6 @@ reader holds it open and reads nothing, full before the job prints. Ctrl+C
 and a stop signal still end the run at once; left alone, the printer times
 out after 30 seconds."""
 
-import errno
 import os
 import signal
 import time
@@ -19,16 +18,7 @@ class StalledPrinter(harness.Case):
 
     def setUp(self):
         super().setUp()
-        self.Settings('printer = "text"\nprinter_file = "spool"')
-        os.mkfifo(self.Path("spool"))
-        reader = os.open(self.Path("spool"), os.O_RDWR | os.O_NONBLOCK)
-        self.addCleanup(os.close, reader)
-        try:
-            while True:
-                os.write(reader, bytes(4096))
-        except OSError as e:
-            if e.errno != errno.EAGAIN:
-                raise
+        self.StalledPrinterFile()
 
     def test_ctrl_c_ends_the_run_at_once(self):
         app = self.Start()

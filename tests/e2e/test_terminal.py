@@ -7,7 +7,6 @@ none with NO_COLOR, a window too small and then large enough, a non-UTF-8
 locale, the ends of a run (Ctrl+C, a stop signal, a crash) and Ctrl+Z in a
 shell with job control."""
 
-import errno
 import os
 import re
 import resource
@@ -456,16 +455,7 @@ class Suspending(harness.Case):
         screen again."""
         # The printer file is a named pipe, full: the page's write waits
         # until the test reads it, reading the keyboard meanwhile.
-        self.Settings('printer = "text"\nprinter_file = "spool"')
-        os.mkfifo(self.Path("spool"))
-        reader = os.open(self.Path("spool"), os.O_RDWR | os.O_NONBLOCK)
-        self.addCleanup(os.close, reader)
-        try:
-            while True:
-                os.write(reader, bytes(4096))
-        except OSError as e:
-            if e.errno != errno.EAGAIN:
-                raise
+        reader = self.StalledPrinterFile()
         shell = self.StartShell()
         pid = self.StartProgram(shell)
         harness.PassTitleScreen(shell)
