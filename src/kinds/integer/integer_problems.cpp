@@ -48,13 +48,8 @@ void MakeIntegerProblem(Context& ctx, Job& job, IntegerProblemTable& table, int 
   RefillUnservableIntegerPool(ctx, job.second_pool, job.second_digits);
   const float second = DrawSigned(ctx, job.second_pool, [](float) { return true; });
 
-  IntegerProblem& problem = table[i];
-  problem.first = first;
-  problem.second = second;
-  int32_t remainder = 0;
-  problem.answer = ExactAnswer(job.operation, static_cast<int32_t>(first),
-                               static_cast<int32_t>(second), &remainder);
-  problem.remainder = static_cast<float>(remainder);
+  SetWholeOperands(table[i], job.operation, static_cast<int64_t>(first),
+                   static_cast<int64_t>(second));
 }
 
 StackedFormats BuildIntegerFormats(int first_digits, Operation operation) {

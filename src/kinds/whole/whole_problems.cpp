@@ -30,13 +30,8 @@ void MakeWholeProblem(Context& ctx, Job& job, WholeProblemTable& table, int i) {
     }
     const float second =
         DrawUntil(ctx, job.second_pool, [first](float v) { return v >= 1 && v < first; });
-    WholeProblem& problem = table[i];
-    problem.first = first;
-    problem.second = second;
-    int32_t remainder = 0;
-    problem.answer = ExactAnswer(job.operation, static_cast<int32_t>(first),
-                                 static_cast<int32_t>(second), &remainder);
-    problem.remainder = static_cast<float>(remainder);
+    SetWholeOperands(table[i], job.operation, static_cast<int64_t>(first),
+                     static_cast<int64_t>(second));
     return;
   }
 }
