@@ -71,6 +71,17 @@ std::vector<int64_t> TablesIn(const std::vector<int>& tables, const OperandRange
 // passes, and the sheet is refused); else one of low to high.
 int64_t DrawTableOr(Context& ctx, bool tables_named, const std::vector<int64_t>& tables,
                     int64_t low, int64_t high);
+// Calls `f` with every second operand DrawTableOr can give (the tables, or
+// the range), in order, while it returns true; false once it has not.
+template <typename F>
+bool EachTableOrIn(bool tables_named, const std::vector<int64_t>& tables,
+                   const OperandRange& range, F f) {
+  if (tables_named) return std::all_of(tables.begin(), tables.end(), f);
+  for (int64_t s = range.low; s <= range.high; ++s) {
+    if (!f(s)) return false;
+  }
+  return true;
+}
 
 // Whether a + b carries out of some column (a, b >= 0).
 bool AddingCarries(int64_t a, int64_t b);

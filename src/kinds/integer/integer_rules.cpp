@@ -69,15 +69,7 @@ class IntegerSource {
       return true;
     };
     const auto each_magnitude = [&](int64_t m) { return each_second(-m) && each_second(m); };
-    if (!rules_.tables.empty()) {
-      for (int64_t m : tables_) {
-        if (!each_magnitude(m)) return;
-      }
-      return;
-    }
-    for (int64_t m = second_.low; m <= second_.high; ++m) {
-      if (!each_magnitude(m)) return;
-    }
+    EachTableOrIn(!rules_.tables.empty(), tables_, second_, each_magnitude);
   }
 
  private:

@@ -72,15 +72,7 @@ class WholeSource {
       }
       return true;
     };
-    if (!rules_.tables.empty()) {
-      for (int64_t s : tables_) {
-        if (!each_second(s)) return;
-      }
-      return;
-    }
-    for (int64_t s = second_.low; s <= second_.high; ++s) {
-      if (!each_second(s)) return;
-    }
+    EachTableOrIn(!rules_.tables.empty(), tables_, second_, each_second);
   }
 
  private:
