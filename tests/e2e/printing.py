@@ -13,6 +13,7 @@ import contextlib
 import os
 import shutil
 import subprocess
+import tempfile
 import time
 
 import harness
@@ -161,6 +162,21 @@ class PrintServer:
         deadline = time.monotonic() + 10
         while pid and Running(pid) and time.monotonic() < deadline:
             time.sleep(0.05)
+
+
+def StartedPrintServer(case):
+    """A PrintServer for `case`, started, and stopped and removed when the
+    case ends; the case is skipped where no server can run. Its directory
+    is not inside the case's private one: the server's own user reads the
+    queue's files."""
+    server = PrintServer(tempfile.mkdtemp(prefix="drillsmith-e2e-cups-"))
+    case.addCleanup(shutil.rmtree, server.dir, ignore_errors=True)
+    missing = server.Missing()
+    if missing:
+        case.skipTest(missing)
+    case.addCleanup(server.Stop)
+    server.Start()
+    return server
 
 
 def Running(pid):

@@ -216,13 +216,7 @@ class ClassSets(harness.Case):
                 self.assertEqual(len(self.Pdfs(dir)), 2, lines)
 
     def test_a_set_through_the_print_queue(self):
-        server = printing.PrintServer(tempfile.mkdtemp(prefix="drillsmith-e2e-cups-"))
-        self.addCleanup(shutil.rmtree, server.dir, ignore_errors=True)
-        missing = server.Missing()
-        if missing:
-            self.skipTest(missing)
-        self.addCleanup(server.Stop)
-        server.Start()
+        server = printing.StartedPrintServer(self)
         # The jobs are held in the queue (lp -H hold): nothing is printed.
         self.Settings('printer = "queue"\n'
                       'print_command = ["lp", "-h", "%s", "-d", "%s", "-H", "hold"]' %

@@ -8,11 +8,9 @@ and a PDF directory that is not there."""
 
 import os
 import re
-import shutil
 import signal
 import sqlite3
 import subprocess
-import tempfile
 import time
 
 import harness
@@ -92,15 +90,7 @@ class Destinations(harness.Case):
         self.assertEqual(self.Files(r".*\.pdf"), [], "the text printer made a PDF")
 
     def test_print_queue(self):
-        # The server's own user reads the queue's files: its directory is
-        # not inside the case's private one.
-        server = printing.PrintServer(tempfile.mkdtemp(prefix="drillsmith-e2e-cups-"))
-        self.addCleanup(shutil.rmtree, server.dir, ignore_errors=True)
-        missing = server.Missing()
-        if missing:
-            self.skipTest(missing)
-        self.addCleanup(server.Stop)
-        server.Start()
+        server = printing.StartedPrintServer(self)
         # The queue's PDF printer names its file after the job's title.
         title = "drillsmith_e2e_%d" % os.getpid()
         self.Settings('printer = "queue"\n'
@@ -133,13 +123,7 @@ class Destinations(harness.Case):
         # printed on both sides of the paper, unless the site's own
         # print_command says which sides; without it they say nothing of
         # sides, and the printer's default stands.
-        server = printing.PrintServer(tempfile.mkdtemp(prefix="drillsmith-e2e-cups-"))
-        self.addCleanup(shutil.rmtree, server.dir, ignore_errors=True)
-        missing = server.Missing()
-        if missing:
-            self.skipTest(missing)
-        self.addCleanup(server.Stop)
-        server.Start()
+        server = printing.StartedPrintServer(self)
         lp = ["lp", "-h", server.Socket(), "-d", server.kQueue]
         cases = (
             ("--duplex", [], ["--duplex"], "two-sided-long-edge"),
