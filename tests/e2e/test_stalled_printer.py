@@ -7,6 +7,8 @@ out after 30 seconds."""
 
 import os
 import signal
+import sqlite3
+import subprocess
 import time
 
 import harness
@@ -18,7 +20,7 @@ class StalledPrinter(harness.Case):
 
     def setUp(self):
         super().setUp()
-        self.StalledPrinterFile()
+        self.reader = self.StalledPrinterFile()
 
     def test_ctrl_c_ends_the_run_at_once(self):
         app = self.Start()
@@ -53,6 +55,42 @@ class StalledPrinter(harness.Case):
         self.assertEqual(app.Stderr(),
                          "drillsmith: Device timeout: printer file spool: took no data for 30 "
                          "seconds\n")
+
+    def test_sheets_handed_on_are_recorded_while_the_printer_waits(self):
+        # A make run keeps its records back to write them together; a
+        # printer that takes nothing has them written first, so that a run
+        # killed outright meanwhile keeps them.
+        self.Settings('printer = "text"\nprinter_file = "spool"\njournal = "sheets.sqlite"')
+        # Room for the first of three sheets (8,691 bytes each), not for the
+        # second.
+        os.read(self.reader, 3 * 4096)
+        run = subprocess.Popen([harness.kBinary, "make", "whole", "add", "--count", "99",
+                                "--copies", "3", "--seed", "5"], cwd=self.dir,
+                               stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL)
+        self.addCleanup(run.wait)
+        self.addCleanup(run.kill)
+
+        def Recorded():
+            if not os.path.exists(self.Path("sheets.sqlite")):
+                return []
+            db = sqlite3.connect("file:%s?mode=ro" % self.Path("sheets.sqlite"), uri=True)
+            try:
+                return db.execute("SELECT finished FROM sheets").fetchall()
+            except sqlite3.OperationalError:  # not laid out yet
+                return []
+            finally:
+                db.close()
+
+        deadline = time.monotonic() + 10
+        while not Recorded():
+            self.assertIsNone(run.poll(), "the run ended")
+            self.assertLess(time.monotonic(), deadline, "the first sheet was not recorded")
+            time.sleep(0.05)
+        self.assertIsNone(run.poll(), "the run no longer waits for the printer")
+        run.kill()
+        run.wait()
+        self.assertEqual(Recorded(), [(1,)], "the records after the run was killed")
 
 
 if __name__ == "__main__":
